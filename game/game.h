@@ -1,0 +1,17 @@
+// Game control: start-up, the frame loop with its step timer, new game, game
+// over and retry, shutdown.
+#pragma once
+
+// The program: initialises the platform, runs the frame loop until the window
+// is closed, Backspace is pressed or the player declines another game, and
+// returns 0; -1 when the platform cannot start.
+int WinMain();
+
+// (Re)starts play: reseeds, fills the board, loads the assets, resets the game
+// values and starts the music.
+void NewGame();
+
+// The window title and the play-again question, exactly as shown.
+extern const char* const kWindowTitle;
+extern const char* const kPlayAgainText;
+extern const char* const kPlayAgainCaption;

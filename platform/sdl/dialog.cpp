@@ -1,0 +1,163 @@
+// The yes/no question, drawn inside the game window with the game's font: the
+// system message box cannot be trusted to show Japanese text or a title.
+#include <cstring>
+
+#include "platform/platform.h"
+#include "sdl_internal.h"
+
+namespace sdl {
+namespace {
+
+constexpr int kBoxW = 420, kBoxH = 180;
+constexpr int kCaptionH = 32;
+constexpr int kButtonW = 120, kButtonH = 36;
+constexpr int kFontSize = 18;
+
+struct Layout {
+  SDL_Rect box, caption, yes, no;
+};
+
+Layout MakeLayout() {
+  const Video& v = video();
+  Layout l;
+  l.box = SDL_Rect{(v.width - kBoxW) / 2, (v.height - kBoxH) / 2, kBoxW, kBoxH};
+  l.caption = SDL_Rect{l.box.x, l.box.y, kBoxW, kCaptionH};
+  const int by = l.box.y + kBoxH - kButtonH - 20;
+  l.yes = SDL_Rect{l.box.x + kBoxW / 2 - kButtonW - 12, by, kButtonW, kButtonH};
+  l.no = SDL_Rect{l.box.x + kBoxW / 2 + 12, by, kButtonW, kButtonH};
+  return l;
+}
+
+void Fill(const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha = 255) {
+  SDL_SetRenderDrawBlendMode(video().renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(video().renderer, red, green, blue, alpha);
+  SDL_RenderFillRect(video().renderer, &r);
+}
+
+void Frame(const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
+  SDL_SetRenderDrawBlendMode(video().renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(video().renderer, red, green, blue, 255);
+  SDL_RenderDrawRect(video().renderer, &r);
+}
+
+void CentredText(const SDL_Rect& r, const char* text, SDL_Color colour) {
+  const int w = TextWidth(text);
+  DrawText(r.x + (r.w - w) / 2, r.y + (r.h - kFontSize) / 2, text, colour, true);
+}
+
+void DrawButton(const SDL_Rect& r, const char* label, bool focused) {
+  Fill(r, 236, 236, 240);
+  Frame(r, 90, 90, 100);
+  if (focused) {
+    const SDL_Rect ring{r.x + 3, r.y + 3, r.w - 6, r.h - 6};
+    Frame(ring, 40, 90, 200);
+    const SDL_Rect outer{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+    Frame(outer, 40, 90, 200);
+  }
+  CentredText(r, label, SDL_Color{0, 0, 0, 255});
+}
+
+void Draw(const Layout& l, const char* text, const char* caption, bool yesFocused) {
+  RenderShownFrame();
+  const SDL_Rect all{0, 0, video().width, video().height};
+  Fill(all, 0, 0, 0, 110);  // the game stands still behind the question
+  const SDL_Rect shadow{l.box.x + 6, l.box.y + 6, l.box.w, l.box.h};
+  Fill(shadow, 0, 0, 0, 90);
+  Fill(l.box, 250, 250, 252);
+  Fill(l.caption, 44, 74, 140);
+  Frame(l.box, 30, 40, 70);
+  DrawText(l.caption.x + 12, l.caption.y + (kCaptionH - kFontSize) / 2, caption, SDL_Color{255, 255, 255, 255}, true);
+  const SDL_Rect body{l.box.x, l.caption.y + kCaptionH, kBoxW, l.yes.y - l.caption.y - kCaptionH};
+  CentredText(body, text, SDL_Color{0, 0, 0, 255});
+  DrawButton(l.yes, "はい(Y)", yesFocused);
+  DrawButton(l.no, "いいえ(N)", !yesFocused);
+}
+
+bool Inside(const SDL_Rect& r, int x, int y) {
+  const SDL_Point p{x, y};
+  return SDL_PointInRect(&p, &r) == SDL_TRUE;
+}
+
+}  // namespace
+}  // namespace sdl
+
+using namespace sdl;
+
+int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
+  Video& v = video();
+  if (v.renderer == nullptr || v.closed) return IDNO;
+  if (text == nullptr) text = "";
+  if (caption == nullptr) caption = "";
+
+  const int savedSize = FontSize();
+  const bool savedBold = Bold();
+  SetFontSizeRaw(kFontSize);
+  SetBold(false);
+
+  const Layout l = MakeLayout();
+  bool yesFocused = true;  // Yes is the default button
+  int pressed = 0;         // 1 Yes, 2 No: where the mouse button went down
+  int answer = 0;
+  bool dirty = true;
+  while (answer == 0) {
+    SDL_Event e;
+    // Nothing moves behind the question: redraw only after an event, and
+    // otherwise sleep in the event queue (a slow tick repairs exposures).
+    if (!dirty && SDL_WaitEventTimeout(nullptr, 250) == 0) dirty = true;
+    while (answer == 0 && SDL_PollEvent(&e)) {
+      dirty = true;
+      switch (e.type) {
+        case SDL_QUIT: v.closed = true; answer = IDNO; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            v.closed = true;
+            answer = IDNO;
+          }
+          break;
+        case SDL_KEYDOWN:
+          switch (e.key.keysym.sym) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+            case SDLK_SPACE: answer = yesFocused ? IDYES : IDNO; break;
+            case SDLK_y: answer = IDYES; break;
+            case SDLK_n: answer = IDNO; break;
+            case SDLK_LEFT:
+            case SDLK_RIGHT:
+            case SDLK_TAB: yesFocused = !yesFocused; break;
+            default: break;
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.button == SDL_BUTTON_LEFT)
+            pressed = Inside(l.yes, e.button.x, e.button.y) ? 1 : Inside(l.no, e.button.x, e.button.y) ? 2 : 0;
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            if (pressed == 1 && Inside(l.yes, e.button.x, e.button.y)) answer = IDYES;
+            if (pressed == 2 && Inside(l.no, e.button.x, e.button.y)) answer = IDNO;
+            pressed = 0;
+          }
+          break;
+        default: break;
+      }
+    }
+    if (answer != 0) break;
+    if (dirty) {
+      // The question's own text goes straight to the window, outside the
+      // game's frame, which stays as it was for the game to go on with.
+      Draw(l, text, caption, yesFocused);
+      SDL_RenderPresent(v.renderer);
+      PaceFrame();
+      dirty = false;
+    }
+  }
+
+  FrameInvalidate();
+  SDL_SetRenderDrawBlendMode(v.renderer, SDL_BLENDMODE_NONE);
+  SetFontSizeRaw(savedSize);
+  SetBold(savedBold);
+  // The answering key must not reach the game as well.
+  InputReleaseAll();
+  ClearInputCharBuf();
+  return answer;
+}

@@ -1,0 +1,79 @@
+// The frame as a list of draw commands. A frame is drawn to the window only
+// when it differs from the one on show: most frames of a puzzle game repeat
+// the last, and a software GPU pays for every full-screen pass.
+#include <cstring>
+#include <vector>
+
+#include "sdl_internal.h"
+
+namespace sdl {
+namespace {
+
+std::vector<DrawCommand> composing;  // since the last ClearDrawScreen
+std::vector<DrawCommand> shown;      // on the window now
+bool stale = true;                   // the window must be redrawn regardless
+
+void Render(const std::vector<DrawCommand>& list) {
+  SDL_Renderer* r = video().renderer;
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  for (const DrawCommand& c : list) {
+    SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(c.texture, c.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    SDL_RenderCopyEx(r, c.texture, nullptr, &c.dst, 0.0, nullptr, c.flip);
+  }
+}
+
+}  // namespace
+
+bool DrawCommand::operator==(const DrawCommand& o) const {
+  return texture == o.texture && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+         r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
+}
+
+void FrameBegin() { composing.clear(); }
+
+void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
+
+void FrameShow() {
+  if (stale || composing != shown) {
+    Render(composing);
+    SDL_RenderPresent(video().renderer);
+    stale = false;
+  }
+  shown.swap(composing);
+  composing.clear();
+}
+
+void RenderShownFrame() {
+  if (stale) shown.clear();  // may name released textures
+  Render(shown);
+}
+
+void FrameInvalidate() {
+  stale = true;
+}
+
+void FrameForget() {
+  composing.clear();
+  shown.clear();
+  stale = true;
+}
+
+bool ReadComposedFrame(std::vector<Uint32>& pixels) {
+  Video& v = video();
+  SDL_Texture* target =
+      SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height);
+  if (target == nullptr) return false;
+  SDL_SetRenderTarget(v.renderer, target);
+  Render(composing);
+  pixels.assign(static_cast<size_t>(v.width) * v.height, 0);
+  const bool ok = SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       v.width * 4) == 0;
+  SDL_SetRenderTarget(v.renderer, nullptr);
+  SDL_DestroyTexture(target);
+  return ok;
+}
+
+}  // namespace sdl

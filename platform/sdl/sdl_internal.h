@@ -1,0 +1,84 @@
+// State shared by the SDL implementation's files. Not part of the platform
+// interface: the game sees only platform/platform.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace sdl {
+
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 640;
+
+struct Video {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  bool closed = false;  // the window was closed or a quit request arrived
+};
+Video& video();
+
+// frame.cpp: the frame being composed, and the one on show.
+struct DrawCommand {
+  SDL_Texture* texture;
+  SDL_Rect dst;
+  Uint8 r, g, b, a;  // colour and alpha modulation
+  SDL_BlendMode blend;
+  SDL_RendererFlip flip;
+  bool operator==(const DrawCommand& other) const;
+};
+void FrameBegin();  // ClearDrawScreen: an empty black frame
+void FrameAdd(const DrawCommand& command);
+// Draws the composed frame to the window and presents it, unless it equals
+// the one already on show.
+void FrameShow();
+// Draws the frame on show to the current render target (the question draws
+// over it).
+void RenderShownFrame();
+// The window must be redrawn at the next show (exposed, textures released).
+void FrameInvalidate();
+void FrameForget();  // shutdown: drop both lists
+// Renders the frame being composed offscreen and reads it back, ARGB8888,
+// width x height. For tests of the drawing.
+bool ReadComposedFrame(std::vector<Uint32>& pixels);
+
+// graphics.cpp
+void ResetDrawState();
+void ReleasePictures();
+SDL_Color Brightness();  // the current SetDrawBright factors, 0..255 each
+
+// text.cpp
+bool OpenFont();  // finds the gothic face; false when there is none
+void CloseFont();
+void TextNewFrame();  // ClearDrawScreen: lets the text cache evict
+// Adds text at the current font settings to the frame, multiplied by the
+// SetDrawBright factors; direct text is drawn at once, as given, outside the
+// frame (the question's own). Returns the width in pixels.
+int DrawText(int x, int y, const char* text, SDL_Color colour, bool direct = false);
+int TextWidth(const char* text);
+int FontSize();
+void SetFontSizeRaw(int size);
+void SetBold(bool bold);
+bool Bold();
+
+// sound.cpp
+void OpenAudio();
+void CloseAudio();
+
+// input.cpp
+// Feeds one event to the key state and the typed-character buffer.
+void InputEvent(const SDL_Event& event);
+// Starts a new frame's key sample: key-downs latched last frame are dropped.
+void InputNewFrame();
+// Forgets every key (the window lost focus).
+void InputReleaseAll();
+// The platform key code for an SDL scancode, 0 when it has none.
+int KeyCodeFor(SDL_Scancode scancode);
+
+// system.cpp
+// Waits for the next refresh slot: one frame per refresh interval.
+void PaceFrame();
+
+}  // namespace sdl

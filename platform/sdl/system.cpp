@@ -1,0 +1,244 @@
+// Start-up, the window, frame pacing, the clock and shutdown.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+#include "sdl_internal.h"
+
+namespace sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Read when the program is loaded: the clock counts from process start.
+const SteadyClock::time_point processStart = SteadyClock::now();
+
+std::string windowTitle = "";
+int lockFd = -1;
+SteadyClock::duration framePeriod = std::chrono::microseconds(16667);
+SteadyClock::time_point frameDeadline{};  // start of the current refresh slot
+bool inactive = false;
+
+// A second copy of the program is refused through an exclusive lock on a file
+// in the user's runtime folder. The kernel drops the lock when the holder
+// exits, however it exits, so a crash leaves no stale lock behind.
+bool TakeInstanceLock() {
+  if (lockFd >= 0) return true;  // this process already holds it
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  std::string path;
+  if (dir != nullptr && dir[0] == '/') {
+    path = std::string(dir) + "/kururira.lock";
+  } else {
+    const char* tmp = std::getenv("TMPDIR");
+    path = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kururira-" +
+           std::to_string(getuid()) + ".lock";
+  }
+  lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lockFd < 0) return false;
+  if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    close(lockFd);
+    lockFd = -1;
+    return false;
+  }
+  return true;
+}
+
+// SDL quietly falls back to an invisible window when there is no display;
+// only a driver the user asked for by name may be one of those.
+bool HaveDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !invisible || (asked != nullptr && std::strcmp(asked, driver) == 0);
+}
+
+void MeasureRefresh() {
+  SDL_DisplayMode mode;
+  int hz = 0;
+  if (SDL_GetWindowDisplayMode(video().window, &mode) == 0) hz = mode.refresh_rate;
+  if (hz <= 0 || hz > 1000) hz = 60;
+  framePeriod = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / hz));
+  frameDeadline = SteadyClock::time_point{};
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: video().closed = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: FrameInvalidate(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      inactive = true;
+      InputReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: inactive = false; break;
+    default: break;
+  }
+}
+
+void HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    video().closed = true;
+  } else if (e.type == SDL_WINDOWEVENT) {
+    HandleWindowEvent(e.window);
+  } else if (!inactive) {
+    InputEvent(e);
+  }
+}
+
+}  // namespace
+
+Video& video() {
+  static Video v;
+  return v;
+}
+
+void PaceFrame() {
+  // Presentation does not block at the refresh rate here (vsync is faked or
+  // missing on the drivers we meet), so pace to absolute deadlines: one frame
+  // per refresh slot, sleeping, never spinning.
+  const SteadyClock::time_point now = SteadyClock::now();
+  SteadyClock::time_point next = frameDeadline + framePeriod;
+  if (now - next >= framePeriod) {
+    // A long stall (loading, a held window): start a fresh schedule instead
+    // of rushing frames to catch up.
+    frameDeadline = now;
+    return;
+  }
+  if (now < next) std::this_thread::sleep_until(next);
+  frameDeadline = next;
+}
+
+}  // namespace sdl
+
+using namespace sdl;
+
+int ChangeWindowMode(int) { return 0; }
+
+int SetMainWindowText(const char* title) {
+  windowTitle = title != nullptr ? title : "";
+  if (video().window != nullptr) SDL_SetWindowTitle(video().window, windowTitle.c_str());
+  return 0;
+}
+
+int DxLib_Init() {
+  if (video().window != nullptr) return 0;
+  if (!TakeInstanceLock()) return -1;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
+  // SDL's own software renderer: a few hundred small blits per changed frame
+  // cost it about a millisecond, it needs no GPU, and it does not pull in a
+  // software GL stack (tens of MiB, a slow first frame) where there is none.
+  // SDL_RENDER_DRIVER in the environment still chooses another.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Otherwise SDL backs the software window surface with a GL texture,
+  // loading that stack anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+  if (!HaveDisplay()) {
+    SDL_Quit();
+    return -1;
+  }
+  Video& v = video();
+  v.closed = false;
+  inactive = false;
+  v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, v.width, v.height,
+                              SDL_WINDOW_SHOWN);
+  if (v.window != nullptr) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (v.renderer == nullptr) {
+    DxLib_End();
+    return -1;
+  }
+  MeasureRefresh();
+  ResetDrawState();
+  OpenFont();
+  OpenAudio();
+  SDL_StartTextInput();
+  return 0;
+}
+
+int SetDrawScreen(int target) { return target == -2 && video().renderer != nullptr ? 0 : -1; }
+
+int SetGraphMode(int width, int height, int, int) {
+  Video& v = video();
+  if (v.window == nullptr || width <= 0 || height <= 0) return -1;
+  v.width = width;
+  v.height = height;
+  SDL_SetWindowSize(v.window, width, height);
+  SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_SetWindowResizable(v.window, SDL_FALSE);
+  ResetDrawState();
+  MeasureRefresh();
+  FrameInvalidate();
+  return 0;
+}
+
+int SetMouseDispFlag(int visible) {
+  SDL_ShowCursor(visible != 0 ? SDL_ENABLE : SDL_DISABLE);
+  return 0;
+}
+
+int ProcessMessage() {
+  Video& v = video();
+  if (v.window == nullptr) return -1;
+  InputNewFrame();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  // Held while inactive: the game stands still, the clock does not.
+  while (inactive && !v.closed && SDL_WaitEvent(&e)) HandleEvent(e);
+  if (v.closed) return -1;
+  return 0;
+}
+
+int ClearDrawScreen() {
+  Video& v = video();
+  if (v.renderer == nullptr) return -1;
+  FrameBegin();
+  TextNewFrame();
+  return 0;
+}
+
+int ScreenFlip() {
+  if (video().renderer == nullptr) return -1;
+  FrameShow();
+  PaceFrame();
+  return 0;
+}
+
+int DxLib_End() {
+  Video& v = video();
+  SDL_StopTextInput();
+  ReleasePictures();
+  CloseFont();
+  CloseAudio();
+  FrameForget();
+  if (v.renderer != nullptr) SDL_DestroyRenderer(v.renderer);
+  if (v.window != nullptr) SDL_DestroyWindow(v.window);
+  v.renderer = nullptr;
+  v.window = nullptr;
+  SDL_Quit();
+  // The instance lock stays until the process exits.
+  return 0;
+}
+
+int ClockMs() {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
+}
+
+unsigned CalendarSeconds() { return static_cast<unsigned>(std::time(nullptr)); }
+
+void SeedRandom(unsigned seed) { std::srand(seed); }
+
+int RandomInt() { return std::rand(); }

@@ -1,0 +1,215 @@
+// Text in the default font: a fixed-pitch Japanese-capable gothic face found
+// through fontconfig, drawn without antialiasing.
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+#include "sdl_internal.h"
+
+namespace sdl {
+namespace {
+
+// Faces tried in order. fontconfig answers every request with some face, so
+// the family it returns is checked: an unknown name falls back silently.
+constexpr const char* kFamilies[] = {"IPAGothic", "IPAexGothic", "TakaoGothic", "VL Gothic",
+                                     "Noto Sans Mono CJK JP"};
+
+std::string fontPath;
+std::map<int, TTF_Font*> fonts;  // by pixel size
+int fontSize = 16;
+bool bold = false;
+
+// Rendered strings, white, tinted at draw time; the score panel draws the
+// same few strings every frame.
+struct CachedText {
+  std::string key;
+  SDL_Texture* texture;
+  int w, h;
+  unsigned frame;  // the last frame that drew it
+};
+std::list<CachedText> textCache;  // most recently used first
+constexpr size_t kTextCacheSize = 64;
+unsigned frameNumber = 0;
+
+std::string Match(const char* pattern, const char* wantFamily) {
+  std::string path;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (pat == nullptr) return path;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  if (found != nullptr) {
+    bool familyOk = wantFamily == nullptr;
+    FcChar8* family = nullptr;
+    for (int i = 0; !familyOk && FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+      familyOk = strcasecmp(reinterpret_cast<const char*>(family), wantFamily) == 0;
+    FcChar8* file = nullptr;
+    if (familyOk && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch)
+      path = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(found);
+  }
+  FcPatternDestroy(pat);
+  return path;
+}
+
+TTF_Font* CurrentFont() {
+  if (fontPath.empty()) return nullptr;
+  auto it = fonts.find(fontSize);
+  TTF_Font* font = nullptr;
+  if (it != fonts.end()) {
+    font = it->second;
+  } else {
+    font = TTF_OpenFont(fontPath.c_str(), fontSize);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontHinting(font, TTF_HINTING_MONO);
+    fonts[fontSize] = font;
+  }
+  TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  return font;
+}
+
+const CachedText* Render(const char* text) {
+  TTF_Font* font = CurrentFont();
+  if (font == nullptr || text == nullptr || text[0] == '\0') return nullptr;
+  std::string key = std::to_string(fontSize) + (bold ? "b:" : "n:") + text;
+  for (auto it = textCache.begin(); it != textCache.end(); ++it) {
+    if (it->key == key) {
+      it->frame = frameNumber;
+      textCache.splice(textCache.begin(), textCache, it);
+      return &textCache.front();
+    }
+  }
+  SDL_Surface* s = TTF_RenderUTF8_Solid(font, text, SDL_Color{255, 255, 255, 255});
+  if (s == nullptr) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(video().renderer, s);
+  const int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  if (t == nullptr) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  textCache.push_front(CachedText{std::move(key), t, w, h, frameNumber});
+  return &textCache.front();
+}
+
+Uint8 Scale(Uint8 value, Uint8 factor) { return static_cast<Uint8>(value * factor / 255); }
+
+}  // namespace
+
+bool OpenFont() {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
+  if (!fontPath.empty()) return true;
+  for (const char* family : kFamilies) {
+    fontPath = Match(family, family);
+    if (!fontPath.empty()) return true;
+  }
+  fontPath = Match("monospace:lang=ja", nullptr);  // last resort: any face
+  return !fontPath.empty();
+}
+
+void TextNewFrame() {
+  ++frameNumber;
+  // Evict only strings that neither the frame on show nor the one before
+  // uses: their textures may still be named by a draw command.
+  while (textCache.size() > kTextCacheSize && frameNumber - textCache.back().frame > 2) {
+    SDL_DestroyTexture(textCache.back().texture);
+    textCache.pop_back();
+  }
+}
+
+void CloseFont() {
+  for (CachedText& c : textCache) SDL_DestroyTexture(c.texture);
+  textCache.clear();
+  for (auto& entry : fonts) TTF_CloseFont(entry.second);
+  fonts.clear();
+  if (TTF_WasInit() != 0) TTF_Quit();
+}
+
+int DrawText(int x, int y, const char* text, SDL_Color colour, bool direct) {
+  const CachedText* c = Render(text);
+  if (c == nullptr || video().renderer == nullptr) return 0;
+  const SDL_Color b = direct ? SDL_Color{255, 255, 255, 255} : Brightness();
+  const DrawCommand command{c->texture, SDL_Rect{x, y, c->w, c->h}, Scale(colour.r, b.r), Scale(colour.g, b.g),
+                            Scale(colour.b, b.b), 255, SDL_BLENDMODE_BLEND, SDL_FLIP_NONE};
+  if (!direct) {
+    FrameAdd(command);
+    return c->w;
+  }
+  SDL_SetTextureColorMod(c->texture, command.r, command.g, command.b);
+  SDL_SetTextureAlphaMod(c->texture, 255);
+  SDL_SetTextureBlendMode(c->texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(video().renderer, c->texture, nullptr, &command.dst);
+  return c->w;
+}
+
+int TextWidth(const char* text) {
+  TTF_Font* font = CurrentFont();
+  int w = 0, h = 0;
+  if (font == nullptr || TTF_SizeUTF8(font, text, &w, &h) != 0) return 0;
+  return w;
+}
+
+int FontSize() { return fontSize; }
+
+void SetFontSizeRaw(int size) { fontSize = size < 1 ? 1 : size > 256 ? 256 : size; }
+
+void SetBold(bool on) { bold = on; }
+
+bool Bold() { return bold; }
+
+}  // namespace sdl
+
+using namespace sdl;
+
+namespace {
+
+SDL_Color FromCode(unsigned colour) {
+  return SDL_Color{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour), 255};
+}
+
+// Formats into a fixed buffer; longer text is cut, never overrun.
+void Format(char (&out)[512], const char* format, va_list args) {
+  std::vsnprintf(out, sizeof out, format, args);
+}
+
+}  // namespace
+
+int SetFontSize(int pixels) {
+  SetFontSizeRaw(pixels);
+  return 0;
+}
+
+int SetFontThickness(int thickness) {
+  SetBold(thickness >= 7);
+  return 0;
+}
+
+int DrawString(int x, int y, const char* text, unsigned colour, unsigned) {
+  DrawText(x, y, text, FromCode(colour));
+  return 0;
+}
+
+int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  Format(text, format, args);
+  va_end(args);
+  DrawText(x, y, text, FromCode(colour));
+  return 0;
+}
+
+int GetDrawFormatStringWidth(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  Format(text, format, args);
+  va_end(args);
+  return TextWidth(text);
+}

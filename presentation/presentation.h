@@ -1,0 +1,40 @@
+// Presentation and input: the asset files behind the table slots, the screen
+// drawing and the keyboard, on top of the platform.
+#pragma once
+
+// ---------------------------------------------------------------------------
+// assets.cpp
+// ---------------------------------------------------------------------------
+
+// Loads the ten pictures and four sounds into their slots (1, 2, 3, 4, 9, 10,
+// 101..104, 111..114), releasing whatever each slot held before. A file that
+// fails leaves -1 in its slot. Paths are relative to the working directory.
+void LoadAssets();
+
+// The file behind a slot, or nullptr for a slot that holds no asset.
+const char* AssetPath(int slot);
+
+// ---------------------------------------------------------------------------
+// screen.cpp
+// ---------------------------------------------------------------------------
+
+constexpr int kHiScore = 99999;  // shown, never beaten: nothing is saved
+
+// Backgrounds, score panel texts and the board, in painter's order.
+void DrawScreen();
+// The two-cell cursor, drawn by the frame loop right after DrawScreen.
+void DrawCursor();
+
+// ---------------------------------------------------------------------------
+// keyboard.cpp
+// ---------------------------------------------------------------------------
+
+constexpr int kKeyCodes = 256;
+// Consecutive sampled frames each key has been down; 0 while up.
+extern int keyHold[kKeyCodes];
+
+// Reads the 256 key states into keyHold.
+void SampleKeys();
+// Cursor keys on their first frame down, then the oldest typed character:
+// "a" swaps, "q" raises.
+void HandleKeys();

@@ -1,0 +1,73 @@
+// The screen, redrawn whole every frame in painter's order.
+#include "platform/platform.h"
+#include "presentation.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int kWellLeft = 200;
+constexpr int kNumberRight = 670;  // right edge of the score panel's numbers
+constexpr unsigned kBlack = 0;
+constexpr unsigned kLabelColour = 1;  // the darkest blue: black to the eye
+
+struct Picture {
+  int slot, x1, y1, x2, y2;
+};
+constexpr Picture kLayout[] = {
+    {kSlotWindow, 0, 0, 720, 640},      {kSlotWell, 200, 0, 440, 640},
+    {kSlotBorder, 192, 0, 202, 640},    {kSlotBorder, 440, 0, 450, 640},
+    {kSlotScorePanel, 440, 0, 720, 320}, {kSlotCounterBox, 440, 320, 540, 420},
+};
+
+void DrawRightAligned(int y, int value) {
+  DrawFormatString(kNumberRight - GetDrawFormatStringWidth("%d", value), y, kBlack, "%d", value);
+}
+
+void DrawTexts() {
+  SetFontThickness(9);
+  SetFontSize(25);
+  DrawFormatString(486, 360, kBlack, "%d", clearCounter - 1);
+  DrawString(470, 30, "HiScore", kLabelColour, kBlack);
+  DrawRightAligned(55, kHiScore);
+  DrawString(470, 80, "Score", kLabelColour, kBlack);
+  DrawRightAligned(105, score);
+  DrawString(470, 130, "SpeedLevel", kLabelColour, kBlack);
+  DrawRightAligned(155, speedLevel);
+}
+
+void DrawPanels() {
+  for (int r = kIncomingRow; r <= kLastPlayRow; ++r) {
+    const int y = kScreenHeight - riseOffset - (r - 1) * panelSize;
+    for (int c = 0; c < kColumns; ++c) {
+      const int x = kWellLeft + c * panelSize;
+      const Cell& cell = CellAt(c, r);
+      const int bright = r == kIncomingRow ? 128 : 255;
+      SetDrawBright(bright, bright, bright);
+      if (cell.groupTag > 0)
+        SetDrawBlendMode(kBlendNegative, 255);  // a tagged panel waits inverted
+      else
+        SetDrawBlendMode(kBlendNormal, 120);
+      // Kinds beyond the table (markers of tag 2 and up) have no slot.
+      if (cell.kind >= 0 && cell.kind < kAssetSlots)
+        DrawExtendGraph(x, y, x + panelSize, y + panelSize, assetTable[cell.kind], 1);
+    }
+  }
+  // Brightness and blend stay as the last cell left them, for the cursor and
+  // the next frame's backgrounds.
+}
+
+}  // namespace
+
+void DrawScreen() {
+  for (const Picture& p : kLayout) DrawExtendGraph(p.x1, p.y1, p.x2, p.y2, assetTable[p.slot], 1);
+  DrawTexts();
+  DrawPanels();
+}
+
+void DrawCursor() {
+  const int x = kWellLeft + panelSize * cursorColumn;
+  int y = kScreenHeight - panelSize * cursorRow - riseOffset;
+  if (y <= 0) y = 0;
+  DrawExtendGraph(x, y, x + panelSize, y + panelSize, assetTable[kSlotCursor], 1);
+  DrawExtendGraph(x + panelSize, y, x + 2 * panelSize, y + panelSize, assetTable[kSlotCursor], 1);
+}

@@ -1,0 +1,86 @@
+// The scripted platform: platform.h for tests. A clock the test sets, keys
+// and typed characters the test feeds frame by frame, scripted random draws,
+// and a log of everything drawn and played.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace script {
+
+enum class Op { Draw, Text, PlaySound, StopSound, LoadGraph, LoadSound, DeleteGraph, DeleteSound, Flip, Clear, Ask };
+
+struct Event {
+  Op op;
+  int handle = 0;                      // picture or sound handle
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // rectangle, or text position in x1, y1
+  int bright = 255;                    // brightness in force (red factor)
+  int blend = 0, blendParam = 255;     // blend mode in force
+  int playType = 0;
+  unsigned colour = 0;
+  int fontSize = 0, fontThickness = 0;
+  std::string text;  // text drawn, or path loaded, or question asked
+};
+
+struct State {
+  // Clock: ms since start. ScreenFlip adds msPerFrame.
+  int now = 0;
+  int msPerFrame = 16;
+
+  // Start-up.
+  int initResult = 0;
+  bool initCalled = false, endCalled = false;
+  std::string title;
+  int graphW = 0, graphH = 0;
+  int mouseVisible = -1;
+
+  // Frames: ProcessMessage calls onFrame(frame) first, frame counting from 0.
+  int frame = -1;
+  std::function<void(int)> onFrame;
+  bool closed = false;  // ProcessMessage returns -1 once set
+
+  // Keyboard.
+  bool keyDown[256] = {};
+  std::deque<int> chars;
+
+  // Random draws: scripted values first, then a fixed generator.
+  std::deque<int> draws;
+  unsigned seed = 1;
+  std::vector<unsigned> seeds;  // every SeedRandom call
+  unsigned calendar = 1000;
+
+  // Assets: paths that fail to load; handles count up from 1.
+  std::set<std::string> failPaths;
+  int nextHandle = 1;
+  std::set<int> liveGraphs, liveSounds;
+
+  // Questions: answers given in turn; IDNO once they run out.
+  std::deque<int> answers;
+
+  // Draw state.
+  int bright = 255, blend = 0, blendParam = 255;
+  int fontSize = 16, fontThickness = 6;
+
+  std::vector<Event> log;
+};
+
+State& state();
+// Back to a fresh platform and fresh game records (board, queue, values).
+void Reset();
+
+// Feeds a typed character or code, as a keyboard would.
+void Type(int c);
+void Type(const std::string& text);
+
+// Log queries.
+std::vector<Event> Events(Op op);
+int Count(Op op, int handle = -1);
+// The events logged since the last Clear (the frame being composed).
+std::vector<Event> FrameEvents();
+// Width of text in the scripted font: 13 px per byte.
+constexpr int kCharWidth = 13;
+
+}  // namespace script
