@@ -1,0 +1,18 @@
+#!/bin/sh
+# Regenerates dat/ from the sources under tools/: paints the pictures,
+# synthesises the sounds and encodes them to Ogg Vorbis.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" tools
+cmake -S "$root" -B "$root/build-tools" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF >/dev/null
+cmake --build "$root/build-tools" --target artgen soundgen -j2 >/dev/null
+mkdir -p "$root/dat/pictures" "$root/dat/sounds"
+"$root/build-tools/tools/artgen" "$root/dat/pictures"
+wav=$(mktemp -d)
+trap 'rm -rf "$wav"' EXIT
+"$root/build-tools/tools/soundgen" "$wav"
+for name in move01 eraze04 erase01; do
+  oggenc --quiet -q 4 -o "$root/dat/sounds/$name.ogg" "$wav/$name.wav"
+done
+oggenc --quiet -q 1 -o "$root/dat/sounds/back01.ogg" "$wav/back01.wav"
+ls -l "$root/dat/pictures" "$root/dat/sounds"

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs what the project needs from Debian/Ubuntu packages, once.
+#   setup.sh          to build and play
+#   setup.sh test     also what the tests and benchmarks use
+#   setup.sh tools    also what regenerates dat/
+set -eu
+packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+libfontconfig-dev fonts-ipafont-gothic"
+case "${1:-}" in
+  test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick" ;;
+  tools) packages="$packages vorbis-tools" ;;
+esac
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "rules/rules.h"
+#include "tests/scripted/board_fixture.h"
+#include "tests/scripted/scripted_platform.h"
+
+namespace {
+
+TEST(EraseQueue, EmptyPeeksGiveMinusOne) {
+  script::Reset();
+  EXPECT_EQ(PeekQueue(0), -1);
+  EXPECT_EQ(PeekQueue(-1), -1);
+  EXPECT_EQ(PopFront(), -1);
+}
+
+TEST(EraseQueue, OneEntry) {
+  script::Reset();
+  AppendQueue(4);
+  EXPECT_EQ(PeekQueue(0), 4);
+  EXPECT_EQ(PeekQueue(-1), 4);
+  EXPECT_EQ(PopFront(), 4);
+  EXPECT_TRUE(QueueEmpty());
+}
+
+TEST(EraseQueue, TwoGroupsInOrder) {
+  script::Reset();
+  for (int tag : {1, 1, 1, 2, 2, 2}) AppendQueue(tag);
+  EXPECT_EQ(fixture::Queue(), (std::vector<int>{1, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(PeekQueue(-1), 2);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(PopFront(), 1);
+  EXPECT_EQ(PeekQueue(0), 2);
+  EXPECT_EQ(fixture::Queue(), (std::vector<int>{2, 2, 2}));
+}
+
+TEST(EraseQueue, AppendPastCapacityIsIgnored) {
+  script::Reset();
+  for (int i = 0; i < kEraseQueueCapacity + 5; ++i) AppendQueue(i + 1);
+  EXPECT_EQ(eraseQueue.count, kEraseQueueCapacity);
+  EXPECT_EQ(PeekQueue(-1), kEraseQueueCapacity);
+}
+
+}  // namespace
