@@ -1,0 +1,40 @@
+// Runs the real frame loop on the scripted platform, frame by frame.
+#pragma once
+
+#include <cstring>
+#include <functional>
+
+#include "game/game.h"
+#include "platform/platform.h"
+#include "presentation/presentation.h"
+#include "rules/rules.h"
+#include "tests/scripted/board_fixture.h"
+#include "tests/scripted/scripted_platform.h"
+
+namespace loop {
+
+inline void Reset() {
+  script::Reset();
+  std::memset(keyHold, 0, sizeof keyHold);
+}
+
+// Runs WinMain; script(frame) runs at the start of every frame, before the
+// game reads its input. The window is closed at frame `frames`.
+inline int Run(int frames, const std::function<void(int)>& script) {
+  script::state().onFrame = [frames, script](int frame) {
+    if (frame >= frames) script::state().closed = true;
+    else if (script) script(frame);
+  };
+  return WinMain();
+}
+
+// A quiet board: rows 1..5 full, no lines, nothing to fall.
+inline void QuietBoard() {
+  for (int r = 1; r <= kLastPlayRow; ++r)
+    for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+  fixture::SetRows(1, {"HSTCHS", "TCHSTC", "HSTCHS", "TCHSTC", "HSTCHS"});
+}
+
+inline void Press(int code, bool down) { script::state().keyDown[code] = down; }
+
+}  // namespace loop

@@ -1,0 +1,159 @@
+// The screen as drawn on the scripted platform: order, rectangles, states.
+#include <gtest/gtest.h>
+
+#include "loop_fixture.h"
+
+namespace {
+
+using script::Event;
+using script::Op;
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loop::Reset();
+    LoadAssets();
+    script::state().log.clear();
+  }
+  static std::vector<Event> Draws() { return script::Events(Op::Draw); }
+  // The panel draws: everything after the six background pictures.
+  static std::vector<Event> Panels() {
+    const auto d = Draws();
+    return std::vector<Event>(d.begin() + 6, d.end());
+  }
+  static const Event* PanelAt(int x, int y) {
+    static std::vector<Event> panels;
+    panels = Panels();
+    for (const Event& e : panels)
+      if (e.x1 == x && e.y1 == y) return &e;
+    return nullptr;
+  }
+};
+
+TEST_F(Screen, LayoutInPaintersOrder) {
+  fixture::SetRows(1, {"HSTC..", "CTSH.."});
+  DrawScreen();
+  const auto draws = Draws();
+  struct {
+    int slot, x1, y1, x2, y2;
+  } layout[] = {{kSlotWindow, 0, 0, 720, 640},      {kSlotWell, 200, 0, 440, 640},
+                {kSlotBorder, 192, 0, 202, 640},    {kSlotBorder, 440, 0, 450, 640},
+                {kSlotScorePanel, 440, 0, 720, 320}, {kSlotCounterBox, 440, 320, 540, 420}};
+  ASSERT_EQ(draws.size(), 6u + 8u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(draws[i].handle, assetTable[layout[i].slot]) << i;
+    EXPECT_EQ((std::vector<int>{draws[i].x1, draws[i].y1, draws[i].x2, draws[i].y2}),
+              (std::vector<int>{layout[i].x1, layout[i].y1, layout[i].x2, layout[i].y2}))
+        << i;
+  }
+  // Texts come after the pictures and before the panels, in size 25, thickness 9.
+  const auto& log = script::state().log;
+  int firstText = -1, lastPicture = -1, firstPanel = -1;
+  for (int i = 0; i < static_cast<int>(log.size()); ++i) {
+    if (log[i].op == Op::Text && firstText < 0) firstText = i;
+    if (log[i].op == Op::Draw && firstText < 0) lastPicture = i;
+    if (log[i].op == Op::Draw && firstText >= 0 && firstPanel < 0) firstPanel = i;
+    if (log[i].op == Op::Text) {
+      EXPECT_EQ(log[i].fontSize, 25);
+      EXPECT_EQ(log[i].fontThickness, 9);
+    }
+  }
+  EXPECT_LT(lastPicture, firstText);
+  EXPECT_LT(firstText, firstPanel);
+  // Row 1 (dimmed) at y 640, row 2 at y 600; columns from x 200.
+  const Event* incoming = PanelAt(200, 640);
+  ASSERT_NE(incoming, nullptr);
+  EXPECT_EQ(incoming->handle, assetTable[4]);
+  EXPECT_EQ(incoming->bright, 128);
+  const Event* row2 = PanelAt(280, 600);
+  ASSERT_NE(row2, nullptr);
+  EXPECT_EQ(row2->handle, assetTable[3]);
+  EXPECT_EQ(row2->bright, 255);
+  EXPECT_EQ(row2->blend, kBlendNormal);
+  EXPECT_EQ(row2->x2 - row2->x1, 40);
+}
+
+TEST_F(Screen, RiseOffsetShowsTheIncomingRowsUpperPart) {
+  fixture::SetRows(1, {"HSTCHS", "CTSHCT"});
+  riseOffset = 20;
+  DrawScreen();
+  for (int c = 0; c < kColumns; ++c) {
+    const Event* e = PanelAt(200 + 40 * c, 620);
+    ASSERT_NE(e, nullptr) << c;
+    EXPECT_EQ(e->bright, 128);
+    EXPECT_EQ(e->y2, 660) << "the lower half lies below the window";
+    ASSERT_NE(PanelAt(200 + 40 * c, 580), nullptr);
+  }
+}
+
+TEST_F(Screen, TaggedInvertedEmptyAndMarkersNothing) {
+  fixture::SetRows(2, {"S12..."});
+  CellAt(0, 2).groupTag = 1;
+  DrawScreen();
+  const Event* tagged = PanelAt(200, 600);
+  ASSERT_NE(tagged, nullptr);
+  EXPECT_EQ(tagged->blend, kBlendNegative);
+  EXPECT_EQ(tagged->blendParam, 255);
+  EXPECT_EQ(Panels().size(), 1u) << "empty cells and markers draw nothing";
+  // The state of the last cell (row 19, column 5) stays for the cursor.
+  DrawCursor();
+  const auto draws = Draws();
+  EXPECT_EQ(draws.back().blend, kBlendNormal);
+  EXPECT_EQ(draws.back().bright, 255);
+}
+
+TEST_F(Screen, CursorTwoCellsAndClampedToTheTop) {
+  struct {
+    int column, row, offset, y;
+  } cases[] = {{2, 5, 0, 440}, {0, 1, 12, 588}, {4, 16, 0, 0}, {4, 16, 5, 0}};
+  for (const auto& tc : cases) {
+    script::state().log.clear();
+    cursorColumn = tc.column;
+    cursorRow = tc.row;
+    riseOffset = tc.offset;
+    DrawCursor();
+    const auto d = Draws();
+    ASSERT_EQ(d.size(), 2u);
+    const int x = 200 + 40 * tc.column;
+    EXPECT_EQ((std::vector<int>{d[0].x1, d[0].y1, d[0].x2, d[0].y2}), (std::vector<int>{x, tc.y, x + 40, tc.y + 40}));
+    EXPECT_EQ((std::vector<int>{d[1].x1, d[1].x2}), (std::vector<int>{x + 40, x + 80}));
+    EXPECT_EQ(d[0].handle, assetTable[kSlotCursor]);
+  }
+}
+
+TEST_F(Screen, NumbersEndAtTheRightEdge) {
+  score = 123400;
+  speedLevel = 12;
+  clearCounter = 10;
+  DrawScreen();
+  for (const Event& e : script::Events(Op::Text)) {
+    if (e.text == "123400" || e.text == "12" || e.text == "99999") {
+      EXPECT_EQ(e.x1 + static_cast<int>(e.text.size()) * script::kCharWidth, 670) << e.text;
+    }
+    if (e.x1 == 486) {
+      EXPECT_EQ(e.text, "9");
+    }
+  }
+}
+
+TEST(Assets, MissingFilesLeaveMinusOneAndTheGameGoesOn) {
+  loop::Reset();
+  script::state().failPaths = {"./dat/pictures/star.png", "./dat/sounds/back01.ogg"};
+  EXPECT_EQ(loop::Run(30, nullptr), 0);
+  EXPECT_EQ(assetTable[2], -1);
+  EXPECT_EQ(assetTable[kSlotMusic], -1);
+  EXPECT_GT(assetTable[1], 0);
+  EXPECT_EQ(assetTable[0], 0);
+  EXPECT_EQ(assetTable[kSlotMarkerOne], 0);
+}
+
+TEST(Assets, ANewGameReleasesWhatItsSlotsHeld) {
+  loop::Reset();
+  LoadAssets();
+  LoadAssets();
+  LoadAssets();
+  EXPECT_EQ(script::state().liveGraphs.size(), 10u);
+  EXPECT_EQ(script::state().liveSounds.size(), 4u);
+}
+
+}  // namespace
