@@ -1,6 +1,9 @@
 // Pictures: loading, stretching, brightness and the colour negative.
 #include <SDL_image.h>
+#include <sys/stat.h>
 
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -9,7 +12,32 @@
 namespace sdl {
 namespace {
 
+// What a file was when it was decoded: a reload of the same, unchanged file
+// may take the released picture back instead of decoding it again.
+struct FileId {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  long long modified = 0;  // ns
+  bool operator==(const FileId& o) const {
+    return path == o.path && device == o.device && inode == o.inode && size == o.size && modified == o.modified;
+  }
+};
+
+bool Identify(const char* path, FileId& id) {
+  struct stat st;
+  if (stat(path, &st) != 0) return false;
+  id.path = path;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
 struct Picture {
+  FileId file;
   SDL_Texture* normal = nullptr;
   // RGB inverted, alpha kept: the colour negative as a plain copy, since no
   // blend factor of the renderers we meet computes 255 - source.
@@ -17,6 +45,11 @@ struct Picture {
 };
 
 std::vector<Picture> pictures;  // handle h lives at index h - 1
+// Pictures released lately, newest last. Every new game releases and loads
+// the same files again; taking them back from here keeps that within a
+// frame and keeps memory flat.
+std::deque<Picture> released;
+constexpr size_t kReleasedKept = 16;
 SDL_Color brightness{255, 255, 255, 255};
 int blendMode = kBlendNormal;
 Uint8 blendParam = 255;
@@ -40,8 +73,7 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
     SDL_SetColorKey(loaded, SDL_TRUE, SDL_MapRGB(loaded->format, 0, 0, 0));
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (out == nullptr) return nullptr;
-  SDL_FillRect(out, nullptr, 0);
-  SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);  // every pixel is written
   if (SDL_BlitSurface(loaded, nullptr, out, nullptr) != 0) {
     SDL_FreeSurface(out);
     return nullptr;
@@ -77,6 +109,8 @@ void ResetDrawState() {
 void ReleasePictures() {
   for (Picture& p : pictures) Release(p);
   pictures.clear();
+  for (Picture& p : released) Release(p);
+  released.clear();
   FrameInvalidate();
 }
 
@@ -86,23 +120,25 @@ SDL_Color Brightness() { return brightness; }
 
 using namespace sdl;
 
-int LoadGraph(const char* path, int) {
-  if (video().renderer == nullptr || path == nullptr) return -1;
-  SDL_Surface* loaded = IMG_Load(path);
-  if (loaded == nullptr) return -1;
+namespace {
+
+Picture Decode(const FileId& file) {
+  Picture p;
+  SDL_Surface* loaded = IMG_Load(file.path.c_str());
+  if (loaded == nullptr) return p;
   SDL_Surface* argb = ToArgb(loaded);
   SDL_FreeSurface(loaded);
-  if (argb == nullptr) return -1;
-  Picture p;
+  if (argb == nullptr) return p;
+  p.file = file;
   p.normal = Upload(argb);
   Invert(argb);
   p.negative = Upload(argb);
   SDL_FreeSurface(argb);
-  if (p.normal == nullptr || p.negative == nullptr) {
-    Release(p);
-    return -1;
-  }
-  // Reuse a released slot so handles stay bounded over many games.
+  if (p.normal == nullptr || p.negative == nullptr) Release(p);
+  return p;
+}
+
+int Store(const Picture& p) {
   for (size_t i = 0; i < pictures.size(); ++i) {
     if (pictures[i].normal == nullptr) {
       pictures[i] = p;
@@ -113,10 +149,31 @@ int LoadGraph(const char* path, int) {
   return static_cast<int>(pictures.size());
 }
 
+}  // namespace
+
+int LoadGraph(const char* path, int) {
+  FileId file;
+  if (video().renderer == nullptr || path == nullptr || !Identify(path, file)) return -1;
+  for (auto it = released.begin(); it != released.end(); ++it) {
+    if (it->file == file) {
+      const Picture p = *it;
+      released.erase(it);
+      return Store(p);
+    }
+  }
+  const Picture p = Decode(file);
+  return p.normal != nullptr ? Store(p) : -1;
+}
+
 int DeleteGraph(int handle) {
   Picture* p = Find(handle);
   if (p == nullptr) return -1;
-  Release(*p);
+  if (released.size() == kReleasedKept) {
+    Release(released.front());
+    released.pop_front();
+  }
+  released.push_back(*p);
+  *p = Picture{};
   FrameInvalidate();
   return 0;
 }

@@ -1,0 +1,152 @@
+// Pictures, brightness, blending and text on SDL's offscreen driver.
+#include "sdl_fixture.h"
+
+namespace {
+
+using sdltest::Near;
+using sdltest::Rgb;
+using sdltest::Show;
+
+class Drawing : public sdltest::Platform {
+ protected:
+  void SetUp() override {
+    Platform::SetUp();
+    quads_ = LoadGraph(MakePicture("quads.png", 2, 2, [](int x, int y) -> Uint32 {
+                         const Uint32 c[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+                         return c[y * 2 + x];
+                       }).c_str(), 0);
+    white_ = LoadGraph(MakePicture("white.png", 4, 4, [](int, int) -> Uint32 { return 0xFFFFFFFF; }).c_str(), 0);
+    colour_ = LoadGraph(MakePicture("colour.png", 4, 4, [](int, int) -> Uint32 { return 0xFFC86432; }).c_str(), 0);
+    ASSERT_GT(quads_, 0);
+    ASSERT_GT(white_, 0);
+    ASSERT_GT(colour_, 0);
+  }
+  int quads_ = -1, white_ = -1, colour_ = -1;
+};
+
+TEST_F(Drawing, StretchesToAnExclusiveRectangleWithNearestSampling) {
+  DrawExtendGraph(10, 10, 14, 14, quads_, 1);
+  const struct {
+    int x, y;
+    Rgb c;
+  } cases[] = {{10, 10, {255, 0, 0}}, {11, 11, {255, 0, 0}}, {12, 10, {0, 255, 0}}, {13, 11, {0, 255, 0}},
+               {10, 12, {0, 0, 255}}, {13, 13, {255, 255, 255}}, {14, 10, {0, 0, 0}}, {10, 14, {0, 0, 0}},
+               {9, 9, {0, 0, 0}}};
+  for (const auto& tc : cases) EXPECT_TRUE(Near(Pixel(tc.x, tc.y), tc.c, 0)) << tc.x << "," << tc.y << " " << Show(Pixel(tc.x, tc.y));
+}
+
+TEST_F(Drawing, ClipsAtTheWindowEdge) {
+  EXPECT_EQ(DrawExtendGraph(-2, -2, 2, 2, quads_, 1), 0);
+  EXPECT_EQ(DrawExtendGraph(718, 638, 722, 642, quads_, 1), 0);
+  EXPECT_TRUE(Near(Pixel(0, 0), {255, 255, 255}, 0));
+  EXPECT_TRUE(Near(Pixel(2, 2), {0, 0, 0}, 0));
+  EXPECT_TRUE(Near(Pixel(719, 639), {255, 0, 0}, 0));
+}
+
+TEST_F(Drawing, InvalidHandlesDrawNothing) {
+  for (int handle : {0, -1, 9999}) EXPECT_EQ(DrawExtendGraph(0, 0, 720, 640, handle, 1), -1);
+  EXPECT_EQ(DeleteGraph(white_), 0);
+  EXPECT_EQ(DrawExtendGraph(0, 0, 720, 640, white_, 1), -1) << "a released picture";
+  EXPECT_EQ(LoadGraph("/nonexistent/picture.png", 0), -1);
+  const std::string corrupt = MakePicture("corrupt.png", 1, 1, [](int, int) -> Uint32 { return 0; });
+  FILE* f = std::fopen(corrupt.c_str(), "r+b");
+  std::fputs("garbage garbage garbage", f);
+  std::fclose(f);
+  EXPECT_EQ(LoadGraph(corrupt.c_str(), 0), -1);
+  EXPECT_TRUE(Near(Pixel(100, 100), {0, 0, 0}, 0));
+}
+
+TEST_F(Drawing, PngAlphaBlendsAndJpegBlackIsTransparent) {
+  const int half = LoadGraph(MakePicture("half.png", 1, 1, [](int, int) -> Uint32 { return 0x80FF0000; }).c_str(), 0);
+  const int jpeg = LoadGraph(MakePicture("split.jpg", 16, 8, [](int x, int) -> Uint32 {
+                               return x < 8 ? 0xFF000000 : 0xFFC8C8C8;
+                             }).c_str(), 0);
+  ASSERT_GT(jpeg, 0);
+  DrawExtendGraph(0, 0, 100, 100, white_, 1);
+  DrawExtendGraph(0, 0, 10, 10, half, 1);
+  DrawExtendGraph(20, 20, 36, 28, jpeg, 1);
+  EXPECT_TRUE(Near(Pixel(5, 5), {255, 127, 127}, 2)) << Show(Pixel(5, 5));
+  EXPECT_TRUE(Near(Pixel(21, 24), {255, 255, 255}, 0)) << "black is see-through: " << Show(Pixel(21, 24));
+  EXPECT_TRUE(Near(Pixel(34, 24), {200, 200, 200}, 3)) << Show(Pixel(34, 24));
+}
+
+TEST_F(Drawing, BrightnessAndNegative) {
+  const struct {
+    const char* name;
+    int bright, mode;
+    Rgb expect;
+  } cases[] = {
+      {"normal", 255, kBlendNormal, {200, 100, 50}},
+      {"brightness 128", 128, kBlendNormal, {100, 50, 25}},
+      {"negative", 255, kBlendNegative, {55, 155, 205}},
+      {"negative at 128", 128, kBlendNegative, {27, 77, 102}},
+  };
+  for (const auto& tc : cases) {
+    ClearDrawScreen();
+    Reread();
+    SetDrawBright(tc.bright, tc.bright, tc.bright);
+    SetDrawBlendMode(tc.mode, 255);
+    DrawExtendGraph(0, 0, 10, 10, colour_, 1);
+    EXPECT_TRUE(Near(Pixel(5, 5), tc.expect, 1)) << tc.name << " " << Show(Pixel(5, 5));
+  }
+}
+
+TEST_F(Drawing, StatePersistsAcrossCallsAndFramesUntilTheModeIsSet) {
+  SetDrawBright(128, 128, 128);
+  SetDrawBlendMode(kBlendNegative, 255);
+  ScreenFlip();
+  ClearDrawScreen();
+  DrawExtendGraph(0, 0, 10, 10, white_, 1);
+  DrawExtendGraph(20, 0, 30, 10, white_, 1);
+  EXPECT_TRUE(Near(Pixel(25, 5), {0, 0, 0}, 0)) << "negative of white";
+  SetDrawBlendMode(kBlendNormal, 120);
+  DrawExtendGraph(40, 0, 50, 10, white_, 1);
+  Reread();
+  EXPECT_TRUE(Near(Pixel(45, 5), {128, 128, 128}, 1)) << "param has no effect in mode 0: " << Show(Pixel(45, 5));
+  SetGraphMode(720, 640, 16, 60);
+  ClearDrawScreen();
+  DrawExtendGraph(0, 0, 10, 10, white_, 1);
+  Reread();
+  EXPECT_TRUE(Near(Pixel(5, 5), {255, 255, 255}, 0)) << "a mode change resets the draw state";
+}
+
+TEST_F(Drawing, TextMetricsAndRightAlignedNumbers) {
+  SetFontThickness(9);
+  SetFontSize(25);
+  EXPECT_EQ(GetDrawFormatStringWidth("%d", 99999), 5 * 13);
+  EXPECT_EQ(GetDrawFormatStringWidth("%s", "SpeedLevel"), 10 * 13);
+  DrawExtendGraph(440, 0, 720, 320, white_, 1);
+  const int width = GetDrawFormatStringWidth("%d", 12345);
+  DrawFormatString(670 - width, 55, 0, "%d", 12345);
+  DrawString(470, 30, "HiScore", 1, 0);
+  int rightmost = -1, top = 1000, bottom = -1;
+  for (int y = 40; y < 100; ++y) {
+    for (int x = 600; x < 720; ++x) {
+      const Rgb p = Pixel(x, y);
+      if (p.r < 128) {
+        rightmost = std::max(rightmost, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  EXPECT_LE(rightmost, 669) << "nothing past the right edge";
+  EXPECT_GE(rightmost, 662) << "the last digit ends near it";
+  EXPECT_GE(top, 55);
+  EXPECT_LT(bottom, 55 + 25);
+  EXPECT_LT(Pixel(472, 40).r + Pixel(473, 40).r + Pixel(474, 40).r + Pixel(475, 40).r, 4 * 255)
+      << "colour 1 draws black";
+}
+
+TEST_F(Drawing, FrameWithNothingNewIsNotRedrawnButStillPaced) {
+  // Thirty identical frames: pacing holds them to the refresh rate.
+  const Uint64 start = SDL_GetTicks64();
+  for (int i = 0; i < 30; ++i) {
+    ClearDrawScreen();
+    DrawExtendGraph(0, 0, 720, 640, white_, 1);
+    ScreenFlip();
+  }
+  EXPECT_GE(SDL_GetTicks64() - start, 29u * 16u) << "never two frames in one refresh interval";
+}
+
+}  // namespace

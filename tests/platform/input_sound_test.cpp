@@ -1,0 +1,226 @@
+// Keys, typed characters, the question, sounds and the clock on SDL's
+// offscreen video and dummy audio drivers, fed with real SDL events.
+#include <cstring>
+#include <fstream>
+
+#include "game/game.h"
+#include "presentation/presentation.h"
+#include "rules/rules.h"
+#include "sdl_fixture.h"
+
+namespace {
+
+void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void PushText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+  SDL_PushEvent(&e);
+}
+
+void PushWindow(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  e.window.windowID = SDL_GetWindowID(sdl::video().window);
+  SDL_PushEvent(&e);
+}
+
+void PushClick(int x, int y) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.windowID = SDL_GetWindowID(sdl::video().window);
+    SDL_PushEvent(&e);
+  }
+}
+
+using Input = sdltest::Platform;
+
+TEST_F(Input, ScancodesMapToTheKeyboardCodeSet) {
+  const struct {
+    SDL_Scancode scancode;
+    int code;
+  } cases[] = {{SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_DOWN, 208},
+               {SDL_SCANCODE_UP, 200},    {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_ESCAPE, 1},
+               {SDL_SCANCODE_A, 0x1E},    {SDL_SCANCODE_Q, 0x10},    {SDL_SCANCODE_RETURN, 0x1C},
+               {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_F12, 0x58},  {SDL_SCANCODE_KP_ENTER, 0x9C},
+               {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_DELETE, 0xD3}};
+  for (const auto& tc : cases) EXPECT_EQ(sdl::KeyCodeFor(tc.scancode), tc.code) << SDL_GetScancodeName(tc.scancode);
+}
+
+TEST_F(Input, ATapBetweenTwoFramesIsSeenOnce) {
+  PushKey(SDL_SCANCODE_BACKSPACE, true);
+  PushKey(SDL_SCANCODE_BACKSPACE, false);
+  ASSERT_EQ(ProcessMessage(), 0);
+  char keys[256];
+  GetHitKeyStateAll(keys);
+  EXPECT_EQ(keys[kKeyBackspace], 1);
+  EXPECT_NE(CheckHitKey(kKeyBackspace), 0) << "still down after the flip of the same frame";
+  ASSERT_EQ(ProcessMessage(), 0);
+  GetHitKeyStateAll(keys);
+  EXPECT_EQ(keys[kKeyBackspace], 0);
+
+  PushKey(SDL_SCANCODE_LEFT, true);
+  ProcessMessage();
+  ProcessMessage();
+  EXPECT_NE(CheckHitKey(kKeyLeft), 0) << "a held key stays down";
+  PushKey(SDL_SCANCODE_LEFT, false);
+  ProcessMessage();
+  EXPECT_EQ(CheckHitKey(kKeyLeft), 0);
+}
+
+TEST_F(Input, TypedCharactersInOrderWithPeekClearAndBound) {
+  ClearInputCharBuf();
+  PushKey(SDL_SCANCODE_LEFT, true);
+  PushText("aQ");
+  PushKey(SDL_SCANCODE_BACKSPACE, true);
+  PushKey(SDL_SCANCODE_RETURN, true);
+  PushKey(SDL_SCANCODE_A, true, true);  // an auto-repeat of a key with no code of its own
+  PushText("a");
+  ProcessMessage();
+  EXPECT_EQ(GetInputChar(0), kCharLeft);
+  EXPECT_EQ(GetInputChar(0), kCharLeft) << "a peek leaves it";
+  const int expected[] = {kCharLeft, 'a', 'Q', kCharBackspace, kCharEnter, 'a'};
+  for (int c : expected) EXPECT_EQ(GetInputChar(1), c);
+  EXPECT_EQ(GetInputChar(0), 0);
+
+  for (int i = 0; i < 1100; ++i) PushText(i < 1024 ? "x" : "y");
+  ProcessMessage();
+  int count = 0, last = 0;
+  while (int c = GetInputChar(1)) {
+    ++count;
+    last = c;
+  }
+  EXPECT_EQ(count, kInputCharCapacity);
+  EXPECT_EQ(last, 'x') << "a full buffer drops what comes after";
+  PushText("z");
+  ProcessMessage();
+  ClearInputCharBuf();
+  EXPECT_EQ(GetInputChar(0), 0);
+}
+
+TEST_F(Input, InactiveWindowHoldsTheLoopAndSeesNoKeys) {
+  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushKey(SDL_SCANCODE_RIGHT, true);
+  PushText("a");
+  PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ClearInputCharBuf();
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(CheckHitKey(kKeyRight), 0);
+  EXPECT_EQ(GetInputChar(0), 0);
+}
+
+TEST_F(Input, ClosingTheWindowEndsTheLoop) {
+  EXPECT_EQ(ProcessMessage(), 0);
+  PushWindow(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_EQ(ProcessMessage(), -1);
+}
+
+TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
+  const struct {
+    const char* name;
+    void (*feed)();
+    int answer;
+  } cases[] = {
+      {"Enter takes the default, Yes", [] { PushKey(SDL_SCANCODE_RETURN, true); }, IDYES},
+      {"Right then Enter is No", [] { PushKey(SDL_SCANCODE_RIGHT, true); PushKey(SDL_SCANCODE_RETURN, true); }, IDNO},
+      {"N is No", [] { PushKey(SDL_SCANCODE_N, true); }, IDNO},
+      {"Escape and Backspace are ignored", [] {
+         PushKey(SDL_SCANCODE_ESCAPE, true);
+         PushKey(SDL_SCANCODE_BACKSPACE, true);
+         PushKey(SDL_SCANCODE_Y, true);
+       }, IDYES},
+      {"a click on No", [] { PushClick(430, 372); }, IDNO},
+      {"a click on Yes", [] { PushClick(288, 372); }, IDYES},
+  };
+  for (const auto& tc : cases) {
+    tc.feed();
+    EXPECT_EQ(MessageBoxA(nullptr, "もう一度プレイされますか？", "確認", MB_YESNO), tc.answer) << tc.name;
+    EXPECT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(CheckHitKey(kKeyBackspace), 0) << tc.name << ": the answer does not reach the game";
+  }
+  PushWindow(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_EQ(MessageBoxA(nullptr, "?", "確認", MB_YESNO), IDNO) << "closing the window counts as No";
+  EXPECT_EQ(ProcessMessage(), -1);
+}
+
+using Sound = sdltest::Platform;
+
+TEST_F(Sound, HandlesPlayAndFail) {
+  const int effect = LoadSoundMem("./dat/sounds/move01.ogg", 3, -1);
+  const int music = LoadSoundMem("./dat/sounds/back01.ogg", 3, -1);
+  ASSERT_GT(effect, 0);
+  ASSERT_GT(music, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(PlaySoundMem(effect, kPlayOnce, 1), 0) << "a fourth play reuses a buffer";
+  EXPECT_EQ(PlaySoundMem(music, kPlayLoop, 1), 0);
+  EXPECT_EQ(StopSoundMem(music), 0);
+  EXPECT_EQ(DeleteSoundMem(effect), 0);
+  for (int handle : {0, -1, effect, 9999}) {
+    EXPECT_EQ(PlaySoundMem(handle, kPlayOnce, 1), -1) << handle;
+    EXPECT_EQ(StopSoundMem(handle), -1) << handle;
+  }
+  EXPECT_EQ(LoadSoundMem("./dat/sounds/missing.ogg", 3, -1), -1);
+  const std::string corrupt = std::string(::testing::TempDir()) + "/corrupt.ogg";
+  std::ofstream(corrupt) << "OggS but not really";
+  EXPECT_EQ(LoadSoundMem(corrupt.c_str(), 3, -1), -1);
+}
+
+TEST(NoAudio, TheGameRunsSilent) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ASSERT_EQ(DxLib_Init(), 0);
+  SetGraphMode(720, 640, 16, 60);
+  NewGame();
+  EXPECT_EQ(assetTable[kSlotMusic], -1);
+  EXPECT_EQ(assetTable[kSlotSwapSound], -1);
+  EXPECT_GT(assetTable[kSlotHeart], 0) << "pictures still load";
+  EXPECT_EQ(PlaySoundMem(assetTable[kSlotMusic], kPlayLoop, 1), -1);
+  DxLib_End();
+  ResetPlayfield();
+}
+
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+using Assets = sdltest::Platform;
+
+TEST_F(Assets, EveryFileLoadsAndAThousandNewGamesDoNotGrowMemory) {
+  NewGame();
+  for (int slot : {1, 2, 3, 4, 9, 10, 101, 102, 103, 104, 111, 112, 113, 114})
+    EXPECT_GT(assetTable[slot], 0) << AssetPath(slot);
+  for (int i = 0; i < 50; ++i) NewGame();
+  const long before = ResidentKiB();
+  for (int i = 0; i < 950; ++i) NewGame();
+  const long after = ResidentKiB();
+  EXPECT_LT(after - before, 1024) << before << " KiB then " << after << " KiB";
+  ResetPlayfield();
+}
+
+TEST_F(Input, ClockIsWallTimeInMilliseconds) {
+  const int start = ClockMs();
+  SDL_Delay(120);
+  const int elapsed = ClockMs() - start;
+  EXPECT_GE(elapsed, 120);
+  EXPECT_LT(elapsed, 2000);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#!/bin/bash
+# Play until the stack tops out (pulling it up with "q"), answer the question
+# Yes by keyboard, see a fresh game, top out again, answer No: exit status 0.
+. "$(dirname "$0")/lib.sh" "$1" "$2"
+LOG="$OUT/gameover.trace"
+start_xvfb
+start_game "$LOG"
+
+# raise_until_asked N: types "q" until the N-th question is open.
+raise_until_asked() {
+  local i=0
+  while [ "$(grep -c '^ask' "$LOG")" -lt "$1" ]; do
+    i=$((i + 1))
+    [ "$i" -gt 600 ] && fail "no top-out after $i raises: $(state "$LOG")"
+    press q
+  done
+  grep -q '^ask 確認|もう一度プレイされますか？$' "$LOG" || fail "question text: $(grep '^ask' "$LOG")"
+  sleep 0.3
+}
+
+raise_until_asked 1
+screenshot question
+press Return
+sleep 0.5
+grep -q '^answer 6$' "$LOG" || fail "Enter did not answer Yes"
+kill -0 "$GAME_PID" || fail "Yes ended the game"
+state "$LOG" | grep -q ' score 0 level 1 state 100 ' || fail "not a fresh game: $(state "$LOG")"
+rows=$(state "$LOG" | sed 's/.* rows //')
+[ "$(echo "$rows" | cut -d/ -f1-8)" = "....../....../....../....../....../....../....../......" ] ||
+  fail "the fresh board is not low: $rows"
+screenshot fresh-game
+
+raise_until_asked 2
+press Right
+press Return
+wait_game 10
+status=$?
+[ "$status" -eq 0 ] || fail "No ended the game with $status"
+grep -q '^answer 7$' "$LOG" || fail "the answer was not No"
+echo "gameover: ok"

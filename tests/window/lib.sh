@@ -1,0 +1,75 @@
+# Shared by the window tests: a private X server, the game, xdotool keys.
+# Usage: . lib.sh GAME_BINARY OUTPUT_DIR
+set -u
+GAME=$1
+OUT=$2
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir -p "$OUT"
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+export LC_ALL=C.UTF-8
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+XVFB_PID=""
+GAME_PID=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+
+start_xvfb() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  XVFB_PID=$!
+  local n
+  read -r n <"$fifo" || fail "Xvfb did not start"
+  rm -f "$fifo"
+  export DISPLAY=":$n"
+}
+
+# start_game [LOGFILE]: runs the game from the repository root (its dat/).
+start_game() {
+  local log=${1:-/dev/null}
+  (cd "$ROOT" && exec "$GAME") >"$log" 2>"$OUT/stderr.log" &
+  GAME_PID=$!
+  WINDOW=$(timeout 20 xdotool search --sync --classname kururira 2>/dev/null | head -n1)
+  [ -n "$WINDOW" ] || fail "no game window"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+}
+
+# A key held for 80 ms, so a frame surely samples it.
+press() {
+  xdotool keydown --window "$WINDOW" "$1" && sleep 0.08 && xdotool keyup --window "$WINDOW" "$1"
+  sleep 0.05
+}
+
+# wait_game SECONDS: the game's exit status, or fails when it does not end.
+wait_game() {
+  local i=0
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    i=$((i + 1))
+    [ "$i" -gt $(($1 * 10)) ] && fail "the game did not end"
+    sleep 0.1
+  done
+  wait "$GAME_PID"
+  local status=$?
+  GAME_PID=""
+  return $status
+}
+
+screenshot() {
+  import -window "$WINDOW" "$OUT/$1.png" 2>/dev/null || fail "screenshot $1"
+}
+
+# The latest traced state line.
+state() { grep '^cursor' "$1" | tail -n1; }
