@@ -211,8 +211,15 @@ TEST_F(Assets, EveryFileLoadsAndAThousandNewGamesDoNotGrowMemory) {
   const long before = ResidentKiB();
   for (int i = 0; i < 950; ++i) NewGame();
   const long after = ResidentKiB();
-  EXPECT_LT(after - before, 1024) << before << " KiB then " << after << " KiB";
   ResetPlayfield();
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer keeps freed memory in quarantine; its leak check covers
+  // this build instead.
+  (void)before;
+  (void)after;
+#else
+  EXPECT_LT(after - before, 1024) << before << " KiB then " << after << " KiB";
+#endif
 }
 
 TEST_F(Input, ClockIsWallTimeInMilliseconds) {

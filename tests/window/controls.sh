@@ -8,11 +8,12 @@ start_game "$LOG"
 sleep 0.5
 
 cursor() { state "$LOG" | cut -d' ' -f2,3; }
-# The kinds at (column, row) in the latest traced state.
-cell() {
-  local rows c=$1 r=$2
-  rows=$(state "$LOG" | sed 's/.* rows //')
-  echo "$rows" | cut -d/ -f$((18 - r)) | cut -c$((c + 1))
+# "LEFT RIGHT" kinds under the cursor, read from one traced frame.
+pair() {
+  state "$LOG" | awk '{
+    c = $2; r = $3; split($NF, rows, "/"); row = rows[18 - (r + 1)]
+    print substr(row, c + 1, 1), substr(row, c + 2, 1)
+  }'
 }
 
 [ "$(cursor)" = "2 5" ] || fail "start cursor $(cursor)"
@@ -29,20 +30,20 @@ press Down
 [ "$(cursor)" = "1 3" ] || fail "Down three times: $(cursor)"
 screenshot before-swap
 
-# Find a row within the filled stack whose two cells under the cursor differ.
+# Find two different panels under the cursor, within the filled stack.
 for attempt in 1 2 3; do
-  read -r col row < <(cursor)
-  left=$(cell "$col" $((row + 1)))
-  right=$(cell $((col + 1)) $((row + 1)))
-  [ "$left" != "$right" ] && break
+  read -r left right < <(pair)
+  [ "$left" != "$right" ] && [ "$left" != . ] && [ "$right" != . ] && break
   press Down
 done
 [ "$left" != "$right" ] || fail "no pair to swap"
 press a
-sleep 0.2
-read -r col row < <(cursor)
-[ "$(cell "$col" $((row + 1)))$(cell $((col + 1)) $((row + 1)))" = "$right$left" ] ||
-  fail "a did not swap $left$right: $(state "$LOG")"
+swapped=""
+for i in $(seq 20); do
+  [ "$(pair)" = "$right $left" ] && swapped=yes && break
+  sleep 0.05
+done
+[ -n "$swapped" ] || fail "a did not swap $left$right: $(state "$LOG")"
 screenshot after-swap
 
 press BackSpace
