@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -40,9 +41,13 @@ struct Picture {
   FileId file;
   SDL_Texture* normal = nullptr;
   // RGB inverted, alpha kept: the colour negative as a plain copy, since no
-  // blend factor of the renderers we meet computes 255 - source.
+  // blend factor of the renderers we meet computes 255 - source. Made on its
+  // first use; in play only the panels need one.
   SDL_Texture* negative = nullptr;
+  SDL_Surface* pixels = nullptr;  // kept for small pictures, to make the negative from
 };
+
+constexpr int kKeepPixelsUpTo = 128 * 128;
 
 std::vector<Picture> pictures;  // handle h lives at index h - 1
 // Pictures released lately, newest last. Every new game releases and loads
@@ -63,6 +68,7 @@ Picture* Find(int handle) {
 void Release(Picture& p) {
   if (p.normal != nullptr) SDL_DestroyTexture(p.normal);
   if (p.negative != nullptr) SDL_DestroyTexture(p.negative);
+  if (p.pixels != nullptr) SDL_FreeSurface(p.pixels);
   p = Picture{};
 }
 
@@ -122,20 +128,89 @@ using namespace sdl;
 
 namespace {
 
+// Writes a decoded picture into 32-bit ARGB pixels at dst. A picture without
+// alpha (JPEG) gets pure black as its transparent colour.
+bool ConvertInto(SDL_Surface* loaded, Uint8* dst, int pitch) {
+  const int w = loaded->w, h = loaded->h;
+  if (loaded->format->format == SDL_PIXELFORMAT_RGB24) {
+    // The JPEG case, written out: SDL's colour-key blit is several times slower.
+    for (int y = 0; y < h; ++y) {
+      const Uint8* in = static_cast<const Uint8*>(loaded->pixels) + y * loaded->pitch;
+      Uint32* out = reinterpret_cast<Uint32*>(dst + y * pitch);
+      for (int x = 0; x < w; ++x, in += 3) {
+        const Uint32 rgb = (Uint32{in[0]} << 16) | (Uint32{in[1]} << 8) | in[2];
+        out[x] = rgb == 0 ? 0 : 0xFF000000u | rgb;
+      }
+    }
+    return true;
+  }
+  if (loaded->format->palette == nullptr && loaded->format->Amask != 0)
+    return SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch, SDL_PIXELFORMAT_ARGB8888,
+                             dst, pitch) == 0;
+  SDL_Surface* argb = ToArgb(loaded);  // palettes and other rare layouts
+  if (argb == nullptr) return false;
+  for (int y = 0; y < h; ++y) std::memcpy(dst + y * pitch, static_cast<Uint8*>(argb->pixels) + y * argb->pitch, w * 4);
+  SDL_FreeSurface(argb);
+  return true;
+}
+
+SDL_Surface* DecodeArgb(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (argb != nullptr && !ConvertInto(loaded, static_cast<Uint8*>(argb->pixels), argb->pitch)) {
+    SDL_FreeSurface(argb);
+    argb = nullptr;
+  }
+  SDL_FreeSurface(loaded);
+  return argb;
+}
+
+// Decodes straight into the texture's own pixels: on this machine every
+// fresh large buffer costs milliseconds of page faults, and the first frame
+// loads two window-sized pictures.
 Picture Decode(const FileId& file) {
   Picture p;
   SDL_Surface* loaded = IMG_Load(file.path.c_str());
   if (loaded == nullptr) return p;
-  SDL_Surface* argb = ToArgb(loaded);
+  const int w = loaded->w, h = loaded->h;
+  SDL_Texture* t = SDL_CreateTexture(video().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = t != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    ok = ConvertInto(loaded, static_cast<Uint8*>(pixels), pitch);
+    if (ok && w * h <= kKeepPixelsUpTo) {
+      p.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (p.pixels != nullptr)
+        for (int y = 0; y < h; ++y)
+          std::memcpy(static_cast<Uint8*>(p.pixels->pixels) + y * p.pixels->pitch,
+                      static_cast<Uint8*>(pixels) + y * pitch, w * 4);
+    }
+    SDL_UnlockTexture(t);
+  }
   SDL_FreeSurface(loaded);
-  if (argb == nullptr) return p;
+  if (!ok) {
+    if (t != nullptr) SDL_DestroyTexture(t);
+    if (p.pixels != nullptr) SDL_FreeSurface(p.pixels);
+    return Picture{};
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   p.file = file;
-  p.normal = Upload(argb);
-  Invert(argb);
-  p.negative = Upload(argb);
-  SDL_FreeSurface(argb);
-  if (p.normal == nullptr || p.negative == nullptr) Release(p);
+  p.normal = t;
   return p;
+}
+
+SDL_Texture* Negative(Picture& p) {
+  if (p.negative != nullptr) return p.negative;
+  // A large picture is decoded again: rare, and cheaper than keeping its
+  // pixels for the whole game.
+  SDL_Surface* src = p.pixels != nullptr ? SDL_DuplicateSurface(p.pixels) : DecodeArgb(p.file.path);
+  if (src == nullptr) return nullptr;
+  Invert(src);
+  p.negative = Upload(src);
+  SDL_FreeSurface(src);
+  return p.negative;
 }
 
 int Store(const Picture& p) {
@@ -182,7 +257,8 @@ int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int trans) {
   Picture* p = Find(handle);
   if (p == nullptr || video().renderer == nullptr) return -1;
   DrawCommand c;
-  c.texture = blendMode == kBlendNegative ? p->negative : p->normal;
+  c.texture = blendMode == kBlendNegative ? Negative(*p) : p->normal;
+  if (c.texture == nullptr) return -1;
   // x2 and y2 are exclusive; a reversed rectangle draws mirrored.
   c.dst = SDL_Rect{x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 - x1 : x1 - x2, y1 < y2 ? y2 - y1 : y1 - y2};
   c.r = brightness.r;

@@ -50,7 +50,8 @@ void ReleasePictures();
 SDL_Color Brightness();  // the current SetDrawBright factors, 0..255 each
 
 // text.cpp
-bool OpenFont();  // finds the gothic face; false when there is none
+void FindFont();  // starts looking the gothic face up, in the background
+bool OpenFont();  // waits for the face; false when there is none
 void CloseFont();
 void TextNewFrame();  // ClearDrawScreen: lets the text cache evict
 // Adds text at the current font settings to the frame, multiplied by the
@@ -64,7 +65,11 @@ void SetBold(bool bold);
 bool Bold();
 
 // sound.cpp
+// Starts bringing the audio device up, on a thread of its own.
 void OpenAudio();
+// Once the device is up (or known to be missing), decodes the sounds loaded
+// meanwhile and starts the plays asked for. wait: block until then.
+void SettleAudio(bool wait);
 void CloseAudio();
 
 // input.cpp

@@ -1,9 +1,19 @@
 // Sound: short effects decoded to PCM with a few playback buffers each, long
 // pieces (the music) streamed from the file.
-#include <SDL_mixer.h>
-
+//
+// The audio device is brought up on a thread of its own: finding out that a
+// machine has none can take a tenth of a second, which the first frame should
+// not wait for. Sounds loaded meanwhile are decoded, and their plays carried
+// out, at the first frame after the device is ready; without a device they
+// become dead handles that play nothing.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "mixer_library.h"
 #include "platform/platform.h"
 #include "sdl_internal.h"
 
@@ -13,96 +23,127 @@ namespace {
 constexpr double kStreamAbove = 3.0;  // seconds; longer sounds are streamed
 constexpr int kMaxBuffers = 8;
 
+enum class Audio { Off, Starting, Ready, Failed };
+
 struct Sound {
   bool used = false;
+  bool dead = false;  // could not be decoded: plays nothing until deleted
+  bool pending = false;  // waits for the device
+  int pendingPlay = 0;   // play type asked for while pending, 0 for none
+  std::string path;
+  int buffers = 1;
   Mix_Chunk* chunk = nullptr;  // decoded effect, or
   Mix_Music* music = nullptr;  // streamed piece (one plays at a time)
   std::vector<int> channels;   // reserved mixer channels, used in turn
   size_t next = 0;
 };
 
-bool audioOpen = false;
-std::vector<Sound> sounds;   // handle h lives at index h - 1
+Audio audio = Audio::Off;
+std::thread opener;
+std::atomic<bool> openerDone{false};
+bool openerOk = false;  // written by the opener before openerDone
+const MixerLibrary* mix = nullptr;
+
+std::vector<Sound> sounds;  // handle h lives at index h - 1
 std::vector<int> freeChannels;
 int channelCount = 0;
 Mix_Music* playingMusic = nullptr;  // the streamed piece last started
 
+void OpenDevice() {
+  bool ok = false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    // Probe with SDL itself first, so a machine without sound never loads
+    // the mixer at all.
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (probe != 0) {
+      SDL_CloseAudioDevice(probe);
+      mix = LoadMixerLibrary();
+      if (mix != nullptr) {
+        mix->Init(MIX_INIT_OGG);
+        ok = mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        if (!ok) mix->Quit();
+      }
+    }
+    if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  openerOk = ok;
+  openerDone = true;
+}
+
 Sound* Find(int handle) {
-  if (!audioOpen || handle <= 0 || handle > static_cast<int>(sounds.size())) return nullptr;
+  if (handle <= 0 || handle > static_cast<int>(sounds.size())) return nullptr;
   Sound& s = sounds[handle - 1];
-  return s.used ? &s : nullptr;
+  return s.used && !s.dead ? &s : nullptr;
 }
 
 int TakeChannel() {
   if (!freeChannels.empty()) {
-    int ch = freeChannels.back();
+    const int ch = freeChannels.back();
     freeChannels.pop_back();
     return ch;
   }
-  channelCount = Mix_AllocateChannels(channelCount + 1);
+  channelCount = mix->AllocateChannels(channelCount + 1);
   return channelCount - 1;
 }
 
 void Release(Sound& s) {
-  for (int ch : s.channels) {
-    Mix_HaltChannel(ch);
-    freeChannels.push_back(ch);
-  }
-  if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
-  if (s.music != nullptr) {
-    if (s.music == playingMusic) playingMusic = nullptr;
-    Mix_FreeMusic(s.music);  // halts it if it is playing
+  if (audio == Audio::Ready) {
+    for (int ch : s.channels) {
+      mix->HaltChannel(ch);
+      freeChannels.push_back(ch);
+    }
+    if (s.chunk != nullptr) mix->FreeChunk(s.chunk);
+    if (s.music != nullptr) {
+      if (s.music == playingMusic) playingMusic = nullptr;
+      mix->FreeMusic(s.music);  // halts it if it is playing
+    }
   }
   s = Sound{};
 }
 
-}  // namespace
-
-void OpenAudio() {
-  if (audioOpen) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    // No audio device: the game runs silent and otherwise unchanged.
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  channelCount = Mix_AllocateChannels(0);
-  audioOpen = true;
-}
-
-void CloseAudio() {
-  if (!audioOpen) return;
-  for (Sound& s : sounds)
-    if (s.used) Release(s);
-  sounds.clear();
-  freeChannels.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audioOpen = false;
-  channelCount = 0;
-}
-
-}  // namespace sdl
-
-using namespace sdl;
-
-int LoadSoundMem(const char* path, int buffers, int) {
-  if (!audioOpen || path == nullptr) return -1;
-  Sound s;
-  s.music = Mix_LoadMUS(path);
-  if (s.music == nullptr) return -1;
-  if (Mix_MusicDuration(s.music) <= kStreamAbove) {
-    // Short: decode it whole so several copies can overlap.
-    Mix_FreeMusic(s.music);
+bool Decode(Sound& s) {
+  s.music = mix->LoadMUS(s.path.c_str());
+  if (s.music == nullptr) return false;
+  if (mix->MusicDuration(s.music) <= kStreamAbove) {
+    // Short: decoded whole, so several copies can overlap.
+    mix->FreeMusic(s.music);
     s.music = nullptr;
-    s.chunk = Mix_LoadWAV(path);
-    if (s.chunk == nullptr) return -1;
-    const int n = buffers < 1 ? 1 : buffers > kMaxBuffers ? kMaxBuffers : buffers;
-    for (int i = 0; i < n; ++i) s.channels.push_back(TakeChannel());
+    s.chunk = mix->LoadWAV_RW(SDL_RWFromFile(s.path.c_str(), "rb"), 1);
+    if (s.chunk == nullptr) return false;
+    for (int i = 0; i < s.buffers; ++i) s.channels.push_back(TakeChannel());
   }
+  return true;
+}
+
+int Play(Sound& s, int playType) {
+  const int loops = playType == kPlayLoop ? -1 : 0;
+  if (s.music != nullptr) {
+    playingMusic = s.music;
+    return mix->PlayMusic(s.music, loops) == 0 ? 0 : -1;
+  }
+  // Each play takes the next buffer in turn, restarting it if still playing.
+  const int ch = s.channels[s.next];
+  s.next = (s.next + 1) % s.channels.size();
+  return mix->PlayChannelTimed(ch, s.chunk, loops, -1) >= 0 ? 0 : -1;
+}
+
+// A quick look that the file can be an Ogg stream, for loads that cannot be
+// decoded yet.
+bool LooksLikeOgg(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  char magic[4] = {};
+  const bool ok = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+int Store(Sound&& s) {
   s.used = true;
   for (size_t i = 0; i < sounds.size(); ++i) {
     if (!sounds[i].used) {
@@ -114,31 +155,99 @@ int LoadSoundMem(const char* path, int buffers, int) {
   return static_cast<int>(sounds.size());
 }
 
+}  // namespace
+
+void OpenAudio() {
+  if (audio != Audio::Off) return;
+  audio = Audio::Starting;
+  openerDone = false;
+  opener = std::thread(OpenDevice);
+}
+
+void SettleAudio(bool wait) {
+  if (audio != Audio::Starting || (!wait && !openerDone)) return;
+  opener.join();
+  audio = openerOk ? Audio::Ready : Audio::Failed;
+  if (audio == Audio::Ready) channelCount = mix->AllocateChannels(0);
+  for (Sound& s : sounds) {
+    if (!s.used || !s.pending) continue;
+    s.pending = false;
+    if (audio != Audio::Ready || !Decode(s)) {
+      Release(s);
+      s.used = true;  // the handle stays taken until the game deletes it
+      s.dead = true;
+    } else if (s.pendingPlay != 0) {
+      Play(s, s.pendingPlay);
+    }
+  }
+}
+
+void CloseAudio() {
+  SettleAudio(true);
+  for (Sound& s : sounds)
+    if (s.used) Release(s);
+  sounds.clear();
+  freeChannels.clear();
+  if (audio == Audio::Ready) {
+    mix->CloseAudio();
+    mix->Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  audio = Audio::Off;
+  channelCount = 0;
+  playingMusic = nullptr;
+}
+
+}  // namespace sdl
+
+using namespace sdl;
+
+int LoadSoundMem(const char* path, int buffers, int) {
+  if (path == nullptr) return -1;
+  Sound s;
+  s.path = path;
+  s.buffers = buffers < 1 ? 1 : buffers > kMaxBuffers ? kMaxBuffers : buffers;
+  switch (audio) {
+    case Audio::Starting:
+      if (!LooksLikeOgg(path)) return -1;
+      s.pending = true;
+      return Store(std::move(s));
+    case Audio::Ready:
+      if (!Decode(s)) {
+        Release(s);
+        return -1;
+      }
+      return Store(std::move(s));
+    default: return -1;
+  }
+}
+
 int DeleteSoundMem(int handle) {
-  Sound* s = Find(handle);
-  if (s == nullptr) return -1;
-  Release(*s);
-  return 0;
+  if (handle <= 0 || handle > static_cast<int>(sounds.size()) || !sounds[handle - 1].used) return -1;
+  Sound& s = sounds[handle - 1];
+  const bool wasDead = s.dead;
+  Release(s);
+  return wasDead ? -1 : 0;
 }
 
 int PlaySoundMem(int handle, int playType, int) {
   Sound* s = Find(handle);
   if (s == nullptr) return -1;
-  const int loops = playType == kPlayLoop ? -1 : 0;
-  if (s->music != nullptr) {
-    playingMusic = s->music;
-    return Mix_PlayMusic(s->music, loops) == 0 ? 0 : -1;
+  if (s->pending) {
+    s->pendingPlay = playType;
+    return 0;
   }
-  // Each play takes the next buffer in turn, restarting it if still playing.
-  const int ch = s->channels[s->next];
-  s->next = (s->next + 1) % s->channels.size();
-  return Mix_PlayChannel(ch, s->chunk, loops) >= 0 ? 0 : -1;
+  return Play(*s, playType);
 }
 
 int StopSoundMem(int handle) {
   Sound* s = Find(handle);
   if (s == nullptr) return -1;
-  for (int ch : s->channels) Mix_HaltChannel(ch);
-  if (s->music != nullptr && s->music == playingMusic) Mix_HaltMusic();
+  if (s->pending) {
+    s->pendingPlay = 0;
+    return 0;
+  }
+  for (int ch : s->channels) mix->HaltChannel(ch);
+  if (s->music != nullptr && s->music == playingMusic) mix->HaltMusic();
   return 0;
 }

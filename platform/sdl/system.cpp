@@ -135,6 +135,7 @@ int SetMainWindowText(const char* title) {
 int DxLib_Init() {
   if (video().window != nullptr) return 0;
   if (!TakeInstanceLock()) return -1;
+  FindFont();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
   // SDL's own software renderer: a few hundred small blits per changed frame
   // cost it about a millisecond, it needs no GPU, and it does not pull in a
@@ -145,8 +146,8 @@ int DxLib_Init() {
   // loading that stack anyway.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
-  if (!HaveDisplay()) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !HaveDisplay()) {
+    CloseFont();
     SDL_Quit();
     return -1;
   }
@@ -193,6 +194,7 @@ int ProcessMessage() {
   Video& v = video();
   if (v.window == nullptr) return -1;
   InputNewFrame();
+  SettleAudio(false);
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   // Held while inactive: the game stands still, the clock does not.

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 #include "sdl_internal.h"
@@ -22,6 +23,8 @@ constexpr const char* kFamilies[] = {"IPAGothic", "IPAexGothic", "TakaoGothic", 
                                      "Noto Sans Mono CJK JP"};
 
 std::string fontPath;
+std::thread finder;     // looks the face up while the window is being made
+std::string foundPath;  // the finder's answer, read after joining it
 std::map<int, TTF_Font*> fonts;  // by pixel size
 int fontSize = 16;
 bool bold = false;
@@ -102,14 +105,31 @@ Uint8 Scale(Uint8 value, Uint8 factor) { return static_cast<Uint8>(value * facto
 
 }  // namespace
 
+void FindFont() {
+  if (!fontPath.empty() || finder.joinable()) return;
+  // Asking fontconfig takes milliseconds that the window's creation can
+  // cover: nothing else touches fontconfig meanwhile.
+  finder = std::thread([] {
+    std::string path;
+    for (const char* family : kFamilies) {
+      path = Match(family, family);
+      if (!path.empty()) break;
+    }
+    if (path.empty()) path = Match("monospace:lang=ja", nullptr);  // last resort: any face
+    // Only the path is needed from here on; fontconfig's parsed configuration
+    // and caches would otherwise stay in memory for the whole game.
+    FcFini();
+    foundPath = path;
+  });
+}
+
 bool OpenFont() {
-  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
-  if (!fontPath.empty()) return true;
-  for (const char* family : kFamilies) {
-    fontPath = Match(family, family);
-    if (!fontPath.empty()) return true;
+  FindFont();
+  if (finder.joinable()) {
+    finder.join();
+    fontPath = foundPath;
   }
-  fontPath = Match("monospace:lang=ja", nullptr);  // last resort: any face
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
   return !fontPath.empty();
 }
 
@@ -124,6 +144,10 @@ void TextNewFrame() {
 }
 
 void CloseFont() {
+  if (finder.joinable()) {
+    finder.join();
+    fontPath = foundPath;
+  }
   for (CachedText& c : textCache) SDL_DestroyTexture(c.texture);
   textCache.clear();
   for (auto& entry : fonts) TTF_CloseFont(entry.second);

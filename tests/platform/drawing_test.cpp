@@ -81,13 +81,18 @@ TEST_F(Drawing, BrightnessAndNegative) {
       {"negative", 255, kBlendNegative, {55, 155, 205}},
       {"negative at 128", 128, kBlendNegative, {27, 77, 102}},
   };
-  for (const auto& tc : cases) {
-    ClearDrawScreen();
-    Reread();
-    SetDrawBright(tc.bright, tc.bright, tc.bright);
-    SetDrawBlendMode(tc.mode, 255);
-    DrawExtendGraph(0, 0, 10, 10, colour_, 1);
-    EXPECT_TRUE(Near(Pixel(5, 5), tc.expect, 1)) << tc.name << " " << Show(Pixel(5, 5));
+  // A small picture keeps its pixels for the negative; a large one is
+  // decoded again when its negative is first drawn.
+  const int large = LoadGraph(MakePicture("large.png", 200, 200, [](int, int) -> Uint32 { return 0xFFC86432; }).c_str(), 0);
+  for (int picture : {colour_, large}) {
+    for (const auto& tc : cases) {
+      ClearDrawScreen();
+      Reread();
+      SetDrawBright(tc.bright, tc.bright, tc.bright);
+      SetDrawBlendMode(tc.mode, 255);
+      DrawExtendGraph(0, 0, 10, 10, picture, 1);
+      EXPECT_TRUE(Near(Pixel(5, 5), tc.expect, 1)) << tc.name << " " << Show(Pixel(5, 5));
+    }
   }
 }
 

@@ -161,6 +161,7 @@ TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
 using Sound = sdltest::Platform;
 
 TEST_F(Sound, HandlesPlayAndFail) {
+  sdl::SettleAudio(true);
   const int effect = LoadSoundMem("./dat/sounds/move01.ogg", 3, -1);
   const int music = LoadSoundMem("./dat/sounds/back01.ogg", 3, -1);
   ASSERT_GT(effect, 0);
@@ -179,16 +180,38 @@ TEST_F(Sound, HandlesPlayAndFail) {
   EXPECT_EQ(LoadSoundMem(corrupt.c_str(), 3, -1), -1);
 }
 
+TEST_F(Sound, LoadsBeforeTheDeviceIsUpWaitForIt) {
+  // Straight after start-up the device is still being opened.
+  const int music = LoadSoundMem("./dat/sounds/back01.ogg", 3, -1);
+  const std::string corrupt = std::string(::testing::TempDir()) + "/late.ogg";
+  std::ofstream(corrupt) << "OggS but not really";
+  const int broken = LoadSoundMem(corrupt.c_str(), 3, -1);
+  ASSERT_GT(music, 0);
+  EXPECT_EQ(LoadSoundMem("./dat/sounds/missing.ogg", 3, -1), -1) << "a missing file fails at once";
+  EXPECT_EQ(PlaySoundMem(music, kPlayLoop, 1), 0);
+  sdl::SettleAudio(true);
+  EXPECT_EQ(PlaySoundMem(music, kPlayLoop, 1), 0);
+  if (broken > 0) {
+    EXPECT_EQ(PlaySoundMem(broken, kPlayOnce, 1), -1) << "undecodable: a dead handle";
+    EXPECT_EQ(DeleteSoundMem(broken), -1);
+  }
+  EXPECT_EQ(DeleteSoundMem(music), 0);
+}
+
 TEST(NoAudio, TheGameRunsSilent) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   ASSERT_EQ(DxLib_Init(), 0);
   SetGraphMode(720, 640, 16, 60);
   NewGame();
-  EXPECT_EQ(assetTable[kSlotMusic], -1);
-  EXPECT_EQ(assetTable[kSlotSwapSound], -1);
   EXPECT_GT(assetTable[kSlotHeart], 0) << "pictures still load";
-  EXPECT_EQ(PlaySoundMem(assetTable[kSlotMusic], kPlayLoop, 1), -1);
+  EXPECT_EQ(ProcessMessage(), 0);
+  sdl::SettleAudio(true);
+  for (int slot : {kSlotSwapSound, kSlotMusic, kSlotEraseSound, kSlotTagSound})
+    EXPECT_EQ(PlaySoundMem(assetTable[slot], kPlayOnce, 1), -1) << slot;
+  NewGame();
+  for (int slot : {kSlotSwapSound, kSlotMusic, kSlotEraseSound, kSlotTagSound})
+    EXPECT_EQ(assetTable[slot], -1) << "known silent: loads fail at once";
   DxLib_End();
   ResetPlayfield();
 }
@@ -204,6 +227,7 @@ long ResidentKiB() {
 using Assets = sdltest::Platform;
 
 TEST_F(Assets, EveryFileLoadsAndAThousandNewGamesDoNotGrowMemory) {
+  sdl::SettleAudio(true);
   NewGame();
   for (int slot : {1, 2, 3, 4, 9, 10, 101, 102, 103, 104, 111, 112, 113, 114})
     EXPECT_GT(assetTable[slot], 0) << AssetPath(slot);

@@ -1,0 +1,66 @@
+// Time of a new game's asset load (first and repeated) and of one frame's
+// drawing, on the real SDL platform. Run from the repository root (dat/).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_internal.h"
+#include "presentation/presentation.h"
+#include "rules/rules.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+void Summary(const char* what, std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::printf("%-28s median %7.3f ms   p99 %7.3f ms   (%zu runs)\n", what, v[v.size() / 2], v[v.size() * 99 / 100],
+              v.size());
+}
+
+}  // namespace
+
+int main() {
+  if (DxLib_Init() != 0) {
+    std::fprintf(stderr, "assets_bench: no display\n");
+    return 1;
+  }
+  SetDrawScreen(-2);
+  SetGraphMode(720, 640, 16, 60);
+  sdl::SettleAudio(true);  // count the sounds' decoding too, not just their queueing
+
+  auto t0 = Clock::now();
+  NewGame();
+  std::printf("%-28s %7.3f ms\n", "first new game", Ms(t0, Clock::now()));
+
+  std::vector<double> repeated;
+  for (int i = 0; i < 300; ++i) {
+    t0 = Clock::now();
+    NewGame();
+    repeated.push_back(Ms(t0, Clock::now()));
+  }
+  Summary("repeated new game", repeated);
+
+  // A busy board: every row up to 16 holds panels, a few of them tagged.
+  for (int r = 1; r <= 16; ++r)
+    for (int c = 0; c < kColumns; ++c) CellAt(c, r).kind = (c + r) % 4 + 1;
+  CellAt(2, 6).groupTag = 1;
+  std::vector<double> frames;
+  for (int i = 0; i < 1000; ++i) {
+    riseOffset = i % 40;  // every frame differs, so every frame is drawn
+    t0 = Clock::now();
+    ClearDrawScreen();
+    DrawScreen();
+    DrawCursor();
+    sdl::FrameShow();
+    frames.push_back(Ms(t0, Clock::now()));
+  }
+  Summary("frame drawing and present", frames);
+  DxLib_End();
+  return 0;
+}

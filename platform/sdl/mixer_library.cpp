@@ -1,0 +1,42 @@
+#include "mixer_library.h"
+
+#include <SDL.h>
+
+namespace sdl {
+
+const MixerLibrary* LoadMixerLibrary() {
+  static MixerLibrary mixer;
+  static bool loaded = false;
+  if (loaded) return &mixer;
+  void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+  if (lib == nullptr) return nullptr;
+  bool ok = true;
+  auto bind = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+    ok = ok && fn != nullptr;
+  };
+  bind(mixer.Init, "Mix_Init");
+  bind(mixer.Quit, "Mix_Quit");
+  bind(mixer.OpenAudio, "Mix_OpenAudio");
+  bind(mixer.CloseAudio, "Mix_CloseAudio");
+  bind(mixer.AllocateChannels, "Mix_AllocateChannels");
+  bind(mixer.LoadMUS, "Mix_LoadMUS");
+  bind(mixer.MusicDuration, "Mix_MusicDuration");
+  bind(mixer.FreeMusic, "Mix_FreeMusic");
+  bind(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+  bind(mixer.FreeChunk, "Mix_FreeChunk");
+  bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
+  bind(mixer.HaltChannel, "Mix_HaltChannel");
+  bind(mixer.PlayMusic, "Mix_PlayMusic");
+  bind(mixer.HaltMusic, "Mix_HaltMusic");
+  if (!ok) {
+    SDL_UnloadObject(lib);
+    return nullptr;
+  }
+  // Kept loaded for the life of the process: its audio thread may outlive
+  // any one session of the platform.
+  loaded = true;
+  return &mixer;
+}
+
+}  // namespace sdl

@@ -1,0 +1,31 @@
+// SDL_mixer, loaded at run time and only once an audio device has opened:
+// the library and the decoders it links (a dozen or so, soundfont synthesis
+// among them) cost start-up time and memory that a silent machine need not
+// pay. The functions keep SDL_mixer's own names and signatures.
+#pragma once
+
+#include <SDL_mixer.h>
+
+namespace sdl {
+
+struct MixerLibrary {
+  decltype(&::Mix_Init) Init;
+  decltype(&::Mix_Quit) Quit;
+  decltype(&::Mix_OpenAudio) OpenAudio;
+  decltype(&::Mix_CloseAudio) CloseAudio;
+  decltype(&::Mix_AllocateChannels) AllocateChannels;
+  decltype(&::Mix_LoadMUS) LoadMUS;
+  decltype(&::Mix_MusicDuration) MusicDuration;
+  decltype(&::Mix_FreeMusic) FreeMusic;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+  decltype(&::Mix_FreeChunk) FreeChunk;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
+  decltype(&::Mix_HaltChannel) HaltChannel;
+  decltype(&::Mix_PlayMusic) PlayMusic;
+  decltype(&::Mix_HaltMusic) HaltMusic;
+};
+
+// Loads the library and every function; nullptr when any is missing.
+const MixerLibrary* LoadMixerLibrary();
+
+}  // namespace sdl
