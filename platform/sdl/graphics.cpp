@@ -1,44 +1,20 @@
 // Pictures: loading, stretching, brightness and the colour negative.
-#include <SDL_image.h>
-#include <sys/stat.h>
-
-#include <cstring>
 #include <deque>
-#include <string>
+#include <memory>
 #include <vector>
 
+#include "picture_decoder.h"
 #include "platform/platform.h"
 #include "sdl_internal.h"
 
 namespace sdl {
 namespace {
 
-// What a file was when it was decoded: a reload of the same, unchanged file
-// may take the released picture back instead of decoding it again.
-struct FileId {
-  std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  long long modified = 0;  // ns
-  bool operator==(const FileId& o) const {
-    return path == o.path && device == o.device && inode == o.inode && size == o.size && modified == o.modified;
-  }
-};
-
-bool Identify(const char* path, FileId& id) {
-  struct stat st;
-  if (stat(path, &st) != 0) return false;
-  id.path = path;
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.size = st.st_size;
-  id.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return true;
-}
-
 struct Picture {
+  bool used = false;  // the handle is taken
+  bool dead = false;  // could not be decoded: draws nothing until deleted
   FileId file;
+  std::shared_ptr<DecodeJob> job;  // still being decoded
   SDL_Texture* normal = nullptr;
   // RGB inverted, alpha kept: the colour negative as a plain copy, since no
   // blend factor of the renderers we meet computes 255 - source. Made on its
@@ -59,32 +35,40 @@ SDL_Color brightness{255, 255, 255, 255};
 int blendMode = kBlendNormal;
 Uint8 blendParam = 255;
 
+SDL_Texture* Upload(SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(video().renderer, s);
+  if (t != nullptr) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// Takes the decoded pixels of a picture loaded in the background, waiting
+// for them if need be, and makes its texture.
+void Resolve(Picture& p) {
+  if (!p.job) return;
+  SDL_Surface* argb = FinishDecode(*p.job);
+  p.job.reset();
+  p.normal = argb != nullptr ? Upload(argb) : nullptr;
+  p.dead = p.normal == nullptr;
+  if (argb != nullptr && !p.dead && argb->w * argb->h <= kKeepPixelsUpTo)
+    p.pixels = argb;
+  else if (argb != nullptr)
+    SDL_FreeSurface(argb);
+}
+
 Picture* Find(int handle) {
   if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
   Picture& p = pictures[handle - 1];
-  return p.normal != nullptr ? &p : nullptr;
+  if (!p.used) return nullptr;
+  Resolve(p);
+  return p.dead ? nullptr : &p;
 }
 
 void Release(Picture& p) {
+  Resolve(p);
   if (p.normal != nullptr) SDL_DestroyTexture(p.normal);
   if (p.negative != nullptr) SDL_DestroyTexture(p.negative);
   if (p.pixels != nullptr) SDL_FreeSurface(p.pixels);
   p = Picture{};
-}
-
-// Converts to 32-bit ARGB; a picture without alpha (JPEG) gets pure black as
-// its transparent colour.
-SDL_Surface* ToArgb(SDL_Surface* loaded) {
-  if (loaded->format->Amask == 0 && loaded->format->palette == nullptr)
-    SDL_SetColorKey(loaded, SDL_TRUE, SDL_MapRGB(loaded->format, 0, 0, 0));
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (out == nullptr) return nullptr;
-  SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);  // every pixel is written
-  if (SDL_BlitSurface(loaded, nullptr, out, nullptr) != 0) {
-    SDL_FreeSurface(out);
-    return nullptr;
-  }
-  return out;
 }
 
 void Invert(SDL_Surface* s) {
@@ -94,111 +78,6 @@ void Invert(SDL_Surface* s) {
     for (int x = 0; x < s->w; ++x) row[x] ^= 0x00FFFFFFu;
   }
   SDL_UnlockSurface(s);
-}
-
-SDL_Texture* Upload(SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(video().renderer, s);
-  if (t != nullptr) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return t;
-}
-
-Uint8 Clamp(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
-}  // namespace
-
-void ResetDrawState() {
-  brightness = SDL_Color{255, 255, 255, 255};
-  blendMode = kBlendNormal;
-  blendParam = 255;
-}
-
-void ReleasePictures() {
-  for (Picture& p : pictures) Release(p);
-  pictures.clear();
-  for (Picture& p : released) Release(p);
-  released.clear();
-  FrameInvalidate();
-}
-
-SDL_Color Brightness() { return brightness; }
-
-}  // namespace sdl
-
-using namespace sdl;
-
-namespace {
-
-// Writes a decoded picture into 32-bit ARGB pixels at dst. A picture without
-// alpha (JPEG) gets pure black as its transparent colour.
-bool ConvertInto(SDL_Surface* loaded, Uint8* dst, int pitch) {
-  const int w = loaded->w, h = loaded->h;
-  if (loaded->format->format == SDL_PIXELFORMAT_RGB24) {
-    // The JPEG case, written out: SDL's colour-key blit is several times slower.
-    for (int y = 0; y < h; ++y) {
-      const Uint8* in = static_cast<const Uint8*>(loaded->pixels) + y * loaded->pitch;
-      Uint32* out = reinterpret_cast<Uint32*>(dst + y * pitch);
-      for (int x = 0; x < w; ++x, in += 3) {
-        const Uint32 rgb = (Uint32{in[0]} << 16) | (Uint32{in[1]} << 8) | in[2];
-        out[x] = rgb == 0 ? 0 : 0xFF000000u | rgb;
-      }
-    }
-    return true;
-  }
-  if (loaded->format->palette == nullptr && loaded->format->Amask != 0)
-    return SDL_ConvertPixels(w, h, loaded->format->format, loaded->pixels, loaded->pitch, SDL_PIXELFORMAT_ARGB8888,
-                             dst, pitch) == 0;
-  SDL_Surface* argb = ToArgb(loaded);  // palettes and other rare layouts
-  if (argb == nullptr) return false;
-  for (int y = 0; y < h; ++y) std::memcpy(dst + y * pitch, static_cast<Uint8*>(argb->pixels) + y * argb->pitch, w * 4);
-  SDL_FreeSurface(argb);
-  return true;
-}
-
-SDL_Surface* DecodeArgb(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return nullptr;
-  SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (argb != nullptr && !ConvertInto(loaded, static_cast<Uint8*>(argb->pixels), argb->pitch)) {
-    SDL_FreeSurface(argb);
-    argb = nullptr;
-  }
-  SDL_FreeSurface(loaded);
-  return argb;
-}
-
-// Decodes straight into the texture's own pixels: on this machine every
-// fresh large buffer costs milliseconds of page faults, and the first frame
-// loads two window-sized pictures.
-Picture Decode(const FileId& file) {
-  Picture p;
-  SDL_Surface* loaded = IMG_Load(file.path.c_str());
-  if (loaded == nullptr) return p;
-  const int w = loaded->w, h = loaded->h;
-  SDL_Texture* t = SDL_CreateTexture(video().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  void* pixels = nullptr;
-  int pitch = 0;
-  bool ok = t != nullptr && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
-  if (ok) {
-    ok = ConvertInto(loaded, static_cast<Uint8*>(pixels), pitch);
-    if (ok && w * h <= kKeepPixelsUpTo) {
-      p.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (p.pixels != nullptr)
-        for (int y = 0; y < h; ++y)
-          std::memcpy(static_cast<Uint8*>(p.pixels->pixels) + y * p.pixels->pitch,
-                      static_cast<Uint8*>(pixels) + y * pitch, w * 4);
-    }
-    SDL_UnlockTexture(t);
-  }
-  SDL_FreeSurface(loaded);
-  if (!ok) {
-    if (t != nullptr) SDL_DestroyTexture(t);
-    if (p.pixels != nullptr) SDL_FreeSurface(p.pixels);
-    return Picture{};
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  p.file = file;
-  p.normal = t;
-  return p;
 }
 
 SDL_Texture* Negative(Picture& p) {
@@ -213,41 +92,77 @@ SDL_Texture* Negative(Picture& p) {
   return p.negative;
 }
 
-int Store(const Picture& p) {
+Uint8 Clamp(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+int Store(Picture&& p) {
+  p.used = true;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    if (pictures[i].normal == nullptr) {
-      pictures[i] = p;
+    if (!pictures[i].used) {
+      pictures[i] = std::move(p);
       return static_cast<int>(i) + 1;
     }
   }
-  pictures.push_back(p);
+  pictures.push_back(std::move(p));
   return static_cast<int>(pictures.size());
 }
 
 }  // namespace
 
+void ResetDrawState() {
+  brightness = SDL_Color{255, 255, 255, 255};
+  blendMode = kBlendNormal;
+  blendParam = 255;
+}
+
+void ReleasePictures() {
+  for (Picture& p : pictures) Release(p);
+  pictures.clear();
+  for (Picture& p : released) Release(p);
+  released.clear();
+  StopDecoder();
+  FrameInvalidate();
+}
+
+SDL_Color Brightness() { return brightness; }
+
+}  // namespace sdl
+
+using namespace sdl;
+
+// Decoding runs in the background: the frame that loads a new game goes on,
+// and a picture is waited for only when it is first drawn. A file that is
+// missing or plainly not a picture fails here; one that turns out
+// undecodable later draws nothing.
 int LoadGraph(const char* path, int) {
   FileId file;
   if (video().renderer == nullptr || path == nullptr || !Identify(path, file)) return -1;
   for (auto it = released.begin(); it != released.end(); ++it) {
     if (it->file == file) {
-      const Picture p = *it;
+      Picture p = std::move(*it);
       released.erase(it);
-      return Store(p);
+      return Store(std::move(p));
     }
   }
-  const Picture p = Decode(file);
-  return p.normal != nullptr ? Store(p) : -1;
+  if (!LooksLikePicture(path)) return -1;
+  Picture p;
+  p.file = file;
+  p.job = StartDecode(path);
+  return Store(std::move(p));
 }
 
 int DeleteGraph(int handle) {
-  Picture* p = Find(handle);
-  if (p == nullptr) return -1;
+  if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1].used) return -1;
+  Picture* p = &pictures[handle - 1];
+  Resolve(*p);
+  if (p->dead) {
+    *p = Picture{};
+    return -1;
+  }
   if (released.size() == kReleasedKept) {
     Release(released.front());
     released.pop_front();
   }
-  released.push_back(*p);
+  released.push_back(std::move(*p));
   *p = Picture{};
   FrameInvalidate();
   return 0;

@@ -52,7 +52,18 @@ TEST_F(Drawing, InvalidHandlesDrawNothing) {
   FILE* f = std::fopen(corrupt.c_str(), "r+b");
   std::fputs("garbage garbage garbage", f);
   std::fclose(f);
-  EXPECT_EQ(LoadGraph(corrupt.c_str(), 0), -1);
+  EXPECT_EQ(LoadGraph(corrupt.c_str(), 0), -1) << "not a picture at all";
+  // A PNG signature and nothing after it passes the first look and fails to
+  // decode: the handle draws nothing.
+  const std::string truncated = std::string(::testing::TempDir()) + "/truncated.png";
+  FILE* t = std::fopen(truncated.c_str(), "wb");
+  std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, t);
+  std::fclose(t);
+  const int broken = LoadGraph(truncated.c_str(), 0);
+  if (broken != -1) {
+    EXPECT_EQ(DrawExtendGraph(0, 0, 720, 640, broken, 1), -1);
+    EXPECT_EQ(DeleteGraph(broken), -1);
+  }
   EXPECT_TRUE(Near(Pixel(100, 100), {0, 0, 0}, 0));
 }
 
