@@ -34,17 +34,23 @@ int main() {
   SetGraphMode(720, 640, 16, 60);
   sdl::SettleAudio(true);  // count the sounds' decoding too, not just their queueing
 
+  // Pictures decode in the background; the first drawing waits for them.
   auto t0 = Clock::now();
   NewGame();
-  std::printf("%-28s %7.3f ms\n", "first new game", Ms(t0, Clock::now()));
+  const auto called = Clock::now();
+  ClearDrawScreen();
+  DrawScreen();
+  std::printf("%-28s %7.3f ms   (the call: %.3f ms)\n", "first new game, drawn", Ms(t0, Clock::now()), Ms(t0, called));
 
   std::vector<double> repeated;
   for (int i = 0; i < 300; ++i) {
     t0 = Clock::now();
     NewGame();
+    ClearDrawScreen();
+    DrawScreen();
     repeated.push_back(Ms(t0, Clock::now()));
   }
-  Summary("repeated new game", repeated);
+  Summary("repeated new game, drawn", repeated);
 
   // A busy board: every row up to 16 holds panels, a few of them tagged.
   for (int r = 1; r <= 16; ++r)

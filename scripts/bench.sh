@@ -31,33 +31,57 @@ echo
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# measure NAME BINARY: 10 s of frames, CPU and memory, ended with Backspace.
-measure() {
-  local name=$1 bin=$2 pid t0 t1 rss
-  export BENCH_OUT="$work/$name.out"
+# launch BINARY: starts it, returns once its window exists; sets pid, win.
+launch() {
+  local bin=$1
   BENCH_LAUNCH_NS=$(date +%s%N) && export BENCH_LAUNCH_NS
   (cd "$root" && exec "$bin") >/dev/null 2>&1 &
   pid=$!
-  xdotool search --sync --classname "^$(basename "$bin")\$" >/dev/null 2>&1
+  win=$(xdotool search --sync --classname "^$(basename "$bin")\$" 2>/dev/null | head -n1)
+}
+
+quit() {
+  xdotool keydown --window "$win" BackSpace 2>/dev/null || true
+  sleep 0.1
+  xdotool keyup --window "$win" BackSpace 2>/dev/null || true
+  wait $pid || true
+}
+
+# startup BINARY: median launch-to-first-frame of seven launches, in ms.
+startup() {
+  local runs=()
+  for i in 1 2 3 4 5 6 7; do
+    export BENCH_OUT="$work/startup.out"
+    rm -f "$BENCH_OUT"
+    launch "$1"
+    sleep 1.2
+    quit
+    runs+=("$(awk '{print $4}' "$BENCH_OUT")")
+  done
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n 4p
+}
+
+# measure NAME BINARY: 10 s of frames, CPU and memory, ended with Backspace.
+measure() {
+  local name=$1 bin=$2 t0 t1 rss
+  export BENCH_OUT="$work/$name.out"
+  launch "$bin"
   sleep 1
   t0=$(cpu_ticks $pid)
   sleep 10
   t1=$(cpu_ticks $pid)
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-  local win
-  win=$(xdotool search --classname "^$(basename "$bin")\$" 2>/dev/null | head -n1)
-  xdotool keydown --window "$win" BackSpace 2>/dev/null || true
-  sleep 0.1
-  xdotool keyup --window "$win" BackSpace 2>/dev/null || true
-  wait $pid || true
-  read -r _ fps p99 startup frames <"$BENCH_OUT"
+  quit
+  read -r _ fps p99 _ frames <"$BENCH_OUT"
+  local startup
+  startup=$(startup "$bin")
   cpu=$(awk -v d=$((t1 - t0)) -v t="$ticks" 'BEGIN {printf "%.1f", d / t / 10 * 100}')
   echo "| $name | $fps | $p99 | $cpu | $((rss / 1024)).$(((rss % 1024) * 10 / 1024)) | $startup |"
 }
 
 echo "### 10 s of frames under Xvfb (SDL software renderer)"
 echo
-echo "| program | frames/s | frame interval p99 (ms) | CPU (% of a core) | resident (MiB) | launch to first frame (ms) |"
+echo "| program | frames/s | frame interval p99 (ms) | CPU (% of a core) | resident (MiB) | launch to first frame, median of 7 (ms) |"
 echo "|---|---|---|---|---|---|"
 measure bare "$build/bench/bare_window"
 measure game "$build/bench/kururira_probe"
