@@ -89,6 +89,7 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
 
+  SDL_RaiseWindow(v.window);  // brought to the foreground, like a task-modal box
   const int savedSize = FontSize();
   const bool savedBold = Bold();
   SetFontSizeRaw(kFontSize);
