@@ -1,6 +1,7 @@
 #!/bin/sh
 # Regenerates dat/ from the sources under tools/: paints the pictures,
-# synthesises the sounds and encodes them to Ogg Vorbis.
+# synthesises the sounds and encodes them to Ogg Vorbis. The same sources
+# give the same files, byte for byte.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" tools
@@ -12,7 +13,7 @@ wav=$(mktemp -d)
 trap 'rm -rf "$wav"' EXIT
 "$root/build-tools/tools/soundgen" "$wav"
 for name in move01 eraze04 erase01; do
-  oggenc --quiet -q 4 -o "$root/dat/sounds/$name.ogg" "$wav/$name.wav"
+  oggenc --quiet --serial 1 -q 4 -o "$root/dat/sounds/$name.ogg" "$wav/$name.wav"
 done
-oggenc --quiet -q 1 -o "$root/dat/sounds/back01.ogg" "$wav/back01.wav"
+oggenc --quiet --serial 1 -q 1 -o "$root/dat/sounds/back01.ogg" "$wav/back01.wav"
 ls -l "$root/dat/pictures" "$root/dat/sounds"
