@@ -8,6 +8,14 @@ start_game "$LOG"
 sleep 0.5
 
 cursor() { state "$LOG" | cut -d' ' -f2,3; }
+# expect_cursor "C R" WHAT: waits up to a second for the cursor to get there.
+expect_cursor() {
+  for i in $(seq 20); do
+    [ "$(cursor)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$2: cursor at $(cursor), not $1"
+}
 # "LEFT RIGHT" kinds under the cursor, read from one traced frame.
 pair() {
   state "$LOG" | awk '{
@@ -16,18 +24,18 @@ pair() {
   }'
 }
 
-[ "$(cursor)" = "2 5" ] || fail "start cursor $(cursor)"
+expect_cursor "2 5" "start"
 press Right
-[ "$(cursor)" = "3 5" ] || fail "Right: $(cursor)"
+expect_cursor "3 5" "Right"
 press Left
 press Left
-[ "$(cursor)" = "1 5" ] || fail "Left twice: $(cursor)"
+expect_cursor "1 5" "Left twice"
 press Up
-[ "$(cursor)" = "1 6" ] || fail "Up: $(cursor)"
+expect_cursor "1 6" "Up"
 press Down
 press Down
 press Down
-[ "$(cursor)" = "1 3" ] || fail "Down three times: $(cursor)"
+expect_cursor "1 3" "Down three times"
 screenshot before-swap
 
 # Find two different panels under the cursor, within the filled stack.
