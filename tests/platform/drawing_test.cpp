@@ -163,6 +163,11 @@ TEST_F(Drawing, FrameWithNothingNewIsNotRedrawnButStillPaced) {
     ScreenFlip();
   }
   EXPECT_GE(SDL_GetTicks64() - start, 29u * 16u) << "never two frames in one refresh interval";
+  // After a stall the schedule starts afresh: no burst of frames to catch up.
+  SDL_Delay(200);
+  const Uint64 resumed = SDL_GetTicks64();
+  for (int i = 0; i < 4; ++i) ScreenFlip();
+  EXPECT_GE(SDL_GetTicks64() - resumed, 3u * 16u);
 }
 
 }  // namespace
