@@ -8,7 +8,6 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace sdl {
 
@@ -23,7 +22,9 @@ namespace {
 std::mutex mutex;
 std::condition_variable changed;
 std::deque<std::shared_ptr<DecodeJob>> queue;
-std::thread worker;
+// An SDL thread, not a std::thread: SDL frees the per-thread state it keeps
+// (its error text) only for threads it made itself.
+SDL_Thread* worker = nullptr;
 bool stopping = false;
 
 // Converts anything SDL_image decodes; the slow path, for rare layouts.
@@ -61,11 +62,11 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
   return ToArgbByBlit(loaded);
 }
 
-void Work() {
+int Work(void*) {
   std::unique_lock<std::mutex> lock(mutex);
   for (;;) {
     changed.wait(lock, [] { return stopping || !queue.empty(); });
-    if (queue.empty()) return;  // stopping, and nothing left
+    if (queue.empty()) return 0;  // stopping, and nothing left
     const std::shared_ptr<DecodeJob> job = queue.front();
     queue.pop_front();
     lock.unlock();
@@ -113,11 +114,17 @@ std::shared_ptr<DecodeJob> StartDecode(const std::string& path) {
   auto job = std::make_shared<DecodeJob>();
   job->path = path;
   std::lock_guard<std::mutex> lock(mutex);
-  if (!worker.joinable()) {
+  if (worker == nullptr) {
     // Loader set-up is not thread-safe: done here, before the worker runs.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     stopping = false;
-    worker = std::thread(Work);
+    worker = SDL_CreateThread(Work, "picture decoder", nullptr);
+  }
+  if (worker == nullptr) {
+    // No thread to be had: decode here rather than wait forever.
+    job->result = DecodeArgb(path);
+    job->done = true;
+    return job;
   }
   queue.push_back(job);
   changed.notify_all();
@@ -135,11 +142,12 @@ SDL_Surface* FinishDecode(DecodeJob& job) {
 void StopDecoder() {
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!worker.joinable()) return;
+    if (worker == nullptr) return;
     stopping = true;
     changed.notify_all();
   }
-  worker.join();
+  SDL_WaitThread(worker, nullptr);
+  worker = nullptr;
 }
 
 }  // namespace sdl

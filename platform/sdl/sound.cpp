@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "mixer_library.h"
@@ -39,7 +38,7 @@ struct Sound {
 };
 
 Audio audio = Audio::Off;
-std::thread opener;
+SDL_Thread* opener = nullptr;  // an SDL thread: SDL frees its per-thread state
 std::atomic<bool> openerDone{false};
 bool openerOk = false;  // written by the opener before openerDone
 const MixerLibrary* mix = nullptr;
@@ -49,7 +48,7 @@ std::vector<int> freeChannels;
 int channelCount = 0;
 Mix_Music* playingMusic = nullptr;  // the streamed piece last started
 
-void OpenDevice() {
+int OpenDevice(void*) {
   bool ok = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     // Probe with SDL itself first, so a machine without sound never loads
@@ -73,6 +72,7 @@ void OpenDevice() {
   }
   openerOk = ok;
   openerDone = true;
+  return 0;
 }
 
 Sound* Find(int handle) {
@@ -161,12 +161,14 @@ void OpenAudio() {
   if (audio != Audio::Off) return;
   audio = Audio::Starting;
   openerDone = false;
-  opener = std::thread(OpenDevice);
+  opener = SDL_CreateThread(OpenDevice, "audio opener", nullptr);
+  if (opener == nullptr) OpenDevice(nullptr);  // no thread: open it here
 }
 
 void SettleAudio(bool wait) {
   if (audio != Audio::Starting || (!wait && !openerDone)) return;
-  opener.join();
+  if (opener != nullptr) SDL_WaitThread(opener, nullptr);
+  opener = nullptr;
   audio = openerOk ? Audio::Ready : Audio::Failed;
   if (audio == Audio::Ready) channelCount = mix->AllocateChannels(0);
   for (Sound& s : sounds) {
