@@ -38,20 +38,22 @@ press Down
 expect_cursor "1 3" "Down three times"
 screenshot before-swap
 
-# Find two different panels under the cursor, within the filled stack.
-for attempt in 1 2 3; do
-  read -r left right < <(pair)
-  [ "$left" != "$right" ] && [ "$left" != . ] && [ "$right" != . ] && break
-  press Down
-done
-[ "$left" != "$right" ] || fail "no pair to swap"
-press a
+# Swap two different panels. Steps of the game's own (a line found on the
+# fresh board, panels falling) can change the same cells meanwhile, so the
+# swap is tried at up to four places.
 swapped=""
-for i in $(seq 20); do
-  [ "$(pair)" = "$right $left" ] && swapped=yes && break
-  sleep 0.05
+for move in "" Down Down Right Up; do
+  [ -n "$move" ] && press "$move"
+  read -r left right < <(pair)
+  [ "$left" = "$right" ] || [ "$left" = . ] || [ "$right" = . ] && continue
+  press a
+  for i in $(seq 10); do
+    [ "$(pair)" = "$right $left" ] && swapped=yes && break
+    sleep 0.05
+  done
+  [ -n "$swapped" ] && break
 done
-[ -n "$swapped" ] || fail "a did not swap $left$right: $(state "$LOG")"
+[ -n "$swapped" ] || fail "a did not swap the panels under the cursor: $(state "$LOG")"
 screenshot after-swap
 
 press BackSpace

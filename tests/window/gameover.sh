@@ -21,11 +21,17 @@ raise_until_asked() {
 raise_until_asked 1
 screenshot question
 press Return
-sleep 0.5
+# The first frame after the answer is the fresh game's.
+fresh=""
+for i in $(seq 30); do
+  fresh=$(sed -n '/^answer 6$/,$p' "$LOG" | grep -m1 '^cursor')
+  [ -n "$fresh" ] && break
+  sleep 0.1
+done
 grep -q '^answer 6$' "$LOG" || fail "Enter did not answer Yes"
 kill -0 "$GAME_PID" || fail "Yes ended the game"
-state "$LOG" | grep -q ' score 0 level 1 state 100 ' || fail "not a fresh game: $(state "$LOG")"
-rows=$(state "$LOG" | sed 's/.* rows //')
+echo "$fresh" | grep -q ' score 0 level 1 state 100 ' || fail "not a fresh game: $fresh"
+rows=$(echo "$fresh" | sed 's/.* rows //')
 [ "$(echo "$rows" | cut -d/ -f1-8)" = "....../....../....../....../....../....../....../......" ] ||
   fail "the fresh board is not low: $rows"
 screenshot fresh-game
