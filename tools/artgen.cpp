@@ -164,8 +164,9 @@ Image Panel(unsigned light, unsigned base, unsigned dark, const std::function<bo
   return img;
 }
 
-// One cell of the cursor: a white frame with a dark outline so it reads over
-// bright panels and the dark well alike; the inside stays transparent.
+// One cell of the cursor: a thick white frame between dark outlines, with
+// gold corner brackets, so it reads over bright panels and the dark well
+// alike; the inside stays transparent. Drawn twice side by side.
 Image CursorCell() {
   Image img(40, 40);
   auto band = [](float lo, float hi) {
@@ -174,15 +175,14 @@ Image CursorCell() {
       return d <= -lo && d > -hi;
     };
   };
-  img.Paint(band(0, 5.5f), [](float, float) { return Hex(0x1a1030); });
-  img.Paint(band(1, 4.5f), [](float, float) { return Hex(0xffffff); });
-  // Corner accents.
+  img.Paint(band(0, 7), [](float, float) { return Hex(0x140a2a); });
+  img.Paint(band(1.2f, 5.8f), [](float, float) { return Hex(0xffffff); });
   auto corners = [](float x, float y) {
-    const bool nearX = x < 9 || x > 31, nearY = y < 9 || y > 31;
+    const bool nearX = x < 13 || x > 27, nearY = y < 13 || y > 27;
     const float d = RoundBox(x, y, 20, 20, 20, 20, 5);
-    return nearX && nearY && d <= -1 && d > -5.5f;
+    return nearX && nearY && d <= -1.2f && d > -5.8f;
   };
-  img.Paint(corners, [](float, float) { return Hex(0xffd84a); });
+  img.Paint(corners, [](float, float y) { return Mix(Hex(0xffe680), Hex(0xffb21e), y / 40); });
   return img;
 }
 
