@@ -94,18 +94,6 @@ SDL_Texture* Negative(Picture& p) {
 
 Uint8 Clamp(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-int Store(Picture&& p) {
-  p.used = true;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    if (!pictures[i].used) {
-      pictures[i] = std::move(p);
-      return static_cast<int>(i) + 1;
-    }
-  }
-  pictures.push_back(std::move(p));
-  return static_cast<int>(pictures.size());
-}
-
 }  // namespace
 
 void ResetDrawState() {
@@ -140,14 +128,14 @@ int LoadGraph(const char* path, int) {
     if (it->file == file) {
       Picture p = std::move(*it);
       released.erase(it);
-      return Store(std::move(p));
+      return StoreRecord(pictures, std::move(p));
     }
   }
   if (!LooksLikePicture(path)) return -1;
   Picture p;
   p.file = file;
   p.job = StartDecode(path);
-  return Store(std::move(p));
+  return StoreRecord(pictures, std::move(p));
 }
 
 int DeleteGraph(int handle) {

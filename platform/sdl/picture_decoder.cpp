@@ -27,20 +27,6 @@ std::deque<std::shared_ptr<DecodeJob>> queue;
 SDL_Thread* worker = nullptr;
 bool stopping = false;
 
-// Converts anything SDL_image decodes; the slow path, for rare layouts.
-SDL_Surface* ToArgbByBlit(SDL_Surface* loaded) {
-  if (loaded->format->Amask == 0 && loaded->format->palette == nullptr)
-    SDL_SetColorKey(loaded, SDL_TRUE, SDL_MapRGB(loaded->format, 0, 0, 0));
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, loaded->w, loaded->h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (out == nullptr) return nullptr;
-  SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE);  // every pixel is written
-  if (SDL_BlitSurface(loaded, nullptr, out, nullptr) != 0) {
-    SDL_FreeSurface(out);
-    return nullptr;
-  }
-  return out;
-}
-
 SDL_Surface* ToArgb(SDL_Surface* loaded) {
   const int w = loaded->w, h = loaded->h;
   if (loaded->format->format == SDL_PIXELFORMAT_RGB24) {
@@ -57,9 +43,10 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
     }
     return out;
   }
-  if (loaded->format->palette == nullptr && loaded->format->Amask != 0)
-    return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  return ToArgbByBlit(loaded);
+  // Anything else through SDL; a colour key becomes alpha on the way.
+  if (loaded->format->Amask == 0 && loaded->format->palette == nullptr)
+    SDL_SetColorKey(loaded, SDL_TRUE, SDL_MapRGB(loaded->format, 0, 0, 0));
+  return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
 int Work(void*) {

@@ -143,18 +143,6 @@ bool LooksLikeOgg(const char* path) {
   return ok;
 }
 
-int Store(Sound&& s) {
-  s.used = true;
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    if (!sounds[i].used) {
-      sounds[i] = std::move(s);
-      return static_cast<int>(i) + 1;
-    }
-  }
-  sounds.push_back(std::move(s));
-  return static_cast<int>(sounds.size());
-}
-
 }  // namespace
 
 void OpenAudio() {
@@ -213,13 +201,13 @@ int LoadSoundMem(const char* path, int buffers, int) {
     case Audio::Starting:
       if (!LooksLikeOgg(path)) return -1;
       s.pending = true;
-      return Store(std::move(s));
+      return StoreRecord(sounds, std::move(s));
     case Audio::Ready:
       if (!Decode(s)) {
         Release(s);
         return -1;
       }
-      return Store(std::move(s));
+      return StoreRecord(sounds, std::move(s));
     default: return -1;
   }
 }

@@ -123,12 +123,19 @@ void FindFont() {
   });
 }
 
+namespace {
+
+void TakeFoundFont() {
+  if (!finder.joinable()) return;
+  finder.join();
+  fontPath = foundPath;
+}
+
+}  // namespace
+
 bool OpenFont() {
   FindFont();
-  if (finder.joinable()) {
-    finder.join();
-    fontPath = foundPath;
-  }
+  TakeFoundFont();
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
   return !fontPath.empty();
 }
@@ -144,10 +151,7 @@ void TextNewFrame() {
 }
 
 void CloseFont() {
-  if (finder.joinable()) {
-    finder.join();
-    fontPath = foundPath;
-  }
+  TakeFoundFont();
   for (CachedText& c : textCache) SDL_DestroyTexture(c.texture);
   textCache.clear();
   for (auto& entry : fonts) TTF_CloseFont(entry.second);
