@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+// The program's name: its command, its data and lock folders, the prefix of
+// its messages.
+constexpr const char kProgramName[] = "kururira";
+
 // ---------------------------------------------------------------------------
 // Start, window and end
 // ---------------------------------------------------------------------------

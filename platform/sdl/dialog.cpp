@@ -69,8 +69,10 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
   DrawText(l.caption.x + 12, l.caption.y + (kCaptionH - kFontSize) / 2, caption, SDL_Color{255, 255, 255, 255}, true);
   const SDL_Rect body{l.box.x, l.caption.y + kCaptionH, kBoxW, l.yes.y - l.caption.y - kCaptionH};
   CentredText(body, text, SDL_Color{0, 0, 0, 255});
-  DrawButton(l.yes, "はい(Y)", yesFocused);
-  DrawButton(l.no, "いいえ(N)", !yesFocused);
+  // Without a face that shows Japanese the buttons must still say what they do.
+  const bool japanese = FontShowsJapanese();
+  DrawButton(l.yes, japanese ? "はい(Y)" : "Yes (Y)", yesFocused);
+  DrawButton(l.no, japanese ? "いいえ(N)" : "No (N)", !yesFocused);
 }
 
 bool Inside(const SDL_Rect& r, int x, int y) {
@@ -105,6 +107,7 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
     // Nothing moves behind the question: redraw only after an event, and
     // otherwise sleep in the event queue (a slow tick repairs exposures).
     if (!dirty && SDL_WaitEventTimeout(nullptr, 250) == 0) dirty = true;
+    if (QuitRequested()) answer = IDNO;  // a quit signal
     while (answer == 0 && SDL_PollEvent(&e)) {
       dirty = true;
       switch (e.type) {
@@ -121,7 +124,8 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
             case SDLK_KP_ENTER:
             case SDLK_SPACE: answer = yesFocused ? IDYES : IDNO; break;
             case SDLK_y: answer = IDYES; break;
-            case SDLK_n: answer = IDNO; break;
+            case SDLK_n:
+            case SDLK_ESCAPE: answer = IDNO; break;
             case SDLK_LEFT:
             case SDLK_RIGHT:
             case SDLK_TAB: yesFocused = !yesFocused; break;

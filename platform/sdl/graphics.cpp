@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "files.h"
 #include "picture_decoder.h"
 #include "platform/platform.h"
 #include "sdl_internal.h"
@@ -17,13 +18,12 @@ struct Picture {
   std::shared_ptr<DecodeJob> job;  // still being decoded
   SDL_Texture* normal = nullptr;
   // RGB inverted, alpha kept: the colour negative as a plain copy, since no
-  // blend factor of the renderers we meet computes 255 - source. Made on its
-  // first use; in play only the panels need one.
+  // blend factor of the renderers we meet computes 255 - source. Its pixels
+  // come from the decoder; the texture is made on its first use, and in play
+  // only the panels need one.
   SDL_Texture* negative = nullptr;
-  SDL_Surface* pixels = nullptr;  // kept for small pictures, to make the negative from
+  SDL_Surface* negativePixels = nullptr;
 };
-
-constexpr int kKeepPixelsUpTo = 128 * 128;
 
 std::vector<Picture> pictures;  // handle h lives at index h - 1
 // Pictures released lately, newest last. Every new game releases and loads
@@ -45,14 +45,17 @@ SDL_Texture* Upload(SDL_Surface* s) {
 // for them if need be, and makes its texture.
 void Resolve(Picture& p) {
   if (!p.job) return;
-  SDL_Surface* argb = FinishDecode(*p.job);
+  Decoded d = FinishDecode(*p.job);
   p.job.reset();
-  p.normal = argb != nullptr ? Upload(argb) : nullptr;
+  p.normal = d.normal != nullptr ? Upload(d.normal) : nullptr;
+  SDL_FreeSurface(d.normal);
   p.dead = p.normal == nullptr;
-  if (argb != nullptr && !p.dead && argb->w * argb->h <= kKeepPixelsUpTo)
-    p.pixels = argb;
-  else if (argb != nullptr)
-    SDL_FreeSurface(argb);
+  if (p.dead) {
+    SDL_FreeSurface(d.negative);
+    ReportFile(p.file.path, d.error.empty() ? std::string("cannot be shown: ") + SDL_GetError() : d.error);
+  } else {
+    p.negativePixels = d.negative;
+  }
 }
 
 Picture* Find(int handle) {
@@ -67,28 +70,16 @@ void Release(Picture& p) {
   Resolve(p);
   if (p.normal != nullptr) SDL_DestroyTexture(p.normal);
   if (p.negative != nullptr) SDL_DestroyTexture(p.negative);
-  if (p.pixels != nullptr) SDL_FreeSurface(p.pixels);
+  if (p.negativePixels != nullptr) SDL_FreeSurface(p.negativePixels);
   p = Picture{};
 }
 
-void Invert(SDL_Surface* s) {
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) row[x] ^= 0x00FFFFFFu;
-  }
-  SDL_UnlockSurface(s);
-}
-
 SDL_Texture* Negative(Picture& p) {
-  if (p.negative != nullptr) return p.negative;
-  // A large picture is decoded again: rare, and cheaper than keeping its
-  // pixels for the whole game.
-  SDL_Surface* src = p.pixels != nullptr ? SDL_DuplicateSurface(p.pixels) : DecodeArgb(p.file.path);
-  if (src == nullptr) return nullptr;
-  Invert(src);
-  p.negative = Upload(src);
-  SDL_FreeSurface(src);
+  if (p.negative == nullptr && p.negativePixels != nullptr) {
+    p.negative = Upload(p.negativePixels);
+    SDL_FreeSurface(p.negativePixels);
+    p.negativePixels = nullptr;
+  }
   return p.negative;
 }
 
@@ -119,22 +110,32 @@ using namespace sdl;
 
 // Decoding runs in the background: the frame that loads a new game goes on,
 // and a picture is waited for only when it is first drawn. A file that is
-// missing or plainly not a picture fails here; one that turns out
+// missing, not a picture or too large fails here; one that turns out
 // undecodable later draws nothing.
 int LoadGraph(const char* path, int) {
+  if (video().renderer == nullptr || path == nullptr) return -1;
   FileId file;
-  if (video().renderer == nullptr || path == nullptr || !Identify(path, file)) return -1;
-  for (auto it = released.begin(); it != released.end(); ++it) {
-    if (it->file == file) {
-      Picture p = std::move(*it);
-      released.erase(it);
-      return StoreRecord(pictures, std::move(p));
+  if (Identify(path, file)) {
+    for (auto it = released.begin(); it != released.end(); ++it) {
+      if (it->file == file) {
+        Picture p = std::move(*it);
+        released.erase(it);
+        return StoreRecord(pictures, std::move(p));
+      }
     }
   }
-  if (!LooksLikePicture(path)) return -1;
+  std::string why;
+  SDL_RWops* stream = OpenDataFile(path, why);
+  if (stream != nullptr) why = CheckPictureHeader(stream);
+  if (!why.empty()) {
+    if (stream != nullptr) SDL_RWclose(stream);
+    ReportFile(path, why);
+    return -1;
+  }
   Picture p;
+  file.path = path;
   p.file = file;
-  p.job = StartDecode(path);
+  p.job = StartDecode(stream);
   return StoreRecord(pictures, std::move(p));
 }
 

@@ -20,7 +20,7 @@ const MixerLibrary* LoadMixerLibrary() {
   bind(mixer.OpenAudio, "Mix_OpenAudio");
   bind(mixer.CloseAudio, "Mix_CloseAudio");
   bind(mixer.AllocateChannels, "Mix_AllocateChannels");
-  bind(mixer.LoadMUS, "Mix_LoadMUS");
+  bind(mixer.LoadMUS_RW, "Mix_LoadMUS_RW");
   bind(mixer.MusicDuration, "Mix_MusicDuration");
   bind(mixer.FreeMusic, "Mix_FreeMusic");
   bind(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");

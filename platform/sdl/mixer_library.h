@@ -14,7 +14,7 @@ struct MixerLibrary {
   decltype(&::Mix_OpenAudio) OpenAudio;
   decltype(&::Mix_CloseAudio) CloseAudio;
   decltype(&::Mix_AllocateChannels) AllocateChannels;
-  decltype(&::Mix_LoadMUS) LoadMUS;
+  decltype(&::Mix_LoadMUS_RW) LoadMUS_RW;
   decltype(&::Mix_MusicDuration) MusicDuration;
   decltype(&::Mix_FreeMusic) FreeMusic;
   decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;

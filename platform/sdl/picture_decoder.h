@@ -11,6 +11,10 @@
 
 namespace sdl {
 
+// Larger pictures are refused before decoding: a small file can claim a
+// picture of gigabytes.
+constexpr int kMaxPictureSide = 4096;
+
 // What a file was when it was read: a reload of the same, unchanged file may
 // take a released picture back instead of decoding it again.
 struct FileId {
@@ -27,19 +31,29 @@ struct FileId {
 // false when the file cannot be read.
 bool Identify(const char* path, FileId& id);
 
-// The file starts like a PNG or a JPEG.
-bool LooksLikePicture(const char* path);
+// Checks a PNG or JPEG stream's header: "" when it may be decoded, else the
+// reason (not a picture, too large, header unreadable). Rewinds the stream.
+std::string CheckPictureHeader(SDL_RWops* file);
 
-// Decodes now. A picture without alpha (JPEG) gets pure black as its
-// transparent colour. nullptr when the file cannot be decoded.
-SDL_Surface* DecodeArgb(const std::string& path);
+// A decoded picture and its colour negative (RGB inverted, alpha kept).
+struct Decoded {
+  SDL_Surface* normal = nullptr;
+  SDL_Surface* negative = nullptr;
+  std::string error;  // why there is none
+};
+
+// Decodes now and closes the stream. A picture without alpha (JPEG) gets
+// pure black as its transparent colour.
+Decoded DecodeArgb(SDL_RWops* file);
 
 // Decoding in the background, files in the order asked.
 struct DecodeJob;
-std::shared_ptr<DecodeJob> StartDecode(const std::string& path);
-// Waits for the job; the surface (the caller's to free) or nullptr.
-SDL_Surface* FinishDecode(DecodeJob& job);
-// Waits for every job and ends the thread.
+// Takes the stream, which the decoder closes.
+std::shared_ptr<DecodeJob> StartDecode(SDL_RWops* file);
+// Waits for the job; the surfaces are the caller's to free.
+Decoded FinishDecode(DecodeJob& job);
+// Waits for the job in hand, drops the rest and ends the thread. Safe to call
+// at any moment, from any thread, any number of times.
 void StopDecoder();
 
 }  // namespace sdl

@@ -70,6 +70,7 @@ SDL_Color Brightness();  // the current SetDrawBright factors, 0..255 each
 void FindFont();  // starts looking the gothic face up, in the background
 bool OpenFont();  // waits for the face; false when there is none
 void CloseFont();
+bool FontShowsJapanese();  // after OpenFont
 void TextNewFrame();  // ClearDrawScreen: lets the text cache evict
 // Adds text at the current font settings to the frame, multiplied by the
 // SetDrawBright factors; direct text is drawn at once, as given, outside the
@@ -102,5 +103,11 @@ int KeyCodeFor(SDL_Scancode scancode);
 // system.cpp
 // Waits for the next refresh slot: one frame per refresh interval.
 void PaceFrame();
+// The window was closed, or a quit signal arrived (which closes it).
+bool QuitRequested();
+
+// display_loss.cpp: on X11, a lost display ends the program at once, with
+// status 1 and a line on stderr, whatever the threads are doing.
+void CatchDisplayLoss();
 
 }  // namespace sdl

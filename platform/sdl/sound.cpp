@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "mixer_library.h"
 #include "platform/platform.h"
 #include "sdl_internal.h"
@@ -106,18 +107,33 @@ void Release(Sound& s) {
   s = Sound{};
 }
 
+// Decodes (or, for a long piece, opens for streaming) the sound's file; says
+// once why when it cannot.
 bool Decode(Sound& s) {
-  s.music = mix->LoadMUS(s.path.c_str());
-  if (s.music == nullptr) return false;
-  if (mix->MusicDuration(s.music) <= kStreamAbove) {
+  std::string why;
+  SDL_RWops* file = OpenDataFile(s.path.c_str(), why);
+  if (file != nullptr) {
+    s.music = mix->LoadMUS_RW(file, 1);
+    if (s.music == nullptr) why = std::string("cannot be decoded: ") + SDL_GetError();
+  }
+  if (s.music != nullptr && mix->MusicDuration(s.music) <= kStreamAbove) {
     // Short: decoded whole, so several copies can overlap.
     mix->FreeMusic(s.music);
     s.music = nullptr;
-    s.chunk = mix->LoadWAV_RW(SDL_RWFromFile(s.path.c_str(), "rb"), 1);
-    if (s.chunk == nullptr) return false;
+    file = OpenDataFile(s.path.c_str(), why);
+    if (file != nullptr) {
+      s.chunk = mix->LoadWAV_RW(file, 1);
+      if (s.chunk == nullptr) why = std::string("cannot be decoded: ") + SDL_GetError();
+    }
+    if (s.chunk == nullptr) {
+      ReportFile(s.path, why);
+      return false;
+    }
     for (int i = 0; i < s.buffers; ++i) s.channels.push_back(TakeChannel());
+    return true;
   }
-  return true;
+  if (s.music == nullptr) ReportFile(s.path, why);
+  return s.music != nullptr;
 }
 
 int Play(Sound& s, int playType) {
@@ -135,12 +151,15 @@ int Play(Sound& s, int playType) {
 // A quick look that the file can be an Ogg stream, for loads that cannot be
 // decoded yet.
 bool LooksLikeOgg(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  char magic[4] = {};
-  const bool ok = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "OggS", 4) == 0;
-  std::fclose(f);
-  return ok;
+  std::string why;
+  SDL_RWops* file = OpenDataFile(path, why);
+  unsigned char magic[4] = {};
+  if (file != nullptr) {
+    if (ReadHead(file, magic, sizeof magic) != 4 || std::memcmp(magic, "OggS", 4) != 0) why = "not an Ogg stream";
+    SDL_RWclose(file);
+  }
+  if (!why.empty()) ReportFile(path, why);
+  return why.empty();
 }
 
 }  // namespace
@@ -159,6 +178,7 @@ void SettleAudio(bool wait) {
   opener = nullptr;
   audio = openerOk ? Audio::Ready : Audio::Failed;
   if (audio == Audio::Ready) channelCount = mix->AllocateChannels(0);
+  if (audio == Audio::Failed) Say("no audio device: playing without sound");
   for (Sound& s : sounds) {
     if (!s.used || !s.pending) continue;
     s.pending = false;

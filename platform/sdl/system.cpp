@@ -1,7 +1,12 @@
 // Start-up, the window, frame pacing, the clock and shutdown.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +17,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "files.h"
 #include "sdl_internal.h"
 
 namespace sdl {
@@ -28,28 +34,105 @@ SteadyClock::duration framePeriod = std::chrono::microseconds(16667);
 SteadyClock::time_point frameDeadline{};  // start of the current refresh slot
 bool inactive = false;
 
-// A second copy of the program is refused through an exclusive lock on a file
-// in the user's runtime folder. The kernel drops the lock when the holder
-// exits, however it exits, so a crash leaves no stale lock behind.
-bool TakeInstanceLock() {
-  if (lockFd >= 0) return true;  // this process already holds it
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  std::string path;
-  if (dir != nullptr && dir[0] == '/') {
-    path = std::string(dir) + "/kururira.lock";
-  } else {
-    const char* tmp = std::getenv("TMPDIR");
-    path = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kururira-" +
-           std::to_string(getuid()) + ".lock";
+volatile sig_atomic_t quitSignal = 0;
+
+// SIGTERM, SIGINT and SIGHUP end the game at the next frame (or at once from
+// the question), through the normal way out. A second one while that is under
+// way ends the process on the spot.
+void OnQuitSignal(int sig) {
+  if (quitSignal != 0) {
+    static const char kMessage[] = "kururira: ending at once\n";
+    const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    _exit(1);
   }
-  lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lockFd < 0) return false;
-  if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-    close(lockFd);
-    lockFd = -1;
+  quitSignal = sig;
+}
+
+void CatchQuitSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+// Where the instance lock lives: the session's runtime folder, or else a
+// folder of the player's own under their cache folder (never a shared,
+// world-writable one, where another user could take the name first).
+bool LockFolder(std::string& folder) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    folder = runtime;
+    return true;
+  }
+  std::string cache;
+  const char* xdgCache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdgCache != nullptr && xdgCache[0] == '/') {
+    cache = xdgCache;
+  } else {
+    if (home == nullptr || home[0] != '/') {
+      const passwd* pw = getpwuid(getuid());
+      home = pw != nullptr ? pw->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') {
+      Say("cannot place the instance lock: no runtime folder and no home folder");
+      return false;
+    }
+    cache = std::string(home) + "/.cache";
+    mkdir(cache.c_str(), 0700);  // usually there already
+  }
+  folder = cache + "/" + kProgramName;
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    Say("cannot create the lock folder " + folder + ": " + std::strerror(errno));
+    return false;
+  }
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Say("the lock folder " + folder + " is not a folder");
+    return false;
+  }
+  if (st.st_uid != getuid() || (st.st_mode & 022) != 0) {
+    Say("the lock folder " + folder + " is not private to this user");
     return false;
   }
   return true;
+}
+
+// A second copy of the program is refused through an exclusive lock on a file
+// in the lock folder. The kernel drops the lock when the holder exits,
+// however it exits, so a crash leaves no stale lock behind.
+bool TakeInstanceLock() {
+  if (lockFd >= 0) return true;  // this process already holds it
+  std::string folder;
+  if (!LockFolder(folder)) return false;
+  const std::string path = folder + "/" + kProgramName + ".lock";
+  // O_NOFOLLOW: a symbolic link planted at the path is refused, not followed.
+  lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  if (lockFd < 0) {
+    const int err = errno;
+    if (err == ELOOP)
+      Say("the lock file " + path + " is a symbolic link; not followed");
+    else if (err == EISDIR)
+      Say("the lock file " + path + " is a folder");
+    else
+      Say("cannot open the lock file " + path + ": " + std::strerror(err));
+    return false;
+  }
+  struct stat st;
+  std::string problem;
+  if (fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode))
+    problem = "the lock file " + path + " is not a regular file";
+  else if (st.st_uid != getuid())
+    problem = "the lock file " + path + " belongs to another user";
+  else if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+    problem = errno == EWOULDBLOCK ? std::string("already running (another copy holds ") + path + ")"
+                                   : "cannot lock " + path + ": " + std::strerror(errno);
+  if (problem.empty()) return true;
+  Say(problem);
+  close(lockFd);
+  lockFd = -1;
+  return false;
 }
 
 // SDL quietly falls back to an invisible window when there is no display;
@@ -99,6 +182,15 @@ void HandleEvent(const SDL_Event& e) {
 
 }  // namespace
 
+bool QuitRequested() {
+  if (quitSignal != 0) video().closed = true;
+  return video().closed;
+}
+
+namespace {
+
+}  // namespace
+
 Video& video() {
   static Video v;
   return v;
@@ -134,6 +226,7 @@ int SetMainWindowText(const char* title) {
 
 int DxLib_Init() {
   if (video().window != nullptr) return 0;
+  CatchQuitSignals();
   if (!TakeInstanceLock()) return -1;
   FindFont();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
@@ -146,17 +239,27 @@ int DxLib_Init() {
   // loading that stack anyway.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !HaveDisplay()) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours, above
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!started || !HaveDisplay()) {
+    if (started || (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr))
+      Say("no display to open the window on (DISPLAY is not set)");
+    else
+      Say(std::string("cannot start the display: ") + SDL_GetError());
     CloseFont();
     SDL_Quit();
     return -1;
   }
+  CatchDisplayLoss();
   Video& v = video();
   v.closed = false;
   inactive = false;
   v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, v.width, v.height,
                               SDL_WINDOW_SHOWN);
-  if (v.window != nullptr) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (v.window == nullptr)
+    Say(std::string("cannot open the window: ") + SDL_GetError());
+  else if ((v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE)) == nullptr)
+    Say(std::string("cannot draw in the window: ") + SDL_GetError());
   if (v.renderer == nullptr) {
     DxLib_End();
     return -1;
@@ -197,10 +300,11 @@ int ProcessMessage() {
   SettleAudio(false);
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  // Held while inactive: the game stands still, the clock does not.
-  while (inactive && !v.closed && SDL_WaitEvent(&e)) HandleEvent(e);
-  if (v.closed) return -1;
-  return 0;
+  // Held while inactive: the game stands still, the clock does not. The
+  // timeout lets a quit signal through.
+  while (inactive && !QuitRequested())
+    if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
+  return QuitRequested() ? -1 : 0;
 }
 
 int ClearDrawScreen() {

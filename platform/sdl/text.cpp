@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "files.h"
 #include "sdl_internal.h"
 
 namespace sdl {
@@ -22,9 +23,15 @@ namespace {
 constexpr const char* kFamilies[] = {"IPAGothic", "IPAexGothic", "TakaoGothic", "VL Gothic",
                                      "Noto Sans Mono CJK JP"};
 
+struct Face {
+  std::string path;
+  bool latin = false, japanese = false;
+};
+
 std::string fontPath;
-std::thread finder;     // looks the face up while the window is being made
-std::string foundPath;  // the finder's answer, read after joining it
+bool fontJapanese = false;  // the face shows Japanese text
+std::thread finder;  // looks the face up while the window is being made
+Face found;          // the finder's answer, read after joining it
 std::map<int, TTF_Font*> fonts;  // by pixel size
 int fontSize = 16;
 bool bold = false;
@@ -41,26 +48,84 @@ std::list<CachedText> textCache;  // most recently used first
 constexpr size_t kTextCacheSize = 64;
 unsigned frameNumber = 0;
 
-std::string Match(const char* pattern, const char* wantFamily) {
-  std::string path;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (pat == nullptr) return path;
+// What the default font must show: printable ASCII for the labels and
+// numbers, and kana with the few kanji and full-width marks of the game's
+// Japanese texts.
+bool CoversLatin(const FcCharSet* chars) {
+  for (FcChar32 c = 0x20; c < 0x7F; ++c)
+    if (!FcCharSetHasChar(chars, c)) return false;
+  return true;
+}
+
+bool CoversJapanese(const FcCharSet* chars) {
+  for (FcChar32 c = 0x3041; c <= 0x3093; ++c)  // hiragana
+    if (!FcCharSetHasChar(chars, c)) return false;
+  for (FcChar32 c = 0x30A1; c <= 0x30F6; ++c)  // katakana
+    if (!FcCharSetHasChar(chars, c)) return false;
+  for (FcChar32 c : {0x4E00u, 0x5EA6u, 0x78BAu, 0x8A8Du, 0xFF01u, 0xFF1Fu, 0x30FCu})  // 一度確認！？ー
+    if (!FcCharSetHasChar(chars, c)) return false;
+  return true;
+}
+
+Face Describe(FcPattern* p) {
+  Face face;
+  FcChar8* file = nullptr;
+  FcCharSet* chars = nullptr;
+  if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch ||
+      FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch)
+    return face;
+  face.path = reinterpret_cast<const char*>(file);
+  face.latin = CoversLatin(chars);
+  face.japanese = CoversJapanese(chars);
+  return face;
+}
+
+bool HasFamily(FcPattern* p, const char* wantFamily) {
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+    if (strcasecmp(reinterpret_cast<const char*>(family), wantFamily) == 0) return true;
+  return false;
+}
+
+FcPattern* Pattern(const char* text) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(text));
+  if (pat == nullptr) return nullptr;
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
-  FcResult result;
-  FcPattern* found = FcFontMatch(nullptr, pat, &result);
-  if (found != nullptr) {
-    bool familyOk = wantFamily == nullptr;
-    FcChar8* family = nullptr;
-    for (int i = 0; !familyOk && FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-      familyOk = strcasecmp(reinterpret_cast<const char*>(family), wantFamily) == 0;
-    FcChar8* file = nullptr;
-    if (familyOk && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch)
-      path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(found);
+  return pat;
+}
+
+// The preferred gothic faces by name first (fontconfig answers any request
+// with some face, so the family it returns is checked), then any installed
+// face that shows both scripts, then one that shows Latin at least.
+Face ChooseFace() {
+  for (const char* family : kFamilies) {
+    FcPattern* pat = Pattern(family);
+    if (pat == nullptr) continue;
+    FcResult result;
+    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    Face face;
+    if (found != nullptr && HasFamily(found, family)) face = Describe(found);
+    if (found != nullptr) FcPatternDestroy(found);
+    FcPatternDestroy(pat);
+    if (face.latin && face.japanese) return face;
   }
+  Face best;
+  FcPattern* pat = Pattern("monospace:lang=ja");
+  if (pat == nullptr) return best;
+  FcResult result;
+  FcFontSet* sorted = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+  for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
+    const Face face = Describe(sorted->fonts[i]);
+    if (face.latin && face.japanese) {
+      best = face;
+      break;
+    }
+    if (face.latin && best.path.empty()) best = face;
+  }
+  if (sorted != nullptr) FcFontSetDestroy(sorted);
   FcPatternDestroy(pat);
-  return path;
+  return best;
 }
 
 TTF_Font* CurrentFont() {
@@ -71,7 +136,10 @@ TTF_Font* CurrentFont() {
     font = it->second;
   } else {
     font = TTF_OpenFont(fontPath.c_str(), fontSize);
-    if (font == nullptr) return nullptr;
+    if (font == nullptr) {
+      ReportFile(fontPath, std::string("cannot be opened as a font: ") + TTF_GetError());
+      return nullptr;
+    }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
     fonts[fontSize] = font;
   }
@@ -110,16 +178,11 @@ void FindFont() {
   // Asking fontconfig takes milliseconds that the window's creation can
   // cover: nothing else touches fontconfig meanwhile.
   finder = std::thread([] {
-    std::string path;
-    for (const char* family : kFamilies) {
-      path = Match(family, family);
-      if (!path.empty()) break;
-    }
-    if (path.empty()) path = Match("monospace:lang=ja", nullptr);  // last resort: any face
+    const Face face = ChooseFace();
     // Only the path is needed from here on; fontconfig's parsed configuration
     // and caches would otherwise stay in memory for the whole game.
     FcFini();
-    foundPath = path;
+    found = face;
   });
 }
 
@@ -128,7 +191,13 @@ namespace {
 void TakeFoundFont() {
   if (!finder.joinable()) return;
   finder.join();
-  fontPath = foundPath;
+  fontPath = found.path;
+  fontJapanese = found.japanese;
+  if (fontPath.empty())
+    Say("no installed font shows Latin letters: texts are not shown (install fonts-ipafont-gothic)");
+  else if (!fontJapanese)
+    Say("no installed font shows Japanese: the question's buttons are labelled in English "
+        "(install fonts-ipafont-gothic)");
 }
 
 }  // namespace
@@ -139,6 +208,8 @@ bool OpenFont() {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
   return !fontPath.empty();
 }
+
+bool FontShowsJapanese() { return fontJapanese; }
 
 void TextNewFrame() {
   ++frameNumber;

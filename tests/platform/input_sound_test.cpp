@@ -139,8 +139,8 @@ TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
       {"Enter takes the default, Yes", [] { PushKey(SDL_SCANCODE_RETURN, true); }, IDYES},
       {"Right then Enter is No", [] { PushKey(SDL_SCANCODE_RIGHT, true); PushKey(SDL_SCANCODE_RETURN, true); }, IDNO},
       {"N is No", [] { PushKey(SDL_SCANCODE_N, true); }, IDNO},
-      {"Escape and Backspace are ignored", [] {
-         PushKey(SDL_SCANCODE_ESCAPE, true);
+      {"Escape is No", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, IDNO},
+      {"Backspace is ignored", [] {
          PushKey(SDL_SCANCODE_BACKSPACE, true);
          PushKey(SDL_SCANCODE_Y, true);
        }, IDYES},

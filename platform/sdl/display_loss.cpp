@@ -1,0 +1,44 @@
+// The display going away under the game. Kept apart: Xlib's header defines
+// macros that clash with ordinary names.
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "files.h"
+#include "picture_decoder.h"
+#include "sdl_internal.h"
+
+namespace sdl {
+namespace {
+
+// The X server ended or the window was destroyed from outside. Xlib's own
+// handler would call exit() from whatever thread noticed, running static
+// destructors under the feet of the other threads. Stop our worker and leave
+// at once; the kernel drops the instance lock with us.
+[[noreturn]] void EndForLostDisplay(const std::string& why) {
+  Say(why);
+  StopDecoder();
+  _exit(1);
+}
+
+int OnIoError(Display*) { EndForLostDisplay("lost the connection to the display"); }
+
+int OnError(Display*, XErrorEvent* e) {
+  // SDL wraps the requests that may fail harmlessly in handlers of its own;
+  // an error that reaches this one means the window or display went away.
+  EndForLostDisplay("the display refused a request (X error " + std::to_string(e->error_code) + ")");
+}
+
+}  // namespace
+
+void CatchDisplayLoss() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  // SDL loads the same libX11 at run time: these handlers are the ones it uses.
+  XSetIOErrorHandler(OnIoError);
+  XSetErrorHandler(OnError);
+}
+
+}  // namespace sdl
