@@ -1,3 +1,7 @@
 #include "game.h"
+#include "launch.h"
 
-int main() { return WinMain(); }
+int main(int argc, char** argv) {
+  const int status = PrepareLaunch(argc, argv);
+  return status >= 0 ? status : WinMain();
+}

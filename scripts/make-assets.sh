@@ -1,5 +1,5 @@
 #!/bin/sh
-# Regenerates dat/ from the sources under tools/: paints the pictures,
+# Regenerates dat/ and the icons from the sources under tools/: paints the pictures,
 # synthesises the sounds and encodes them to Ogg Vorbis. The same sources
 # give the same files, byte for byte.
 set -eu
@@ -9,6 +9,9 @@ cmake -S "$root" -B "$root/build-tools" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TE
 cmake --build "$root/build-tools" --target artgen soundgen -j2 >/dev/null
 mkdir -p "$root/dat/pictures" "$root/dat/sounds"
 "$root/build-tools/tools/artgen" "$root/dat/pictures"
+icons="$root/packaging/icons"
+for size in 16x16 32x32 48x48 64x64 128x128 256x256 scalable; do mkdir -p "$icons/hicolor/$size/apps"; done
+"$root/build-tools/tools/artgen" --icons "$icons" org.kururira.Kururira
 wav=$(mktemp -d)
 trap 'rm -rf "$wav"' EXIT
 "$root/build-tools/tools/soundgen" "$wav"
@@ -16,4 +19,4 @@ for name in move01 eraze04 erase01; do
   oggenc --quiet --serial 1 -q 4 -o "$root/dat/sounds/$name.ogg" "$wav/$name.wav"
 done
 oggenc --quiet --serial 1 -q 1 -o "$root/dat/sounds/back01.ogg" "$wav/back01.wav"
-ls -l "$root/dat/pictures" "$root/dat/sounds"
+ls -l "$root/dat/pictures" "$root/dat/sounds" "$icons/hicolor"/*/apps

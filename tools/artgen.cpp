@@ -132,15 +132,30 @@ bool Triangle(float u, float v) {
 
 bool Circle(float u, float v) { return u * u + v * v <= 0.78f * 0.78f; }
 
+struct PanelStyle {
+  unsigned light, base, dark;
+  std::function<bool(float, float)> symbol;
+  float symbolScale;
+};
+
 // A panel: a rounded tile in its kind's colour with a soft bevel, and the
-// kind's symbol in white with a faint drop shadow.
-Image Panel(unsigned light, unsigned base, unsigned dark, const std::function<bool(float, float)>& symbol,
-            float symbolScale) {
+// kind's symbol in white with a faint drop shadow. Designed on a 40-pixel
+// grid and painted at `size` pixels (the game's panels are 40, the icons
+// other sizes).
+Image Panel(const PanelStyle& style, int size = 40) {
   constexpr int kSize = 40;
-  Image img(kSize, kSize);
-  const Rgba top = Hex(light), mid = Hex(base), bottom = Hex(dark);
+  const float k = size / static_cast<float>(kSize);
+  Image img(size, size);
+  // Paints with shape and colour given in the 40-pixel design grid.
+  auto paint = [&](const std::function<bool(float, float)>& inside, const std::function<Rgba(float, float)>& colour) {
+    img.Paint([&](float x, float y) { return inside(x / k, y / k); },
+              [&](float x, float y) { return colour(x / k, y / k); });
+  };
+  const Rgba top = Hex(style.light), mid = Hex(style.base), bottom = Hex(style.dark);
+  const auto& symbol = style.symbol;
+  const float symbolScale = style.symbolScale;
   auto tile = [](float x, float y) { return RoundBox(x, y, 20, 20, 19, 19, 6) <= 0; };
-  img.Paint(tile, [&](float, float y) {
+  paint(tile, [&](float, float y) {
     const float t = y / kSize;
     return t < 0.5f ? Mix(top, mid, t * 2) : Mix(mid, bottom, (t - 0.5f) * 2);
   });
@@ -149,18 +164,17 @@ Image Panel(unsigned light, unsigned base, unsigned dark, const std::function<bo
     const float d = RoundBox(x, y, 20, 20, 19, 19, 6);
     return d <= 0 && d > -2.2f;
   };
-  img.Paint([&](float x, float y) { return rim(x, y) && x + y < 40; }, [](float, float) { return Rgba{1, 1, 1, 0.45f}; });
-  img.Paint([&](float x, float y) { return rim(x, y) && x + y >= 40; },
-            [](float, float) { return Rgba{0, 0, 0, 0.28f}; });
+  paint([&](float x, float y) { return rim(x, y) && x + y < 40; }, [](float, float) { return Rgba{1, 1, 1, 0.45f}; });
+  paint([&](float x, float y) { return rim(x, y) && x + y >= 40; }, [](float, float) { return Rgba{0, 0, 0, 0.28f}; });
   // Gloss on the upper half.
-  img.Paint([](float x, float y) { return RoundBox(x, y, 20, 11, 15, 7, 5) <= 0; },
-            [](float, float y) { return Rgba{1, 1, 1, 0.18f * (1 - (y - 4) / 14)}; });
+  paint([](float x, float y) { return RoundBox(x, y, 20, 11, 15, 7, 5) <= 0; },
+        [](float, float y) { return Rgba{1, 1, 1, 0.18f * (1 - (y - 4) / 14)}; });
   const float s = 13.5f * symbolScale;
   auto shape = [&](float dx, float dy) {
     return [&, dx, dy](float x, float y) { return symbol((x - 20 - dx) / s, (y - 20 - dy) / s); };
   };
-  img.Paint(shape(0.8f, 1.4f), [&](float, float) { return Rgba{bottom.r * 0.5f, bottom.g * 0.5f, bottom.b * 0.5f, 0.55f}; });
-  img.Paint(shape(0, 0), [](float, float) { return Rgba{1, 1, 1, 1}; });
+  paint(shape(0.8f, 1.4f), [&](float, float) { return Rgba{bottom.r * 0.5f, bottom.g * 0.5f, bottom.b * 0.5f, 0.55f}; });
+  paint(shape(0, 0), [](float, float) { return Rgba{1, 1, 1, 1}; });
   return img;
 }
 
@@ -277,21 +291,127 @@ Image CounterBox() {
   return img;
 }
 
+const PanelStyle kPanelStyles[] = {
+    {0xff8fb0, 0xf0487a, 0xb8204f, Heart, 1.0f},
+    {0xffe27a, 0xf5b70a, 0xc27c00, Star, 1.0f},
+    {0x8ff0a4, 0x2fbf5c, 0x16803a, Triangle, 0.95f},
+    {0x8cc4ff, 0x3a82e6, 0x1f4fa8, Circle, 1.0f},
+};
+
+// The application icon at `size` pixels: the heart panel alone where the
+// icon is small, the four panels two by two from 48 pixels up.
+Image Icon(int size) {
+  Image img(size, size);
+  if (size < 48) {
+    img = Panel(kPanelStyles[0], size);
+    return img;
+  }
+  const int half = size / 2;
+  for (int k = 0; k < 4; ++k) {
+    const Image p = Panel(kPanelStyles[k], half);
+    const int ox = (k % 2) * half, oy = (k / 2) * half;
+    for (int y = 0; y < half; ++y)
+      for (int x = 0; x < half; ++x) Image::Over(img.at(ox + x, oy + y), p.px[y * half + x]);
+  }
+  return img;
+}
+
+std::string HexText(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06x", v & 0xFFFFFF);
+  return buf;
+}
+
+std::string Points(const std::vector<std::pair<float, float>>& poly, float cx, float cy, float s) {
+  std::string out;
+  char buf[32];
+  for (const auto& [u, v] : poly) {
+    std::snprintf(buf, sizeof buf, "%s%.2f,%.2f", out.empty() ? "" : " ", cx + u * s, cy + v * s);
+    out += buf;
+  }
+  return out;
+}
+
+// The same four panels as a vector picture, for the scalable icon: the tiles'
+// gradients and the symbols' outlines, without the bevel's fine shading.
+std::string IconSvg() {
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"80\" viewBox=\"0 0 80 80\">\n<defs>\n";
+  for (int k = 0; k < 4; ++k) {
+    const PanelStyle& p = kPanelStyles[k];
+    svg += "<linearGradient id=\"g" + std::to_string(k) + "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">" +
+           "<stop offset=\"0\" stop-color=\"" + HexText(p.light) + "\"/><stop offset=\"0.5\" stop-color=\"" +
+           HexText(p.base) + "\"/><stop offset=\"1\" stop-color=\"" + HexText(p.dark) + "\"/></linearGradient>\n";
+  }
+  svg += "</defs>\n";
+  const float s = 13.5f;
+  for (int k = 0; k < 4; ++k) {
+    const float ox = (k % 2) * 40.f, oy = (k / 2) * 40.f, cx = ox + 20, cy = oy + 20;
+    char rect[160];
+    std::snprintf(rect, sizeof rect,
+                  "<rect x=\"%.0f\" y=\"%.0f\" width=\"38\" height=\"38\" rx=\"6\" fill=\"url(#g%d)\"/>\n", ox + 1,
+                  oy + 1, k);
+    svg += rect;
+    char shape[400];
+    switch (k) {
+      case 0:  // the heart, two arcs and a point
+        std::snprintf(shape, sizeof shape,
+                      "<path d=\"M%.2f %.2f C%.2f %.2f %.2f %.2f %.2f %.2f C%.2f %.2f %.2f %.2f %.2f %.2f Z\" "
+                      "fill=\"#ffffff\"/>\n",
+                      cx, cy + 0.85f * s, cx - 1.25f * s, cy - 0.05f * s, cx - 0.75f * s, cy - 1.05f * s, cx,
+                      cy - 0.45f * s, cx + 0.75f * s, cy - 1.05f * s, cx + 1.25f * s, cy - 0.05f * s, cx,
+                      cy + 0.85f * s);
+        break;
+      case 1:
+        std::snprintf(shape, sizeof shape, "<polygon points=\"%s\" fill=\"#ffffff\"/>\n",
+                      Points(StarPolygon(), cx, cy, s).c_str());
+        break;
+      case 2:
+        std::snprintf(shape, sizeof shape, "<polygon points=\"%s\" fill=\"#ffffff\"/>\n",
+                      Points({{0.f, -0.86f}, {0.92f, 0.74f}, {-0.92f, 0.74f}}, cx, cy, s * 0.95f).c_str());
+        break;
+      default:
+        std::snprintf(shape, sizeof shape, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"#ffffff\"/>\n", cx, cy,
+                      0.78f * s);
+    }
+    svg += shape;
+  }
+  return svg + "</svg>\n";
+}
+
+// The icons in the layout of the hicolor theme, under DIR/hicolor.
+bool WriteIcons(const std::string& dir, const std::string& name) {
+  bool ok = true;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string folder = dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    ok = ok && Icon(size).Save(folder + "/" + name + ".png", false);
+  }
+  FILE* f = std::fopen((dir + "/hicolor/scalable/apps/" + name + ".svg").c_str(), "wb");
+  if (f == nullptr) return false;
+  const std::string svg = IconSvg();
+  ok = ok && std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: artgen OUTDIR\n");
+  const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+  if (argc != 2 && !icons) {
+    std::fprintf(stderr, "usage: artgen OUTDIR\n       artgen --icons OUTDIR NAME   (OUTDIR/hicolor/<size>/apps/NAME.png)\n");
     return 2;
   }
-  const std::string dir = argv[1];
   if (SDL_Init(0) != 0 || (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) == 0) return 1;
-  const std::vector<Image> panels{
-      Panel(0xff8fb0, 0xf0487a, 0xb8204f, Heart, 1.0f),
-      Panel(0xffe27a, 0xf5b70a, 0xc27c00, Star, 1.0f),
-      Panel(0x8ff0a4, 0x2fbf5c, 0x16803a, Triangle, 0.95f),
-      Panel(0x8cc4ff, 0x3a82e6, 0x1f4fa8, Circle, 1.0f),
-  };
+  if (icons) {
+    const bool ok = WriteIcons(argv[2], argv[3]);
+    IMG_Quit();
+    SDL_Quit();
+    return ok ? 0 : 1;
+  }
+  const std::string dir = argv[1];
+  std::vector<Image> panels;
+  for (const PanelStyle& style : kPanelStyles) panels.push_back(Panel(style));
   bool ok = panels[0].Save(dir + "/heart.png", false) && panels[1].Save(dir + "/star.png", false) &&
             panels[2].Save(dir + "/tryangle.png", false) && panels[3].Save(dir + "/cercle.png", false) &&
             CursorCell().Save(dir + "/terget.png", false) && WellBackground().Save(dir + "/back2.jpg", true) &&

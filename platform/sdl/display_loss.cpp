@@ -28,7 +28,7 @@ int OnIoError(Display*) { EndForLostDisplay("lost the connection to the display"
 int OnError(Display*, XErrorEvent* e) {
   // SDL wraps the requests that may fail harmlessly in handlers of its own;
   // an error that reaches this one means the window or display went away.
-  EndForLostDisplay("the display refused a request (X error " + std::to_string(e->error_code) + ")");
+  EndForLostDisplay("the window or the display went away (X error " + std::to_string(e->error_code) + ")");
 }
 
 }  // namespace

@@ -240,9 +240,13 @@ int DxLib_Init() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours, above
-  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  // Nothing to open the window on: said before SDL tries every driver, some
+  // of which complain on stderr in their own words.
+  const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                         std::getenv("SDL_VIDEODRIVER") == nullptr;
+  const bool started = !noDisplay && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!started || !HaveDisplay()) {
-    if (started || (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr))
+    if (noDisplay || started)
       Say("no display to open the window on (DISPLAY is not set)");
     else
       Say(std::string("cannot start the display: ") + SDL_GetError());

@@ -1,0 +1,104 @@
+#include "launch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+
+#ifndef KURURIRA_VERSION
+#define KURURIRA_VERSION "unknown"
+#endif
+
+namespace {
+
+bool HoldsData(const std::string& folder) {
+  struct stat st;
+  const std::string dat = folder + "/dat/pictures";
+  return stat(dat.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Parent(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The program's own path, from the kernel: never from the environment or
+// the command line, which the caller controls.
+std::string ExecutablePath() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  buf[n] = '\0';
+  return buf;
+}
+
+void Usage(FILE* out) {
+  std::fprintf(out,
+               "Usage: %s [--help] [--version]\n"
+               "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
+               "\n"
+               "Keys:\n"
+               "  arrow keys   move the two-panel cursor\n"
+               "  a            swap the two panels under the cursor\n"
+               "  q            pull the stack up to the next row\n"
+               "  Backspace    quit\n"
+               "  Y / N, Enter, Escape (No)   answer the play-again question\n"
+               "\n"
+               "Data: the pictures and sounds are read from dat/ in the working folder; when\n"
+               "there is none, from dat/ beside the program, then from the installed data\n"
+               "folder (<prefix>/share/%s/dat for a program in <prefix>/bin).\n",
+               kProgramName, kProgramName);
+}
+
+}  // namespace
+
+std::string FindDataFolder(const std::string& exe, std::vector<std::string>& looked) {
+  looked.push_back("./dat");
+  if (HoldsData(".")) return ".";
+  if (exe.empty() || exe[0] != '/') return "";
+  const std::string own = Parent(exe);
+  const std::string prefix = Parent(own);
+  const std::string installed = (prefix == "/" ? "" : prefix) + "/share/" + kProgramName;
+  for (const std::string& folder : {own, installed}) {
+    looked.push_back((folder == "/" ? "" : folder) + "/dat");
+    if (HoldsData(folder)) return folder;
+  }
+  return "";
+}
+
+int PrepareLaunch(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("%s %s\n", kProgramName, KURURIRA_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "%s: unknown option '%s'\n", kProgramName, argv[i]);
+    Usage(stderr);
+    return 2;
+  }
+  std::vector<std::string> looked;
+  const std::string folder = FindDataFolder(ExecutablePath(), looked);
+  if (folder.empty()) {
+    std::string list;
+    for (const std::string& f : looked) list += (list.empty() ? "" : ", ") + f;
+    std::fprintf(stderr, "%s: cannot find the game's data; looked in %s\n", kProgramName, list.c_str());
+    return 1;
+  }
+  // The game opens its files by paths relative to this folder.
+  if (folder != "." && chdir(folder.c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgramName, folder.c_str(), std::strerror(errno));
+    return 1;
+  }
+  return -1;
+}
