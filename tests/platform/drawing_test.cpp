@@ -1,4 +1,8 @@
 // Pictures, brightness, blending and text on SDL's offscreen driver.
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "sdl_fixture.h"
 
 namespace {
@@ -92,9 +96,12 @@ TEST_F(Drawing, BrightnessAndNegative) {
       {"negative", 255, kBlendNegative, {55, 155, 205}},
       {"negative at 128", 128, kBlendNegative, {27, 77, 102}},
   };
-  // A small picture keeps its pixels for the negative; a large one is
-  // decoded again when its negative is first drawn.
-  const int large = LoadGraph(MakePicture("large.png", 200, 200, [](int, int) -> Uint32 { return 0xFFC86432; }).c_str(), 0);
+  // The negative comes with the decoded picture: once loaded, the file is
+  // never read again, so play cannot stall on decoding it a second time.
+  const std::string path = MakePicture("large.png", 200, 200, [](int, int) -> Uint32 { return 0xFFC86432; });
+  const int large = LoadGraph(path.c_str(), 0);
+  DrawExtendGraph(0, 0, 1, 1, large, 1);  // waits for its decoding
+  ASSERT_EQ(std::remove(path.c_str()), 0);
   for (int picture : {colour_, large}) {
     for (const auto& tc : cases) {
       ClearDrawScreen();
@@ -105,6 +112,31 @@ TEST_F(Drawing, BrightnessAndNegative) {
       EXPECT_TRUE(Near(Pixel(5, 5), tc.expect, 1)) << tc.name << " " << Show(Pixel(5, 5));
     }
   }
+}
+
+// Files that must fail at once, without blocking and without decoding: a FIFO
+// (opening one for reading would wait for a writer), a folder, and a small
+// file that claims a picture of 16000 x 16000 pixels.
+TEST_F(Drawing, UnreadableAndOversizedPicturesFailAtOnce) {
+  const std::string dir = ::testing::TempDir();
+  const std::string fifo = dir + "/fifo.png";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A PNG signature and header only: 16000 x 16000, 8-bit RGBA.
+  const std::string huge = dir + "/huge.png";
+  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+  FILE* f = std::fopen(huge.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(header, 1, sizeof header, f);
+  std::fclose(f);
+  for (const std::string& path : {fifo, dir, huge}) {
+    const Uint64 start = SDL_GetTicks64();
+    EXPECT_EQ(LoadGraph(path.c_str(), 0), -1) << path;
+    EXPECT_LT(SDL_GetTicks64() - start, 1000u) << path;
+  }
+  std::remove(fifo.c_str());
+  std::remove(huge.c_str());
 }
 
 TEST_F(Drawing, StatePersistsAcrossCallsAndFramesUntilTheModeIsSet) {

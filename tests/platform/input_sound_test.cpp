@@ -1,11 +1,15 @@
 // Keys, typed characters, the question, sounds and the clock on SDL's
 // offscreen video and dummy audio drivers, fed with real SDL events.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include "game/game.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
+
 #include "sdl_fixture.h"
 
 namespace {
@@ -196,6 +200,17 @@ TEST_F(Sound, LoadsBeforeTheDeviceIsUpWaitForIt) {
     EXPECT_EQ(DeleteSoundMem(broken), -1);
   }
   EXPECT_EQ(DeleteSoundMem(music), 0);
+}
+
+TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const std::string fifo = std::string(::testing::TempDir()) + "/fifo.ogg";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Once while the device is still coming up, once after.
+  EXPECT_EQ(LoadSoundMem(fifo.c_str(), 3, -1), -1);
+  sdl::SettleAudio(true);
+  EXPECT_EQ(LoadSoundMem(fifo.c_str(), 3, -1), -1);
+  std::remove(fifo.c_str());
 }
 
 TEST(NoAudio, TheGameRunsSilent) {

@@ -1,0 +1,80 @@
+#include "invariants.h"
+
+#include <map>
+
+#include "rules/rules.h"
+
+namespace {
+
+std::string At(int c, int r) { return " at (" + std::to_string(c) + ", " + std::to_string(r) + ")"; }
+
+bool ValidKind(int kind) { return (kind >= 0 && kind <= 4) || (kind > 0 && kind % 100 == 0); }
+
+std::string CheckCells(std::map<int, int>& tagged) {
+  for (int c = 0; c < kColumns; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      const Cell& cell = CellAt(c, r);
+      if (!ValidKind(cell.kind)) return "kind " + std::to_string(cell.kind) + At(c, r);
+      if (cell.action != 0) return "action " + std::to_string(cell.action) + " left between steps" + At(c, r);
+      if (cell.matched != 0 && cell.matched != 1) return "matched " + std::to_string(cell.matched) + At(c, r);
+      if (cell.justFell != 0 && cell.justFell != 1) return "justFell " + std::to_string(cell.justFell) + At(c, r);
+      if (cell.groupTag < 0) return "groupTag " + std::to_string(cell.groupTag) + At(c, r);
+      if (cell.groupTag > 0) {
+        // Only a panel waits for erasure; erasing it drops the tag.
+        if (!IsPanel(cell.kind)) return "tagged kind " + std::to_string(cell.kind) + At(c, r);
+        ++tagged[cell.groupTag];
+      }
+    }
+    const Cell& top = CellAt(c, kRows - 1);
+    if (top.kind != 0 || top.groupTag != 0 || top.justFell != 0 || top.matched != 0)
+      return "row 20 not empty" + At(c, kRows - 1);
+  }
+  return "";
+}
+
+// One queue entry per tagged cell, tags never decreasing from front to back.
+std::string CheckQueue(const std::map<int, int>& tagged) {
+  if (eraseQueue.count < 0 || eraseQueue.count > kColumns * (kLastPlayRow - kFirstPlayRow + 1))
+    return "erase queue count " + std::to_string(eraseQueue.count);
+  std::map<int, int> queued;
+  for (int i = 0; i < eraseQueue.count; ++i) {
+    const int tag = eraseQueue.entry[i];
+    if (tag < 1) return "erase queue entry " + std::to_string(i) + " is " + std::to_string(tag);
+    if (i > 0 && tag < eraseQueue.entry[i - 1])
+      return "erase queue decreases at entry " + std::to_string(i) + ": " + std::to_string(eraseQueue.entry[i - 1]) +
+             " then " + std::to_string(tag);
+    ++queued[tag];
+  }
+  if (queued != tagged) {
+    std::string detail;
+    for (const auto& [tag, n] : tagged) detail += " cells of tag " + std::to_string(tag) + ": " + std::to_string(n);
+    for (const auto& [tag, n] : queued) detail += " entries of tag " + std::to_string(tag) + ": " + std::to_string(n);
+    return "erase queue does not match the tagged cells:" + detail;
+  }
+  return "";
+}
+
+std::string CheckValues() {
+  auto range = [](const char* name, int v, int lo, int hi) -> std::string {
+    if (v >= lo && v <= hi) return "";
+    return std::string(name) + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
+  };
+  for (const std::string& broken :
+       {range("cursorColumn", cursorColumn, 0, kColumns - 2), range("cursorRow", cursorRow, 1, TopCursorRow()),
+        range("riseOffset", riseOffset, 0, panelSize - 1), range("speedLevel", speedLevel, 1, kMaxSpeedLevel),
+        range("panelSize", panelSize, 40, 40), range("topOut", topOut, -1, 0)})
+    if (!broken.empty()) return broken;
+  if (score < 0 || score % 100 != 0) return "score " + std::to_string(score);
+  if (gameState != kStateNewGame && gameState != kStatePlaying) return "gameState " + std::to_string(gameState);
+  return "";
+}
+
+}  // namespace
+
+std::string CheckInvariants() {
+  std::map<int, int> tagged;
+  std::string broken = CheckCells(tagged);
+  if (broken.empty()) broken = CheckQueue(tagged);
+  if (broken.empty()) broken = CheckValues();
+  return broken;
+}
