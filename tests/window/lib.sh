@@ -49,7 +49,8 @@ start_game() {
 
 # A key held for 80 ms, so a frame surely samples it.
 press() {
-  xdotool keydown --window "$WINDOW" "$1" && sleep 0.08 && xdotool keyup --window "$WINDOW" "$1"
+  # The key may end the game: then its release finds no window.
+  xdotool keydown --window "$WINDOW" "$1" && sleep 0.08 && { xdotool keyup --window "$WINDOW" "$1" 2>/dev/null || true; }
   sleep 0.05
 }
 

@@ -1,0 +1,369 @@
+#!/bin/bash
+# The faults a desktop game meets, tried on the real (traced) program under
+# Xvfb. Each case ends in one of two ways: the game runs on (a file that fails
+# is a slot that draws or plays nothing) and Backspace ends it with 0, or it
+# ends at once with a one-line message and a non-zero status. Never a crash,
+# a hang or a lock left behind: after the cases that end it, the next start
+# works.
+. "$(dirname "$0")/lib.sh" "$1" "$2"
+WORK=$(mktemp -d)
+OTHER_PID=""
+SLOT_XVFB=""
+trap 'cleanup; kill $OTHER_PID $SLOT_XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
+start_xvfb
+MAIN_DISPLAY=$DISPLAY
+FILES="pictures/heart.png pictures/star.png pictures/tryangle.png pictures/cercle.png pictures/terget.png
+pictures/back2.jpg pictures/back0.jpg pictures/back0-1.png pictures/back0-2.png pictures/back0-3.png
+sounds/move01.ogg sounds/back01.ogg sounds/erase01.ogg sounds/eraze04.ogg"
+
+# launch CASE DIR [ENV=VALUE ...]: starts the game in DIR with its own
+# runtime folder (so cases may run side by side); sets PID_<CASE>.
+launch() {
+  local name=$1 dir=$2
+  shift 2
+  mkdir -p "$WORK/$name.run"
+  (cd "$dir" && exec env XDG_RUNTIME_DIR="$WORK/$name.run" "$@" "$GAME") >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  eval "PID_$name=$!"
+}
+
+# window_of PID: the game's window, waiting up to 20 s for it.
+window_of() { timeout 20 xdotool search --sync --pid "$1" --classname kururira 2>/dev/null | head -n1; }
+
+# ends_within SECONDS PID: the status, or 124 after killing a game that hung.
+ends_within() {
+  local i=0
+  while kill -0 "$2" 2>/dev/null; do
+    i=$((i + 1))
+    if [ "$i" -gt $(($1 * 20)) ]; then
+      kill -KILL "$2" 2>/dev/null
+      wait "$2" 2>/dev/null
+      return 124
+    fi
+    sleep 0.05
+  done
+  wait "$2"
+}
+
+# quit_with_backspace PID WINDOW: Backspace, then the status. The window is
+# focused first: an inactive game is held and sees no keys.
+quit_with_backspace() {
+  xdotool windowfocus --sync "$2" 2>/dev/null
+  xdotool keydown --window "$2" BackSpace 2>/dev/null
+  sleep 0.08
+  xdotool keyup --window "$2" BackSpace 2>/dev/null
+  ends_within 10 "$1"
+}
+
+one_line() {  # one_line FILE PATTERN WHAT
+  grep -q -- "$2" "$1" || fail "$3: stderr lacks '$2': $(cat "$1")"
+}
+
+# still_starts RUNDIR: the next start in that runtime folder works.
+still_starts() {
+  (cd "$ROOT" && exec env XDG_RUNTIME_DIR="$1" "$GAME") >/dev/null 2>"$WORK/again.err" &
+  local pid=$! w
+  w=$(window_of $pid)
+  [ -n "$w" ] || fail "no window at the next start: $(cat "$WORK/again.err")"
+  quit_with_backspace $pid "$w" || fail "the next start ended with $?"
+}
+
+# ---------------------------------------------------------------------------
+echo "data files: each of the 14 missing, empty, truncated, garbage, of the wrong type"
+mutate() {  # mutate KIND FILE
+  case $1 in
+    missing) rm -f "$2" ;;
+    empty) : >"$2" ;;
+    truncated) head -c "$(($(stat -c %s "$2") / 2))" "$2" >"$2.part" && mv "$2.part" "$2" ;;
+    garbage) head -c 3000 /dev/urandom >"$2" ;;
+    wrongtype) case $2 in *.ogg) cp "$ROOT/dat/pictures/heart.png" "$2" ;; *) cp "$ROOT/dat/sounds/move01.ogg" "$2" ;; esac ;;
+  esac
+}
+# Five cases side by side, each on an X server of its own: a game whose
+# window is not focused is held, and would not decode or play anything.
+SLOT_XVFB=""
+for k in 1 2 3 4 5; do
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  SLOT_XVFB="$SLOT_XVFB $!"
+  read -r d <"$fifo" || fail "Xvfb for slot $k did not start"
+  rm -f "$fifo"
+  eval "SLOT_$k=:$d"
+done
+n=0
+for file in ${SKIP_FILES:-$FILES}; do
+  pids=""
+  k=0
+  for kind in missing empty truncated garbage wrongtype; do
+    k=$((k + 1))
+    n=$((n + 1))
+    name="f$n"
+    mkdir -p "$WORK/$name"
+    cp -r "$ROOT/dat" "$WORK/$name/dat"
+    mutate $kind "$WORK/$name/dat/$file"
+    echo "$kind $file" >"$WORK/$name.what"
+    eval "echo \$SLOT_$k" >"$WORK/$name.display"
+    # The dummy audio driver: sounds are decoded only where a device opens.
+    DISPLAY=$(cat "$WORK/$name.display") launch "$name" "$WORK/$name" SDL_AUDIODRIVER=dummy
+    pids="$pids $name"
+  done
+  for name in $pids; do
+    eval "pid=\$PID_$name"
+    what=$(cat "$WORK/$name.what")
+    w=$(DISPLAY=$(cat "$WORK/$name.display") window_of "$pid")
+    [ -n "$w" ] || fail "$what: no window: $(cat "$WORK/$name.err")"
+  done
+  sleep 0.8  # the first frames: pictures decoded, sounds loaded and played
+  for name in $pids; do
+    eval "pid=\$PID_$name"
+    what=$(cat "$WORK/$name.what")
+    kill -0 "$pid" 2>/dev/null || fail "$what: the game ended: $(cat "$WORK/$name.err")"
+    export DISPLAY
+    DISPLAY=$(cat "$WORK/$name.display")
+    quit_with_backspace "$pid" "$(window_of "$pid")" || fail "$what: Backspace ended it with $?"
+    DISPLAY=$MAIN_DISPLAY
+    # A truncated file may still decode in part; every other fault is named.
+    case $what in truncated*) ;; *) one_line "$WORK/$name.err" "dat/${what#* }" "$what" ;; esac
+    [ "$(grep -c "dat/${what#* }" "$WORK/$name.err")" -le 1 ] || fail "$what: named more than once"
+    rm -rf "${WORK:?}/$name"
+  done
+done
+kill $SLOT_XVFB 2>/dev/null
+wait $SLOT_XVFB 2>/dev/null
+SLOT_XVFB=""
+
+# ---------------------------------------------------------------------------
+echo "a picture of 16000 x 16000 pixels"
+mkdir -p "$WORK/huge"
+cp -r "$ROOT/dat" "$WORK/huge/dat"
+# A real header and a deflate stream of zero rows: a 1 MB file for 1 GB of pixels.
+python3 - "$WORK/huge/dat/pictures/heart.png" <<'EOF'
+import struct, sys, zlib
+w = h = 16000
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+z = zlib.compressobj(9)
+row = bytes(1 + w * 4)
+body = b"".join(z.compress(row) for _ in range(256)) + z.flush()
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
+    f.write(chunk(b"IDAT", body) + chunk(b"IEND", b""))
+EOF
+t0=$(date +%s%N)
+launch huge "$WORK/huge"
+w=$(window_of $PID_huge)
+[ -n "$w" ] || fail "huge picture: no window"
+sleep 0.5
+rss=$(awk '/VmRSS/ {print $2}' /proc/$PID_huge/status)
+[ "$rss" -lt 400000 ] || fail "huge picture: $rss KiB resident"
+quit_with_backspace $PID_huge "$w" || fail "huge picture: ended with $?"
+[ $((($(date +%s%N) - t0) / 1000000)) -lt 5000 ] || fail "huge picture: took seconds"
+one_line "$WORK/huge.err" "heart.png: picture of 16000 x 16000 pixels is larger than 4096 x 4096" "huge picture"
+
+# ---------------------------------------------------------------------------
+echo "no audio device, no Japanese font, no font at all"
+launch noaudio "$ROOT" SDL_AUDIODRIVER=no-such-driver
+w=$(window_of $PID_noaudio)
+sleep 0.3
+quit_with_backspace $PID_noaudio "$w" || fail "no audio: ended with $?"
+one_line "$WORK/noaudio.err" "no audio device: playing without sound" "no audio"
+
+font_config() {  # font_config NAME FOLDER...
+  local name=$1
+  shift
+  {
+    echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
+    for d in "$@"; do echo "<dir>$d</dir>"; done
+    echo "<cachedir>$WORK/fc-$name</cachedir></fontconfig>"
+  } >"$WORK/$name.conf"
+}
+font_config latin /usr/share/fonts/truetype/dejavu
+font_config nofont "$WORK/empty-fonts"
+mkdir -p "$WORK/empty-fonts"
+launch nofont "$ROOT" FONTCONFIG_FILE="$WORK/nofont.conf"
+w=$(window_of $PID_nofont)
+sleep 0.3
+quit_with_backspace $PID_nofont "$w" || fail "no font: ended with $?"
+one_line "$WORK/nofont.err" "no installed font shows Latin letters" "no font"
+
+# raise_until_asked NAME WINDOW: "q" until the traced game asks.
+raise_until_asked() {
+  local i=0
+  while ! grep -q '^ask' "$WORK/$1.out"; do
+    i=$((i + 1))
+    [ "$i" -gt 600 ] && fail "$1: no top-out"
+    xdotool keydown --window "$2" q && sleep 0.05 && xdotool keyup --window "$2" q
+    sleep 0.03
+  done
+  sleep 0.3
+}
+launch latin "$ROOT" FONTCONFIG_FILE="$WORK/latin.conf"
+w=$(window_of $PID_latin)
+raise_until_asked latin "$w"
+import -window "$w" "$OUT/question-latin-font.png" 2>/dev/null
+xdotool key --window "$w" Escape 2>/dev/null
+ends_within 5 $PID_latin || fail "Latin font: Escape ended it with $?"
+grep -q '^answer 7$' "$WORK/latin.out" || fail "Latin font: Escape did not answer No"
+one_line "$WORK/latin.err" "no installed font shows Japanese" "Latin font"
+# The buttons carry readable labels: dark text on the light buttons.
+dark=$(convert "$OUT/question-latin-font.png" -crop 104x20+236+362 -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:)
+[ "$dark" -gt 40 ] || fail "Latin font: the Yes button shows no label ($dark dark pixels)"
+
+# ---------------------------------------------------------------------------
+echo "no display, an unknown video driver, an 8-bit display"
+(cd "$ROOT" && env -u DISPLAY XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/nodisplay.err"
+[ $? -eq 255 ] || fail "no display: status"
+one_line "$WORK/nodisplay.err" "no display" "no display"
+(cd "$ROOT" && SDL_VIDEODRIVER=no-such XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/driver.err"
+[ $? -eq 255 ] || fail "unknown driver: status"
+one_line "$WORK/driver.err" "cannot start the display: no-such not available" "unknown driver"
+[ "$(wc -l <"$WORK/driver.err")" -eq 1 ] || fail "unknown driver: more than one line: $(cat "$WORK/driver.err")"
+
+# other_display DEPTH: a second X server; sets OTHER_PID and DISPLAY.
+other_display() {
+  local fifo n
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "1024x768x$1" -nolisten tcp 3>"$fifo" 2>/dev/null &
+  OTHER_PID=$!
+  read -r n <"$fifo" || fail "a second Xvfb did not start"
+  rm -f "$fifo"
+  export DISPLAY=":$n"
+}
+other_display 8
+launch depth8 "$ROOT"
+status=0
+ends_within 10 $PID_depth8 || status=$?
+if [ $status -eq 0 ]; then :; elif [ $status -eq 255 ]; then
+  [ "$(wc -l <"$WORK/depth8.err")" -ge 1 ] || fail "8-bit display: no message"
+else
+  # It may also run: then Backspace ends it.
+  fail "8-bit display: status $status: $(cat "$WORK/depth8.err")"
+fi
+kill $OTHER_PID 2>/dev/null
+wait $OTHER_PID 2>/dev/null
+export DISPLAY=$MAIN_DISPLAY
+
+# ---------------------------------------------------------------------------
+echo "the display lost in play and in the question; the window destroyed or killed"
+lost() {  # lost NAME HOW: HOW is xvfb-play, xvfb-question, windowclose, windowkill
+  other_display 24
+  launch "$1" "$ROOT"
+  eval "local pid=\$PID_$1"
+  local w
+  w=$(window_of "$pid")
+  [ -n "$w" ] || fail "$1: no window"
+  sleep 0.5
+  case $2 in
+    xvfb-question) raise_until_asked "$1" "$w"; kill $OTHER_PID ;;
+    xvfb-play) kill $OTHER_PID ;;
+    *) xdotool "$2" "$w" ;;
+  esac
+  local status=0
+  ends_within 2 "$pid" || status=$?
+  [ $status -eq 1 ] || fail "$1: status $status after the display went away: $(cat "$WORK/$1.err")"
+  grep -q -E "lost the connection to the display|the window or the display went away" "$WORK/$1.err" ||
+    fail "$1: no message: $(cat "$WORK/$1.err")"
+  kill $OTHER_PID 2>/dev/null
+  wait $OTHER_PID 2>/dev/null
+  export DISPLAY=$MAIN_DISPLAY
+  still_starts "$WORK/$1.run"
+}
+lost lostplay xvfb-play
+lost lostquestion xvfb-question
+lost closed windowclose
+lost killed windowkill
+
+# ---------------------------------------------------------------------------
+echo "signals at start-up, in play and in the question; a second signal while ending"
+for sig in TERM INT HUP; do
+  launch "start$sig" "$ROOT"
+  eval "pid=\$PID_start$sig"
+  sleep 0.02
+  kill -$sig "$pid"
+  status=0
+  ends_within 2 "$pid" || status=$?
+  # Before the game has set up its handlers the signal's default ends it.
+  case $status in 0 | 129 | 130 | 143) ;; *) fail "SIG$sig at start-up: status $status" ;; esac
+  still_starts "$WORK/start$sig.run"
+
+  launch "play$sig" "$ROOT"
+  eval "pid=\$PID_play$sig"
+  w=$(window_of "$pid")
+  sleep 0.4
+  kill -$sig "$pid"
+  ends_within 1 "$pid" || fail "SIG$sig in play: status $?"
+
+  launch "ask$sig" "$ROOT"
+  eval "pid=\$PID_ask$sig"
+  w=$(window_of "$pid")
+  raise_until_asked "ask$sig" "$w"
+  kill -$sig "$pid"
+  ends_within 1 "$pid" || fail "SIG$sig in the question: status $?"
+  still_starts "$WORK/ask$sig.run"
+done
+launch twice "$ROOT"
+w=$(window_of $PID_twice)
+kill -TERM $PID_twice
+kill -TERM $PID_twice 2>/dev/null
+status=0
+ends_within 1 $PID_twice || status=$?
+[ $status -eq 0 ] || [ $status -eq 1 ] || fail "two SIGTERMs: status $status"
+
+# ---------------------------------------------------------------------------
+echo "one copy at a time: a second copy, and two started together 50 times"
+launch first "$ROOT"
+w=$(window_of $PID_first)
+(cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/first.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/second.err"
+[ $? -eq 255 ] || fail "a second copy did not end with 255"
+one_line "$WORK/second.err" "already running" "second copy"
+quit_with_backspace $PID_first "$w" || fail "the first copy ended with $?"
+mkdir -p "$WORK/race.run"
+for i in $(seq 50); do
+  (cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
+  a=$!
+  (cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
+  b=$!
+  # The loser ends at once with 255; the winner runs until told to stop.
+  for j in $(seq 100); do
+    kill -0 $a 2>/dev/null && kill -0 $b 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 $a 2>/dev/null; then winner=$a loser=$b; else winner=$b loser=$a; fi
+  wait $loser
+  [ $? -eq 255 ] || fail "race $i: the loser did not end with 255"
+  kill -0 $winner 2>/dev/null || fail "race $i: neither copy runs"
+  kill -TERM $winner
+  ends_within 5 $winner || fail "race $i: the winner ended with $?"
+done
+
+# ---------------------------------------------------------------------------
+echo "the instance lock: a symlink, a folder, another user's file, no runtime folder"
+lock_case() {  # lock_case NAME PATTERN SETUP...
+  local name=$1 pattern=$2
+  shift 2
+  mkdir -p "$WORK/$name.run"
+  (cd "$WORK/$name.run" && eval "$@")
+  (cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/$name.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/$name.err"
+  [ $? -eq 255 ] || fail "lock $name: status"
+  one_line "$WORK/$name.err" "$pattern" "lock $name"
+}
+lock_case symlink "is a symbolic link; not followed" "ln -s $WORK/target kururira.lock"
+[ ! -e "$WORK/target" ] || fail "the symlink was followed"
+lock_case folder "is a folder" "mkdir kururira.lock"
+lock_case foreign "belongs to another user" "touch kururira.lock && chown nobody kururira.lock"
+(cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/missing" timeout 10 "$GAME") >/dev/null 2>"$WORK/missing.err"
+[ $? -eq 255 ] || fail "missing runtime folder: status"
+one_line "$WORK/missing.err" "cannot open the lock file $WORK/missing/kururira.lock: No such file" "missing runtime"
+# Without a runtime folder: a private folder under the player's cache.
+mkdir -p "$WORK/home"
+(cd "$ROOT" && exec env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$WORK/home" "$GAME") >/dev/null 2>&1 &
+pid=$!
+w=$(window_of $pid)
+[ "$(stat -c %a "$WORK/home/.cache/kururira")" = 700 ] || fail "the private lock folder is not 0700"
+quit_with_backspace $pid "$w" || fail "private lock folder: status $?"
+chmod 777 "$WORK/home/.cache/kururira"
+(cd "$ROOT" && env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$WORK/home" timeout 10 "$GAME") >/dev/null 2>"$WORK/open.err"
+[ $? -eq 255 ] || fail "a shared lock folder: status"
+one_line "$WORK/open.err" "is not private to this user" "a shared lock folder"
+echo "faults: ok"

@@ -1,0 +1,86 @@
+#!/bin/bash
+# Installed and started like any Linux game: the program finds its data from
+# any folder (beside itself, in an installed or a moved prefix), says so when
+# there is none, answers --help and --version, and the package holds every
+# file with a valid desktop entry and AppStream metadata.
+# Usage: install.sh GAME_BINARY OUTPUT_DIR BUILD_DIR
+. "$(dirname "$0")/lib.sh" "$1" "$2"
+BUILD=$3
+WORK=$(mktemp -d)
+trap 'cleanup; rm -rf "$WORK"' EXIT
+start_xvfb
+mkdir -p "$WORK/elsewhere"
+
+echo "the command line"
+out=$("$GAME" --version) || fail "--version ended with $?"
+echo "$out" | grep -qx 'kururira [0-9]*\.[0-9]*\.[0-9]*' || fail "--version printed: $out"
+out=$("$GAME" --help) || fail "--help ended with $?"
+for want in Usage: Backspace share/kururira/dat; do
+  echo "$out" | grep -q "$want" || fail "--help lacks $want"
+done
+"$GAME" --no-such-option >/dev/null 2>"$WORK/bad.err"
+[ $? -eq 2 ] || fail "an unknown option did not end with 2"
+grep -q "unknown option '--no-such-option'" "$WORK/bad.err" && grep -q Usage: "$WORK/bad.err" ||
+  fail "an unknown option: $(cat "$WORK/bad.err")"
+
+echo "installing into a prefix"
+cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install"
+mkdir -p "$WORK/beside"
+cp "$GAME" "$WORK/beside/kururira"
+cp -r "$ROOT/dat" "$WORK/beside/dat"
+mkdir -p "$WORK/lonely"
+cp "$GAME" "$WORK/lonely/kururira"
+
+# shows_the_game NAME PROGRAM FOLDER: started from FOLDER, it shows its full
+# screen (backgrounds and panels, not black) and ends on Backspace with 0.
+shows_the_game() {
+  (cd "$3" && exec "$2") >/dev/null 2>"$WORK/$1.err" &
+  GAME_PID=$!
+  WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira 2>/dev/null | head -n1)
+  [ -n "$WINDOW" ] || fail "$1: no window: $(cat "$WORK/$1.err")"
+  sleep 1
+  screenshot "start-$1"
+  # The window background, the well and the score panel are all far from black.
+  local mean
+  mean=$(convert "$OUT/start-$1.png" -colorspace gray -format '%[fx:int(mean*100)]' info:)
+  [ "$mean" -gt 20 ] || fail "$1: the screen is dark (mean $mean %)"
+  local panel
+  panel=$(convert "$OUT/start-$1.png" -crop 240x40+200+560 -format '%[fx:int(mean*100)]' info:)
+  [ "$panel" -gt 30 ] || fail "$1: no panels at the bottom of the well (mean $panel %)"
+  press BackSpace
+  wait_game 10 || fail "$1: Backspace ended it with $?"
+  grep -q "dat/" "$WORK/$1.err" && fail "$1: a data file failed: $(cat "$WORK/$1.err")"
+  return 0
+}
+echo "finding the data"
+shows_the_game working-folder "$GAME" "$ROOT"
+shows_the_game beside "$WORK/beside/kururira" "$WORK/elsewhere"
+shows_the_game installed "$WORK/prefix/bin/kururira" "$WORK/elsewhere"
+mv "$WORK/prefix" "$WORK/moved"
+shows_the_game relocated "$WORK/moved/bin/kururira" "$WORK/elsewhere"
+(cd "$WORK/elsewhere" && timeout 10 "$WORK/lonely/kururira") >/dev/null 2>"$WORK/lonely.err"
+[ $? -eq 1 ] || fail "no data: status"
+grep -q "cannot find the game's data; looked in ./dat, $WORK/lonely/dat, $WORK/share/kururira/dat" \
+  "$WORK/lonely.err" || fail "no data: $(cat "$WORK/lonely.err")"
+[ -z "$(xdotool search --classname kururira 2>/dev/null)" ] || fail "no data: a window opened"
+
+echo "desktop entry, metadata, package"
+desktop-file-validate "$WORK/moved/share/applications/org.kururira.Kururira.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$WORK/moved/share/metainfo/org.kururira.Kururira.metainfo.xml" >"$WORK/as.log" ||
+  fail "AppStream metadata: $(cat "$WORK/as.log")"
+(cd "$BUILD" && cpack -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1) || fail "cpack: $(tail "$WORK/cpack.log")"
+deb=$(ls "$WORK/package"/kururira_*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/files"
+want="/usr/bin/kururira /usr/share/applications/org.kururira.Kururira.desktop
+/usr/share/metainfo/org.kururira.Kururira.metainfo.xml /usr/share/doc/kururira/LICENSE
+/usr/share/doc/kururira/LICENSE-data /usr/share/icons/hicolor/scalable/apps/org.kururira.Kururira.svg"
+for size in 16 32 48 64 128 256; do
+  want="$want /usr/share/icons/hicolor/${size}x$size/apps/org.kururira.Kururira.png"
+done
+for f in $(cd "$ROOT" && find dat -type f); do want="$want /usr/share/kururira/$f"; done
+for f in $want; do grep -qx "$f" "$WORK/files" || fail "the package lacks $f"; done
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libsdl2-2.0-0 libsdl2-mixer-2.0-0 fonts-ipafont-gothic; do
+  echo "$depends" | grep -q "$d" || fail "the package does not depend on $d: $depends"
+done
+echo "install: ok"
