@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs what is missing, builds a Release tree and makes the Debian
+# package build-package/kururira_<version>_<arch>.deb.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+build="$root/build-package"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF \
+  -DKURURIRA_TOOLS=OFF >/dev/null
+cmake --build "$build" --target kururira -j2
+(cd "$build" && cpack -G DEB)

@@ -1,0 +1,53 @@
+#!/bin/bash
+# The real program, built with ASan and UBSan, played by xdotool under Xvfb
+# for SECONDS (default 600): random arrows, swaps and raises at a player's
+# pace, every play-again question answered Yes, then Backspace. Fails on any
+# sanitizer report or a status other than 0. Prints games, keys and memory.
+#   ./scripts/play-soak.sh [SECONDS]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-600}
+"$root/scripts/setup.sh" test
+build="$root/build-asan"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF \
+  -DKURURIRA_TOOLS=OFF >/dev/null
+cmake --build "$build" --target kururira_traced -j2 >/dev/null
+work=$(mktemp -d)
+fifo="$work/display"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+read -r n <"$fifo"
+export DISPLAY=":$n" XDG_RUNTIME_DIR="$work" LC_ALL=C.UTF-8
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root" && exec "$build/tests/kururira_traced") >"$work/trace" 2>"$work/stderr" &
+game=$!
+win=$(timeout 30 xdotool search --sync --pid $game --classname kururira | head -n1)
+keys=(Left Right Up Down a a a q)
+end=$(($(date +%s) + seconds))
+presses=0
+first_rss=""
+while [ "$(date +%s)" -lt "$end" ]; do
+  kill -0 $game 2>/dev/null || break
+  xdotool key --window "$win" "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
+  presses=$((presses + 1))
+  # An open question waits for an answer: Yes.
+  if [ "$(grep -c '^ask' "$work/trace")" -gt "$(grep -c '^answer' "$work/trace")" ]; then
+    sleep 0.2
+    xdotool key --window "$win" Return 2>/dev/null || true
+  fi
+  [ -z "$first_rss" ] && [ "$presses" -eq 200 ] && first_rss=$(awk '/VmRSS/ {print $2}' /proc/$game/status)
+  sleep 0.04
+done
+rss=$(awk '/VmRSS/ {print $2}' /proc/$game/status 2>/dev/null || echo 0)
+xdotool keydown --window "$win" BackSpace 2>/dev/null || true
+status=0
+wait $game || status=$?
+games=$(($(grep -c '^answer 6' "$work/trace") + 1))
+echo "play-soak: $seconds s, $games games, $presses keys, status $status, resident ${first_rss:-?} KiB after 200 keys, $rss KiB at the end"
+if grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error' "$work/stderr" || [ $status -ne 0 ]; then
+  cat "$work/stderr"
+  exit 1
+fi
