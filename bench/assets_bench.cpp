@@ -26,19 +26,18 @@ void Summary(const char* what, std::vector<double> v) {
 }  // namespace
 
 int main() {
-  if (DxLib_Init() != 0) {
+  if (!OpenPlatform()) {
     std::fprintf(stderr, "assets_bench: no display\n");
     return 1;
   }
-  SetDrawScreen(-2);
-  SetGraphMode(720, 640, 16, 60);
+  SetWindowSize(720, 640);
   sdl::SettleAudio(true);  // count the sounds' decoding too, not just their queueing
 
   // Pictures decode in the background; the first drawing waits for them.
   auto t0 = Clock::now();
   NewGame();
   const auto called = Clock::now();
-  ClearDrawScreen();
+  BeginFrame();
   DrawScreen();
   std::printf("%-28s %7.3f ms   (the call: %.3f ms)\n", "first new game, drawn", Ms(t0, Clock::now()), Ms(t0, called));
 
@@ -46,7 +45,7 @@ int main() {
   for (int i = 0; i < 300; ++i) {
     t0 = Clock::now();
     NewGame();
-    ClearDrawScreen();
+    BeginFrame();
     DrawScreen();
     repeated.push_back(Ms(t0, Clock::now()));
   }
@@ -60,13 +59,13 @@ int main() {
   for (int i = 0; i < 1000; ++i) {
     riseOffset = i % 40;  // every frame differs, so every frame is drawn
     t0 = Clock::now();
-    ClearDrawScreen();
+    BeginFrame();
     DrawScreen();
     DrawCursor();
     sdl::FrameShow();
     frames.push_back(Ms(t0, Clock::now()));
   }
   Summary("frame drawing and present", frames);
-  DxLib_End();
+  ClosePlatform();
   return 0;
 }

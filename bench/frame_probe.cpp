@@ -1,4 +1,4 @@
-// The game with its frames timed: linked with --wrap around ScreenFlip, so
+// The game with its frames timed: linked with --wrap around PresentFrame, so
 // the measured program is the real one, loop, pacing and all.
 #include <cstdlib>
 
@@ -10,15 +10,14 @@ bool registered = false;
 }  // namespace
 
 extern "C" {
-int __real__Z10ScreenFlipv();
+void __real__Z12PresentFramev();
 
-int __wrap__Z10ScreenFlipv() {
-  const int result = __real__Z10ScreenFlipv();
+void __wrap__Z12PresentFramev() {
+  __real__Z12PresentFramev();
   stats.Frame();
   if (!registered) {
     registered = true;
     std::atexit([] { stats.Report("game"); });
   }
-  return result;
 }
 }

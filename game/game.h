@@ -5,7 +5,7 @@
 // The program: initialises the platform, runs the frame loop until the window
 // is closed, Backspace is pressed or the player declines another game, and
 // returns 0; -1 when the platform cannot start.
-int WinMain();
+int RunGame();
 
 // (Re)starts play: reseeds, fills the board, loads the assets, resets the game
 // values and starts the music.

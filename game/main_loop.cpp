@@ -24,8 +24,8 @@ void StepTimer() {
 
 // One pass: false when the loop is to end.
 bool RunFrame() {
-  if (ProcessMessage() != 0) return false;
-  if (ClearDrawScreen() != 0) return false;
+  if (!PumpEvents()) return false;
+  if (!BeginFrame()) return false;
 
   SampleKeys();
   HandleKeys();
@@ -42,34 +42,28 @@ bool RunFrame() {
 
   RiseTimer();
 
-  ClearInputCharBuf();
-  ScreenFlip();
+  ClearTypedChars();
+  PresentFrame();
 
   topOut = IsToppedOut();
   // Backspace wins even over a top-out shown in this very frame.
-  if (CheckHitKey(kKeyBackspace) != 0) return false;
+  if (IsKeyDown(kKeyBackspace)) return false;
   if (topOut == 0) return true;
 
-  if (MessageBoxA(nullptr, kPlayAgainText, kPlayAgainCaption, MB_YESNO | MB_TASKMODAL | MB_SETFOREGROUND) !=
-      IDYES)
-    return false;
-  StopSoundMem(assetTable[kSlotMusic]);
+  if (!AskYesNo(kPlayAgainText, kPlayAgainCaption)) return false;
+  StopSound(assetTable[kSlotMusic]);
   gameState = kStateNewGame;
   return true;
 }
 
 }  // namespace
 
-int WinMain() {
-  ChangeWindowMode(1);
-  SetMainWindowText(kWindowTitle);
-  if (DxLib_Init() == -1) return -1;
-  if (SetDrawScreen(-2) != 0) {
-    DxLib_End();
-    return -1;
-  }
-  SetGraphMode(720, 640, 16, 60);
-  SetMouseDispFlag(1);
+int RunGame() {
+  ResetPlayfield();
+  SetWindowTitle(kWindowTitle);
+  if (!OpenPlatform()) return -1;
+  SetWindowSize(kScreenWidth, kScreenHeight);
+  ShowMousePointer(true);
 
   riseMark = ClockMs();
   stepMark = stepClock = ClockMs();
@@ -77,6 +71,6 @@ int WinMain() {
   while (RunFrame()) {
   }
 
-  DxLib_End();
+  ClosePlatform();
   return 0;
 }

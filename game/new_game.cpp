@@ -7,18 +7,12 @@
 void NewGame() {
   SeedRandom(CalendarSeconds());
   FillBoard();
-  assetTable[0] = 0;
+  assetTable[0] = 0;  // an empty cell draws slot 0, so it must hold no picture
   LoadAssets();
   gameState = kStatePlaying;
-  cursorColumn = 2;
-  cursorRow = 5;
-  panelSize = 40;
-  riseOffset = 0;
-  topOut = 0;
-  speedLevel = 1;
-  score = 0;
+  ResetGameValues();
   // Entries left by a previous game would belong to cells that no longer
   // exist. clearCounter, currentTag and the clocks carry over on purpose.
   ClearQueue();
-  PlaySoundMem(assetTable[kSlotMusic], kPlayLoop, 1);
+  PlaySound(assetTable[kSlotMusic], PlayMode::Loop);
 }

@@ -45,10 +45,10 @@ void LoadAssets() {
     // over any number of games.
     if (handle > 0) {
       if (asset.sound)
-        DeleteSoundMem(handle);
+        FreeSound(handle);
       else
-        DeleteGraph(handle);
+        FreePicture(handle);
     }
-    handle = asset.sound ? LoadSoundMem(asset.path, 3, -1) : LoadGraph(asset.path, 0);
+    handle = asset.sound ? LoadSound(asset.path, 3) : LoadPicture(asset.path);
   }
 }

@@ -8,7 +8,7 @@ int keyHold[kKeyCodes];
 
 void SampleKeys() {
   char state[kKeyCodes];
-  GetHitKeyStateAll(state);
+  ReadKeyboard(state);
   for (int code = 0; code < kKeyCodes; ++code) keyHold[code] = state[code] == 1 ? keyHold[code] + 1 : 0;
 }
 
@@ -20,6 +20,6 @@ void HandleKeys() {
   if (keyHold[kKeyUp] == 1) MoveCursorUp();
   // Peeked, not taken: the frame loop drops the rest of the buffer later, so
   // only the oldest character of a frame counts (lower case only).
-  if (GetInputChar(0) == 'a') SwapAtCursor();
-  if (GetInputChar(0) == 'q') RaiseNow();
+  if (PeekTypedChar() == 'a') SwapAtCursor();
+  if (PeekTypedChar() == 'q') RaiseNow();
 }

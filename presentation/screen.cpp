@@ -20,18 +20,18 @@ constexpr Picture kLayout[] = {
 };
 
 void DrawRightAligned(int y, int value) {
-  DrawFormatString(kNumberRight - GetDrawFormatStringWidth("%d", value), y, kBlack, "%d", value);
+  DrawFormattedText(kNumberRight - FormattedTextWidth("%d", value), y, kBlack, "%d", value);
 }
 
 void DrawTexts() {
   SetFontThickness(9);
   SetFontSize(25);
-  DrawFormatString(486, 360, kBlack, "%d", clearCounter - 1);
-  DrawString(470, 30, "HiScore", kLabelColour, kBlack);
+  DrawFormattedText(486, 360, kBlack, "%d", clearCounter - 1);
+  DrawText(470, 30, "HiScore", kLabelColour);
   DrawRightAligned(55, kHiScore);
-  DrawString(470, 80, "Score", kLabelColour, kBlack);
+  DrawText(470, 80, "Score", kLabelColour);
   DrawRightAligned(105, score);
-  DrawString(470, 130, "SpeedLevel", kLabelColour, kBlack);
+  DrawText(470, 130, "SpeedLevel", kLabelColour);
   DrawRightAligned(155, speedLevel);
 }
 
@@ -42,14 +42,14 @@ void DrawPanels() {
       const int x = kWellLeft + c * panelSize;
       const Cell& cell = CellAt(c, r);
       const int bright = r == kIncomingRow ? 128 : 255;
-      SetDrawBright(bright, bright, bright);
+      SetBrightness(bright);
       if (cell.groupTag > 0)
-        SetDrawBlendMode(kBlendNegative, 255);  // a tagged panel waits inverted
+        SetBlendMode(BlendMode::Negative, 255);  // a tagged panel waits inverted
       else
-        SetDrawBlendMode(kBlendNormal, 120);
+        SetBlendMode(BlendMode::Normal);
       // Kinds beyond the table (markers of tag 2 and up) have no slot.
       if (cell.kind >= 0 && cell.kind < kAssetSlots)
-        DrawExtendGraph(x, y, x + panelSize, y + panelSize, assetTable[cell.kind], 1);
+        DrawPicture(x, y, x + panelSize, y + panelSize, assetTable[cell.kind], true);
     }
   }
   // Brightness and blend stay as the last cell left them, for the cursor and
@@ -59,7 +59,7 @@ void DrawPanels() {
 }  // namespace
 
 void DrawScreen() {
-  for (const Picture& p : kLayout) DrawExtendGraph(p.x1, p.y1, p.x2, p.y2, assetTable[p.slot], 1);
+  for (const Picture& p : kLayout) DrawPicture(p.x1, p.y1, p.x2, p.y2, assetTable[p.slot], true);
   DrawTexts();
   DrawPanels();
 }
@@ -68,6 +68,6 @@ void DrawCursor() {
   const int x = kWellLeft + panelSize * cursorColumn;
   int y = kScreenHeight - panelSize * cursorRow - riseOffset;
   if (y <= 0) y = 0;
-  DrawExtendGraph(x, y, x + panelSize, y + panelSize, assetTable[kSlotCursor], 1);
-  DrawExtendGraph(x + panelSize, y, x + 2 * panelSize, y + panelSize, assetTable[kSlotCursor], 1);
+  DrawPicture(x, y, x + panelSize, y + panelSize, assetTable[kSlotCursor], true);
+  DrawPicture(x + panelSize, y, x + 2 * panelSize, y + panelSize, assetTable[kSlotCursor], true);
 }

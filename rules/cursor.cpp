@@ -27,7 +27,7 @@ void SwapAtCursor() {
   const int kind = left.kind;
   left.kind = right.kind;
   right.kind = kind;
-  if (left.kind != 0 || right.kind != 0) PlaySoundMem(assetTable[kSlotSwapSound], kPlayOnce, 1);
+  if (left.kind != 0 || right.kind != 0) PlaySound(assetTable[kSlotSwapSound], PlayMode::Once);
 }
 
 void RaiseNow() { riseOffset = panelSize - 1; }

@@ -1,28 +1,52 @@
-// The game's state records, with their program-start values.
+// The game's state records, grouped by how long their values live. Each group
+// is set in one place: ResetPlayfield at program start, ResetGameValues at
+// every new game.
 #include <cstring>
 
 #include "rules.h"
 
-Cell board[kColumns][kRows];
+// ---------------------------------------------------------------------------
+// Reset by every new game (ResetGameValues; the board's rows 1..19 by
+// FillBoard, the asset slots by LoadAssets).
+// ---------------------------------------------------------------------------
+
+int speedLevel;
+int cursorColumn;
+int cursorRow;
+int panelSize;
+// score, gameState, riseOffset and topOut live in the asset table's last slots.
 int assetTable[kAssetSlots];
 
-int speedLevel = 1;
-int cursorColumn = 2;
-int cursorRow = 5;
-int panelSize = 40;
-int currentTag = 0;
-int clearCounter = 1;
-int stepMark = 0, stepClock = 0;
-int riseClock = 0, riseMark = 0;
+// ---------------------------------------------------------------------------
+// Carried over from game to game: set at program start only. A new game
+// keeps the clear counter, the current tag, the four clock readings, the
+// staging row 0 and every cell's justFell.
+// ---------------------------------------------------------------------------
 
-void ResetPlayfield() {
-  std::memset(board, 0, sizeof board);
-  std::memset(assetTable, 0, sizeof assetTable);
-  ClearQueue();
-  speedLevel = 1;
+Cell board[kColumns][kRows];
+int currentTag;
+int clearCounter;
+int stepMark, stepClock;
+int riseClock, riseMark;
+
+void ResetGameValues() {
   cursorColumn = 2;
   cursorRow = 5;
   panelSize = 40;
+  riseOffset = 0;
+  topOut = 0;
+  speedLevel = 1;
+  score = 0;
+}
+
+void ResetPlayfield() {
+  std::memset(board, 0, sizeof board);
+  // Slot 0 must stay 0 for good: an empty cell (kind 0) draws the picture
+  // in slot 0, which must be none. Slot 100 likewise for the marker of tag 1.
+  std::memset(assetTable, 0, sizeof assetTable);
+  ClearQueue();
+  ResetGameValues();
+  gameState = kStateNewGame;
   currentTag = 0;
   clearCounter = 1;
   stepMark = stepClock = 0;

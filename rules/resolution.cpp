@@ -12,7 +12,7 @@ int ChooseAction(int c, int r) {
   int action = 0;
   if (CellAt(c, r - 1).kind == 0 && IsPanel(cell.kind)) action = kFall;
   if (cell.matched == 1 && cell.groupTag == 0) {
-    PlaySoundMem(assetTable[kSlotTagSound], kPlayOnce, 1);  // once per tagged cell
+    PlaySound(assetTable[kSlotTagSound], PlayMode::Once);  // once per tagged cell
     action = kTag;
   }
   // clearCounter rises with every clear in this same pass, so this test can
@@ -48,7 +48,7 @@ void Erase(Cell& cell, bool& erasedOne) {
   if (!erasedOne) {
     cell.kind = cell.groupTag * 100;
     cell.groupTag = 0;
-    PlaySoundMem(assetTable[kSlotEraseSound], kPlayOnce, 1);
+    PlaySound(assetTable[kSlotEraseSound], PlayMode::Once);
     PopFront();
   }
   erasedOne = true;

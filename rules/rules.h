@@ -1,6 +1,26 @@
 // The playfield rules: the game's state records and every rule that changes
 // them. Pure game logic; its only platform calls are the sound plays of the
 // step and the swap, the random draws of generation and the clock of the rise.
+//
+// Glossary
+//   group        the panels that one step's match detection found in lines of
+//                three or more; all get one tag, even separate lines.
+//   tag          a group's number (groupTag), 1 on an idle board, else one more
+//                than the last tag waiting in the erase queue: a chain.
+//   erase        one tagged panel per step, in queue order, becomes a marker:
+//                its kind turns into tag x 100, drawn as nothing. Erase sound.
+//   clear        a marker becomes empty for 100 points, once the queue's front
+//                differs from clearCounter; panels above then fall.
+//   step         one ResolveStep pass over rows 2..19, run by the step timer
+//                every 200 - speedLevel ms or so.
+//   rise tick    one pixel of rise (riseOffset + 1) by the rise timer; 40 make
+//                a row, which RaiseStack shifts in from the staging row.
+//   mark, clock  the two readings of each timer: the mark is when it last
+//                fired, the clock the latest reading compared with it.
+//   top-out      a panel or marker in row 17: topOut is -1 and the game asks
+//                whether to play again; 0 otherwise.
+//   gameState    kStateNewGame (0): the next frame sets up a game;
+//                kStatePlaying (100): the timers run.
 #pragma once
 
 // ---------------------------------------------------------------------------
@@ -67,6 +87,7 @@ inline int& topOut = assetTable[kSlotTopOut];          // -1 while a panel is in
 
 enum : int { kStateNewGame = 0, kStatePlaying = 100 };
 
+constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 640;
 constexpr int kMaxSpeedLevel = 99;
 
@@ -82,8 +103,11 @@ extern int riseClock, riseMark;  // rise timer readings, ms
 // Highest cursor row: the top of the screen in panels (16).
 inline int TopCursorRow() { return kScreenHeight / panelSize; }
 
-// Puts every record back to its program-start value.
+// Program start: every record to its start value. RunGame calls it first.
 void ResetPlayfield();
+// A new game's values: cursor, panel size, rise offset, top-out flag, speed
+// level and score. The one place that sets them.
+void ResetGameValues();
 
 // ---------------------------------------------------------------------------
 // generation.cpp

@@ -45,7 +45,7 @@ rss=$(awk '/VmRSS/ {print $2}' /proc/$game/status 2>/dev/null || echo 0)
 xdotool keydown --window "$win" BackSpace 2>/dev/null || true
 status=0
 wait $game || status=$?
-games=$(($(grep -c '^answer 6' "$work/trace") + 1))
+games=$(($(grep -c '^answer yes' "$work/trace") + 1))
 echo "play-soak: $seconds s, $games games, $presses keys, status $status, resident ${first_rss:-?} KiB after 200 keys, $rss KiB at the end"
 if grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error' "$work/stderr" || [ $status -ne 0 ]; then
   cat "$work/stderr"

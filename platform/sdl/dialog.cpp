@@ -42,7 +42,7 @@ void Frame(const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
 
 void CentredText(const SDL_Rect& r, const char* text, SDL_Color colour) {
   const int w = TextWidth(text);
-  DrawText(r.x + (r.w - w) / 2, r.y + (r.h - kFontSize) / 2, text, colour, true);
+  AddText(r.x + (r.w - w) / 2, r.y + (r.h - kFontSize) / 2, text, colour, true);
 }
 
 void DrawButton(const SDL_Rect& r, const char* label, bool focused) {
@@ -66,7 +66,7 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
   Fill(l.box, 250, 250, 252);
   Fill(l.caption, 44, 74, 140);
   Frame(l.box, 30, 40, 70);
-  DrawText(l.caption.x + 12, l.caption.y + (kCaptionH - kFontSize) / 2, caption, SDL_Color{255, 255, 255, 255}, true);
+  AddText(l.caption.x + 12, l.caption.y + (kCaptionH - kFontSize) / 2, caption, SDL_Color{255, 255, 255, 255}, true);
   const SDL_Rect body{l.box.x, l.caption.y + kCaptionH, kBoxW, l.yes.y - l.caption.y - kCaptionH};
   CentredText(body, text, SDL_Color{0, 0, 0, 255});
   // Without a face that shows Japanese the buttons must still say what they do.
@@ -85,9 +85,9 @@ bool Inside(const SDL_Rect& r, int x, int y) {
 
 using namespace sdl;
 
-int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
+bool AskYesNo(const char* text, const char* caption) {
   Video& v = video();
-  if (v.renderer == nullptr || v.closed) return IDNO;
+  if (v.renderer == nullptr || v.closed) return false;
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
 
@@ -100,32 +100,32 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
   const Layout l = MakeLayout();
   bool yesFocused = true;  // Yes is the default button
   int pressed = 0;         // 1 Yes, 2 No: where the mouse button went down
-  int answer = 0;
+  enum { kNone, kYes, kNo } answer = kNone;
   bool dirty = true;
-  while (answer == 0) {
+  while (answer == kNone) {
     SDL_Event e;
     // Nothing moves behind the question: redraw only after an event, and
     // otherwise sleep in the event queue (a slow tick repairs exposures).
     if (!dirty && SDL_WaitEventTimeout(nullptr, 250) == 0) dirty = true;
-    if (QuitRequested()) answer = IDNO;  // a quit signal
-    while (answer == 0 && SDL_PollEvent(&e)) {
+    if (QuitRequested()) answer = kNo;  // a quit signal
+    while (answer == kNone && SDL_PollEvent(&e)) {
       dirty = true;
       switch (e.type) {
-        case SDL_QUIT: v.closed = true; answer = IDNO; break;
+        case SDL_QUIT: v.closed = true; answer = kNo; break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             v.closed = true;
-            answer = IDNO;
+            answer = kNo;
           }
           break;
         case SDL_KEYDOWN:
           switch (e.key.keysym.sym) {
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
-            case SDLK_SPACE: answer = yesFocused ? IDYES : IDNO; break;
-            case SDLK_y: answer = IDYES; break;
+            case SDLK_SPACE: answer = yesFocused ? kYes : kNo; break;
+            case SDLK_y: answer = kYes; break;
             case SDLK_n:
-            case SDLK_ESCAPE: answer = IDNO; break;
+            case SDLK_ESCAPE: answer = kNo; break;
             case SDLK_LEFT:
             case SDLK_RIGHT:
             case SDLK_TAB: yesFocused = !yesFocused; break;
@@ -138,15 +138,15 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT) {
-            if (pressed == 1 && Inside(l.yes, e.button.x, e.button.y)) answer = IDYES;
-            if (pressed == 2 && Inside(l.no, e.button.x, e.button.y)) answer = IDNO;
+            if (pressed == 1 && Inside(l.yes, e.button.x, e.button.y)) answer = kYes;
+            if (pressed == 2 && Inside(l.no, e.button.x, e.button.y)) answer = kNo;
             pressed = 0;
           }
           break;
         default: break;
       }
     }
-    if (answer != 0) break;
+    if (answer != kNone) break;
     if (dirty) {
       // The question's own text goes straight to the window, outside the
       // game's frame, which stays as it was for the game to go on with.
@@ -163,6 +163,6 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned) {
   SetBold(savedBold);
   // The answering key must not reach the game as well.
   InputReleaseAll();
-  ClearInputCharBuf();
-  return answer;
+  ClearTypedChars();
+  return answer == kYes;
 }

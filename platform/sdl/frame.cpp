@@ -9,7 +9,7 @@
 namespace sdl {
 namespace {
 
-std::vector<DrawCommand> composing;  // since the last ClearDrawScreen
+std::vector<DrawCommand> composing;  // since the last BeginFrame
 std::vector<DrawCommand> shown;      // on the window now
 bool stale = true;                   // the window must be redrawn regardless
 

@@ -32,7 +32,7 @@ std::vector<Picture> pictures;  // handle h lives at index h - 1
 std::deque<Picture> released;
 constexpr size_t kReleasedKept = 16;
 SDL_Color brightness{255, 255, 255, 255};
-int blendMode = kBlendNormal;
+BlendMode blendMode = BlendMode::Normal;
 Uint8 blendParam = 255;
 
 SDL_Texture* Upload(SDL_Surface* s) {
@@ -89,7 +89,7 @@ Uint8 Clamp(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 void ResetDrawState() {
   brightness = SDL_Color{255, 255, 255, 255};
-  blendMode = kBlendNormal;
+  blendMode = BlendMode::Normal;
   blendParam = 255;
 }
 
@@ -112,7 +112,7 @@ using namespace sdl;
 // and a picture is waited for only when it is first drawn. A file that is
 // missing, not a picture or too large fails here; one that turns out
 // undecodable later draws nothing.
-int LoadGraph(const char* path, int) {
+int LoadPicture(const char* path) {
   if (video().renderer == nullptr || path == nullptr) return -1;
   FileId file;
   if (Identify(path, file)) {
@@ -139,13 +139,13 @@ int LoadGraph(const char* path, int) {
   return StoreRecord(pictures, std::move(p));
 }
 
-int DeleteGraph(int handle) {
-  if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1].used) return -1;
+bool FreePicture(int handle) {
+  if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1].used) return false;
   Picture* p = &pictures[handle - 1];
   Resolve(*p);
   if (p->dead) {
     *p = Picture{};
-    return -1;
+    return false;
   }
   if (released.size() == kReleasedKept) {
     Release(released.front());
@@ -154,37 +154,33 @@ int DeleteGraph(int handle) {
   released.push_back(std::move(*p));
   *p = Picture{};
   FrameInvalidate();
-  return 0;
+  return true;
 }
 
-int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int trans) {
+bool DrawPicture(int x1, int y1, int x2, int y2, int handle, bool transparent) {
   Picture* p = Find(handle);
-  if (p == nullptr || video().renderer == nullptr) return -1;
+  if (p == nullptr || video().renderer == nullptr) return false;
   DrawCommand c;
-  c.texture = blendMode == kBlendNegative ? Negative(*p) : p->normal;
-  if (c.texture == nullptr) return -1;
+  c.texture = blendMode == BlendMode::Negative ? Negative(*p) : p->normal;
+  if (c.texture == nullptr) return false;
   // x2 and y2 are exclusive; a reversed rectangle draws mirrored.
   c.dst = SDL_Rect{x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 - x1 : x1 - x2, y1 < y2 ? y2 - y1 : y1 - y2};
   c.r = brightness.r;
   c.g = brightness.g;
   c.b = brightness.b;
-  c.a = blendMode == kBlendNegative ? blendParam : 255;
-  c.blend = trans != 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  c.a = blendMode == BlendMode::Negative ? blendParam : 255;
+  c.blend = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   int flip = SDL_FLIP_NONE;
   if (x2 < x1) flip |= SDL_FLIP_HORIZONTAL;
   if (y2 < y1) flip |= SDL_FLIP_VERTICAL;
   c.flip = static_cast<SDL_RendererFlip>(flip);
   FrameAdd(c);
-  return 0;
+  return true;
 }
 
-int SetDrawBright(int r, int g, int b) {
-  brightness = SDL_Color{Clamp(r), Clamp(g), Clamp(b), 255};
-  return 0;
-}
+void SetBrightness(int level) { brightness = SDL_Color{Clamp(level), Clamp(level), Clamp(level), 255}; }
 
-int SetDrawBlendMode(int mode, int param) {
-  blendMode = mode == kBlendNegative ? kBlendNegative : kBlendNormal;
-  blendParam = Clamp(param);
-  return 0;
+void SetBlendMode(BlendMode mode, int opacity) {
+  blendMode = mode;
+  blendParam = Clamp(opacity);
 }

@@ -11,13 +11,13 @@ namespace {
 bool down[256];     // held right now
 bool latched[256];  // went down since the frame began: a tap shorter than a frame still counts
 
-int chars[kInputCharCapacity];
+int chars[kTypedCharCapacity];
 int charHead = 0;  // index of the oldest
 int charCount = 0;
 
 void PushChar(int c) {
-  if (charCount == kInputCharCapacity) return;  // full: new characters are dropped
-  chars[(charHead + charCount) % kInputCharCapacity] = c;
+  if (charCount == kTypedCharCapacity) return;  // full: new characters are dropped
+  chars[(charHead + charCount) % kTypedCharCapacity] = c;
   ++charCount;
 }
 
@@ -136,28 +136,26 @@ void InputReleaseAll() {
 
 using namespace sdl;
 
-int GetHitKeyStateAll(char* state) {
-  for (int i = 0; i < 256; ++i) state[i] = (down[i] || latched[i]) ? 1 : 0;
-  return 0;
+void ReadKeyboard(char* state) {
+  for (int i = 0; i < kKeyStateSize; ++i) state[i] = (down[i] || latched[i]) ? 1 : 0;
 }
 
-int CheckHitKey(int code) {
-  if (code < 0 || code > 255) return 0;
-  return (down[code] || latched[code]) ? 1 : 0;
+bool IsKeyDown(int code) {
+  if (code < 0 || code >= kKeyStateSize) return false;
+  return down[code] || latched[code];
 }
 
-int GetInputChar(int remove) {
+int PeekTypedChar() { return charCount == 0 ? 0 : chars[charHead]; }
+
+int TakeTypedChar() {
   if (charCount == 0) return 0;
   const int c = chars[charHead];
-  if (remove != 0) {
-    charHead = (charHead + 1) % kInputCharCapacity;
-    --charCount;
-  }
+  charHead = (charHead + 1) % kTypedCharCapacity;
+  --charCount;
   return c;
 }
 
-int ClearInputCharBuf() {
+void ClearTypedChars() {
   charHead = 0;
   charCount = 0;
-  return 0;
 }

@@ -46,7 +46,7 @@ struct DrawCommand {
   SDL_RendererFlip flip;
   bool operator==(const DrawCommand& other) const;
 };
-void FrameBegin();  // ClearDrawScreen: an empty black frame
+void FrameBegin();  // BeginFrame: an empty black frame
 void FrameAdd(const DrawCommand& command);
 // Draws the composed frame to the window and presents it, unless it equals
 // the one already on show.
@@ -64,18 +64,18 @@ bool ReadComposedFrame(std::vector<Uint32>& pixels);
 // graphics.cpp
 void ResetDrawState();
 void ReleasePictures();
-SDL_Color Brightness();  // the current SetDrawBright factors, 0..255 each
+SDL_Color Brightness();  // the current SetBrightness factors, 0..255 each
 
 // text.cpp
 void FindFont();  // starts looking the gothic face up, in the background
 bool OpenFont();  // waits for the face; false when there is none
 void CloseFont();
 bool FontShowsJapanese();  // after OpenFont
-void TextNewFrame();  // ClearDrawScreen: lets the text cache evict
+void TextNewFrame();  // BeginFrame: lets the text cache evict
 // Adds text at the current font settings to the frame, multiplied by the
-// SetDrawBright factors; direct text is drawn at once, as given, outside the
+// SetBrightness factors; direct text is drawn at once, as given, outside the
 // frame (the question's own). Returns the width in pixels.
-int DrawText(int x, int y, const char* text, SDL_Color colour, bool direct = false);
+int AddText(int x, int y, const char* text, SDL_Color colour, bool direct = false);
 int TextWidth(const char* text);
 int FontSize();
 void SetFontSizeRaw(int size);

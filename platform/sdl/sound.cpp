@@ -29,7 +29,8 @@ struct Sound {
   bool used = false;
   bool dead = false;  // could not be decoded: plays nothing until deleted
   bool pending = false;  // waits for the device
-  int pendingPlay = 0;   // play type asked for while pending, 0 for none
+  bool playPending = false;  // a play was asked for while pending
+  PlayMode pendingMode = PlayMode::Once;
   std::string path;
   int buffers = 1;
   Mix_Chunk* chunk = nullptr;  // decoded effect, or
@@ -149,16 +150,16 @@ bool Decode(Sound& s) {
   return s.music != nullptr;
 }
 
-int Play(Sound& s, int playType) {
-  const int loops = playType == kPlayLoop ? -1 : 0;
+bool Play(Sound& s, PlayMode mode) {
+  const int loops = mode == PlayMode::Loop ? -1 : 0;
   if (s.music != nullptr) {
     playingMusic = s.music;
-    return mix->PlayMusic(s.music, loops) == 0 ? 0 : -1;
+    return mix->PlayMusic(s.music, loops) == 0;
   }
-  // Each play takes the next buffer in turn, restarting it if still playing.
+  // Each play takes the next voice in turn, restarting it if still playing.
   const int ch = s.channels[s.next];
   s.next = (s.next + 1) % s.channels.size();
-  return mix->PlayChannelTimed(ch, s.chunk, loops, -1) >= 0 ? 0 : -1;
+  return mix->PlayChannelTimed(ch, s.chunk, loops, -1) >= 0;
 }
 
 // A quick look that the file can be an Ogg stream, for loads that cannot be
@@ -199,8 +200,8 @@ void SettleAudio(bool wait) {
       Release(s);
       s.used = true;  // the handle stays taken until the game deletes it
       s.dead = true;
-    } else if (s.pendingPlay != 0) {
-      Play(s, s.pendingPlay);
+    } else if (s.playPending) {
+      Play(s, s.pendingMode);
     }
   }
 }
@@ -225,11 +226,11 @@ void CloseAudio() {
 
 using namespace sdl;
 
-int LoadSoundMem(const char* path, int buffers, int) {
+int LoadSound(const char* path, int voices) {
   if (path == nullptr) return -1;
   Sound s;
   s.path = path;
-  s.buffers = buffers < 1 ? 1 : buffers > kMaxBuffers ? kMaxBuffers : buffers;
+  s.buffers = voices < 1 ? 1 : voices > kMaxBuffers ? kMaxBuffers : voices;
   switch (audio) {
     case Audio::Starting:
       if (!LooksLikeOgg(path)) return -1;
@@ -245,32 +246,33 @@ int LoadSoundMem(const char* path, int buffers, int) {
   }
 }
 
-int DeleteSoundMem(int handle) {
-  if (handle <= 0 || handle > static_cast<int>(sounds.size()) || !sounds[handle - 1].used) return -1;
+bool FreeSound(int handle) {
+  if (handle <= 0 || handle > static_cast<int>(sounds.size()) || !sounds[handle - 1].used) return false;
   Sound& s = sounds[handle - 1];
   const bool wasDead = s.dead;
   Release(s);
-  return wasDead ? -1 : 0;
+  return !wasDead;
 }
 
-int PlaySoundMem(int handle, int playType, int) {
+bool PlaySound(int handle, PlayMode mode) {
   Sound* s = Find(handle);
-  if (s == nullptr) return -1;
+  if (s == nullptr) return false;
   if (s->pending) {
-    s->pendingPlay = playType;
-    return 0;
+    s->playPending = true;
+    s->pendingMode = mode;
+    return true;
   }
-  return Play(*s, playType);
+  return Play(*s, mode);
 }
 
-int StopSoundMem(int handle) {
+bool StopSound(int handle) {
   Sound* s = Find(handle);
-  if (s == nullptr) return -1;
+  if (s == nullptr) return false;
   if (s->pending) {
-    s->pendingPlay = 0;
-    return 0;
+    s->playPending = false;
+    return true;
   }
   for (int ch : s->channels) mix->HaltChannel(ch);
   if (s->music != nullptr && s->music == playingMusic) mix->HaltMusic();
-  return 0;
+  return true;
 }

@@ -216,18 +216,15 @@ void PaceFrame() {
 
 using namespace sdl;
 
-int ChangeWindowMode(int) { return 0; }
-
-int SetMainWindowText(const char* title) {
+void SetWindowTitle(const char* title) {
   windowTitle = title != nullptr ? title : "";
   if (video().window != nullptr) SDL_SetWindowTitle(video().window, windowTitle.c_str());
-  return 0;
 }
 
-int DxLib_Init() {
-  if (video().window != nullptr) return 0;
+bool OpenPlatform() {
+  if (video().window != nullptr) return true;
   CatchQuitSignals();
-  if (!TakeInstanceLock()) return -1;
+  if (!TakeInstanceLock()) return false;
   FindFont();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
   // SDL's own software renderer: a few hundred small blits per changed frame
@@ -252,7 +249,7 @@ int DxLib_Init() {
       Say(std::string("cannot start the display: ") + SDL_GetError());
     CloseFont();
     SDL_Quit();
-    return -1;
+    return false;
   }
   CatchDisplayLoss();
   Video& v = video();
@@ -265,22 +262,20 @@ int DxLib_Init() {
   else if ((v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE)) == nullptr)
     Say(std::string("cannot draw in the window: ") + SDL_GetError());
   if (v.renderer == nullptr) {
-    DxLib_End();
-    return -1;
+    ClosePlatform();
+    return false;
   }
   MeasureRefresh();
   ResetDrawState();
   OpenFont();
   OpenAudio();
   SDL_StartTextInput();
-  return 0;
+  return true;
 }
 
-int SetDrawScreen(int target) { return target == -2 && video().renderer != nullptr ? 0 : -1; }
-
-int SetGraphMode(int width, int height, int, int) {
+void SetWindowSize(int width, int height) {
   Video& v = video();
-  if (v.window == nullptr || width <= 0 || height <= 0) return -1;
+  if (v.window == nullptr || width <= 0 || height <= 0) return;
   v.width = width;
   v.height = height;
   SDL_SetWindowSize(v.window, width, height);
@@ -289,17 +284,13 @@ int SetGraphMode(int width, int height, int, int) {
   ResetDrawState();
   MeasureRefresh();
   FrameInvalidate();
-  return 0;
 }
 
-int SetMouseDispFlag(int visible) {
-  SDL_ShowCursor(visible != 0 ? SDL_ENABLE : SDL_DISABLE);
-  return 0;
-}
+void ShowMousePointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-int ProcessMessage() {
+bool PumpEvents() {
   Video& v = video();
-  if (v.window == nullptr) return -1;
+  if (v.window == nullptr) return false;
   InputNewFrame();
   SettleAudio(false);
   SDL_Event e;
@@ -308,25 +299,24 @@ int ProcessMessage() {
   // timeout lets a quit signal through.
   while (inactive && !QuitRequested())
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
-  return QuitRequested() ? -1 : 0;
+  return !QuitRequested();
 }
 
-int ClearDrawScreen() {
+bool BeginFrame() {
   Video& v = video();
-  if (v.renderer == nullptr) return -1;
+  if (v.renderer == nullptr) return false;
   FrameBegin();
   TextNewFrame();
-  return 0;
+  return true;
 }
 
-int ScreenFlip() {
-  if (video().renderer == nullptr) return -1;
+void PresentFrame() {
+  if (video().renderer == nullptr) return;
   FrameShow();
   PaceFrame();
-  return 0;
 }
 
-int DxLib_End() {
+void ClosePlatform() {
   Video& v = video();
   SDL_StopTextInput();
   ReleasePictures();
@@ -339,7 +329,6 @@ int DxLib_End() {
   v.window = nullptr;
   SDL_Quit();
   // The instance lock stays until the process exits.
-  return 0;
 }
 
 int ClockMs() {

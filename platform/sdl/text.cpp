@@ -230,7 +230,7 @@ void CloseFont() {
   if (TTF_WasInit() != 0) TTF_Quit();
 }
 
-int DrawText(int x, int y, const char* text, SDL_Color colour, bool direct) {
+int AddText(int x, int y, const char* text, SDL_Color colour, bool direct) {
   const CachedText* c = Render(text);
   if (c == nullptr || video().renderer == nullptr) return 0;
   const SDL_Color b = direct ? SDL_Color{255, 255, 255, 255} : Brightness();
@@ -279,32 +279,22 @@ void Format(char (&out)[512], const char* format, va_list args) {
 
 }  // namespace
 
-int SetFontSize(int pixels) {
-  SetFontSizeRaw(pixels);
-  return 0;
-}
+void SetFontSize(int pixels) { SetFontSizeRaw(pixels); }
 
-int SetFontThickness(int thickness) {
-  SetBold(thickness >= 7);
-  return 0;
-}
+void SetFontThickness(int thickness) { SetBold(thickness >= 7); }
 
-int DrawString(int x, int y, const char* text, unsigned colour, unsigned) {
-  DrawText(x, y, text, FromCode(colour));
-  return 0;
-}
+void DrawText(int x, int y, const char* text, unsigned colour) { AddText(x, y, text, FromCode(colour)); }
 
-int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
+void DrawFormattedText(int x, int y, unsigned colour, const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);
   Format(text, format, args);
   va_end(args);
-  DrawText(x, y, text, FromCode(colour));
-  return 0;
+  AddText(x, y, text, FromCode(colour));
 }
 
-int GetDrawFormatStringWidth(const char* format, ...) {
+int FormattedTextWidth(const char* format, ...) {
   char text[512];
   va_list args;
   va_start(args, format);

@@ -21,7 +21,7 @@ TEST(FrameLoop, FirstFrameShowsTextsThenSetsUpTheGame) {
   // Drawn before the new game loaded anything: the texts alone.
   std::vector<std::string> texts;
   for (const script::Event& e : s.log) {
-    if (e.op == Op::LoadGraph) break;
+    if (e.op == Op::LoadPicture) break;
     ASSERT_NE(e.op, Op::Draw);
     if (e.op == Op::Text) texts.push_back(e.text + "@" + std::to_string(e.x1) + "," + std::to_string(e.y1));
   }
@@ -30,7 +30,7 @@ TEST(FrameLoop, FirstFrameShowsTextsThenSetsUpTheGame) {
 
   std::vector<std::string> loads;
   for (const script::Event& e : s.log)
-    if (e.op == Op::LoadGraph || e.op == Op::LoadSound) loads.push_back(e.text);
+    if (e.op == Op::LoadPicture || e.op == Op::LoadSound) loads.push_back(e.text);
   EXPECT_EQ(loads, (std::vector<std::string>{
                        "./dat/pictures/heart.png", "./dat/pictures/star.png", "./dat/pictures/tryangle.png",
                        "./dat/pictures/cercle.png", "./dat/pictures/terget.png", "./dat/pictures/back2.jpg",
@@ -40,7 +40,7 @@ TEST(FrameLoop, FirstFrameShowsTextsThenSetsUpTheGame) {
   const auto plays = script::Events(Op::PlaySound);
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].handle, assetTable[kSlotMusic]);
-  EXPECT_EQ(plays[0].playType, kPlayLoop);
+  EXPECT_EQ(plays[0].playMode, PlayMode::Loop);
   EXPECT_EQ(gameState, kStatePlaying);
   for (int c = 0; c < kColumns; ++c) {
     EXPECT_NE(CellAt(c, 5).kind, 0);
@@ -50,7 +50,7 @@ TEST(FrameLoop, FirstFrameShowsTextsThenSetsUpTheGame) {
 
 TEST(FrameLoop, FailedStartEndsWithMinusOne) {
   loop::Reset();
-  script::state().initResult = -1;
+  script::state().initResult = false;
   EXPECT_EQ(loop::Run(5, nullptr), -1);
   EXPECT_EQ(script::state().frame, -1) << "no frame ran";
 }
@@ -102,9 +102,9 @@ TEST(FrameLoop, ClosingTheWindowEndsAtTheNextFrameWithoutTheQuestion) {
 
 TEST(FrameLoop, TopOutAskedAfterTheFrameThatShowsIt) {
   struct {
-    int answer;
+    bool answer;
     bool again;
-  } cases[] = {{IDYES, true}, {IDNO, false}};
+  } cases[] = {{true, true}, {false, false}};
   for (const auto& tc : cases) {
     loop::Reset();
     script::state().answers = {tc.answer};
@@ -124,7 +124,6 @@ TEST(FrameLoop, TopOutAskedAfterTheFrameThatShowsIt) {
         flipsBeforeAsk = 0;
         for (size_t j = 0; j < i; ++j) flipsBeforeAsk += log[j].op == Op::Flip;
         EXPECT_EQ(log[i].text, "確認|もう一度プレイされますか？");
-        EXPECT_EQ(static_cast<unsigned>(log[i].handle), MB_YESNO | MB_TASKMODAL | MB_SETFOREGROUND);
       }
     }
     EXPECT_EQ(flipsBeforeAsk, 3) << "the topped-out frame is shown first";
@@ -136,7 +135,7 @@ TEST(FrameLoop, TopOutAskedAfterTheFrameThatShowsIt) {
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].handle, script::Events(Op::LoadSound)[1].handle) << "the first game's music";
     EXPECT_EQ(script::Count(Op::LoadSound), 8) << "the next frame loads a new game";
-    EXPECT_EQ(script::Events(Op::PlaySound).back().playType, kPlayLoop);
+    EXPECT_EQ(script::Events(Op::PlaySound).back().playMode, PlayMode::Loop);
     EXPECT_EQ(score, 0);
     EXPECT_EQ(speedLevel, 1);
     EXPECT_EQ(clearCounter, 8) << "the box keeps the old count";

@@ -8,8 +8,8 @@
 #include "platform/platform.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
-#include "tests/scripted/board_fixture.h"
-#include "tests/scripted/scripted_platform.h"
+#include "tests/fixtures/board_fixture.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace loop {
 
@@ -18,14 +18,14 @@ inline void Reset() {
   std::memset(keyHold, 0, sizeof keyHold);
 }
 
-// Runs WinMain; script(frame) runs at the start of every frame, before the
+// Runs RunGame; script(frame) runs at the start of every frame, before the
 // game reads its input. The window is closed at frame `frames`.
 inline int Run(int frames, const std::function<void(int)>& script) {
   script::state().onFrame = [frames, script](int frame) {
     if (frame >= frames) script::state().closed = true;
     else if (script) script(frame);
   };
-  return WinMain();
+  return RunGame();
 }
 
 // A quiet board: rows 1..5 full, no lines, nothing to fall.

@@ -41,7 +41,7 @@ TEST(Road, HeartAndStarSwappedOverTwoStars) {
 
 TEST(Road, PlayUntilTopOutTwice) {
   loop::Reset();
-  script::state().answers = {IDYES, IDNO};
+  script::state().answers = {true, false};
   int newGames = 0;
   const int result = loop::Run(20000, [&](int frame) {
     script::Type("q");  // pull the stack up as fast as it goes

@@ -69,7 +69,7 @@ TEST_F(Screen, LayoutInPaintersOrder) {
   ASSERT_NE(row2, nullptr);
   EXPECT_EQ(row2->handle, assetTable[3]);
   EXPECT_EQ(row2->bright, 255);
-  EXPECT_EQ(row2->blend, kBlendNormal);
+  EXPECT_EQ(row2->blend, BlendMode::Normal);
   EXPECT_EQ(row2->x2 - row2->x1, 40);
 }
 
@@ -92,13 +92,13 @@ TEST_F(Screen, TaggedInvertedEmptyAndMarkersNothing) {
   DrawScreen();
   const Event* tagged = PanelAt(200, 600);
   ASSERT_NE(tagged, nullptr);
-  EXPECT_EQ(tagged->blend, kBlendNegative);
+  EXPECT_EQ(tagged->blend, BlendMode::Negative);
   EXPECT_EQ(tagged->blendParam, 255);
   EXPECT_EQ(Panels().size(), 1u) << "empty cells and markers draw nothing";
   // The state of the last cell (row 19, column 5) stays for the cursor.
   DrawCursor();
   const auto draws = Draws();
-  EXPECT_EQ(draws.back().blend, kBlendNormal);
+  EXPECT_EQ(draws.back().blend, BlendMode::Normal);
   EXPECT_EQ(draws.back().bright, 255);
 }
 

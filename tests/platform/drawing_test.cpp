@@ -15,12 +15,12 @@ class Drawing : public sdltest::Platform {
  protected:
   void SetUp() override {
     Platform::SetUp();
-    quads_ = LoadGraph(MakePicture("quads.png", 2, 2, [](int x, int y) -> Uint32 {
+    quads_ = LoadPicture(MakePicture("quads.png", 2, 2, [](int x, int y) -> Uint32 {
                          const Uint32 c[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
                          return c[y * 2 + x];
-                       }).c_str(), 0);
-    white_ = LoadGraph(MakePicture("white.png", 4, 4, [](int, int) -> Uint32 { return 0xFFFFFFFF; }).c_str(), 0);
-    colour_ = LoadGraph(MakePicture("colour.png", 4, 4, [](int, int) -> Uint32 { return 0xFFC86432; }).c_str(), 0);
+                       }).c_str());
+    white_ = LoadPicture(MakePicture("white.png", 4, 4, [](int, int) -> Uint32 { return 0xFFFFFFFF; }).c_str());
+    colour_ = LoadPicture(MakePicture("colour.png", 4, 4, [](int, int) -> Uint32 { return 0xFFC86432; }).c_str());
     ASSERT_GT(quads_, 0);
     ASSERT_GT(white_, 0);
     ASSERT_GT(colour_, 0);
@@ -29,7 +29,7 @@ class Drawing : public sdltest::Platform {
 };
 
 TEST_F(Drawing, StretchesToAnExclusiveRectangleWithNearestSampling) {
-  DrawExtendGraph(10, 10, 14, 14, quads_, 1);
+  DrawPicture(10, 10, 14, 14, quads_, true);
   const struct {
     int x, y;
     Rgb c;
@@ -40,46 +40,46 @@ TEST_F(Drawing, StretchesToAnExclusiveRectangleWithNearestSampling) {
 }
 
 TEST_F(Drawing, ClipsAtTheWindowEdge) {
-  EXPECT_EQ(DrawExtendGraph(-2, -2, 2, 2, quads_, 1), 0);
-  EXPECT_EQ(DrawExtendGraph(718, 638, 722, 642, quads_, 1), 0);
+  EXPECT_TRUE(DrawPicture(-2, -2, 2, 2, quads_, true));
+  EXPECT_TRUE(DrawPicture(718, 638, 722, 642, quads_, true));
   EXPECT_TRUE(Near(Pixel(0, 0), {255, 255, 255}, 0));
   EXPECT_TRUE(Near(Pixel(2, 2), {0, 0, 0}, 0));
   EXPECT_TRUE(Near(Pixel(719, 639), {255, 0, 0}, 0));
 }
 
 TEST_F(Drawing, InvalidHandlesDrawNothing) {
-  for (int handle : {0, -1, 9999}) EXPECT_EQ(DrawExtendGraph(0, 0, 720, 640, handle, 1), -1);
-  EXPECT_EQ(DeleteGraph(white_), 0);
-  EXPECT_EQ(DrawExtendGraph(0, 0, 720, 640, white_, 1), -1) << "a released picture";
-  EXPECT_EQ(LoadGraph("/nonexistent/picture.png", 0), -1);
+  for (int handle : {0, -1, 9999}) EXPECT_FALSE(DrawPicture(0, 0, 720, 640, handle, true));
+  EXPECT_TRUE(FreePicture(white_));
+  EXPECT_FALSE(DrawPicture(0, 0, 720, 640, white_, true)) << "a released picture";
+  EXPECT_EQ(LoadPicture("/nonexistent/picture.png"), -1);
   const std::string corrupt = MakePicture("corrupt.png", 1, 1, [](int, int) -> Uint32 { return 0; });
   FILE* f = std::fopen(corrupt.c_str(), "r+b");
   std::fputs("garbage garbage garbage", f);
   std::fclose(f);
-  EXPECT_EQ(LoadGraph(corrupt.c_str(), 0), -1) << "not a picture at all";
+  EXPECT_EQ(LoadPicture(corrupt.c_str()), -1) << "not a picture at all";
   // A PNG signature and nothing after it passes the first look and fails to
   // decode: the handle draws nothing.
   const std::string truncated = std::string(::testing::TempDir()) + "/truncated.png";
   FILE* t = std::fopen(truncated.c_str(), "wb");
   std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, t);
   std::fclose(t);
-  const int broken = LoadGraph(truncated.c_str(), 0);
+  const int broken = LoadPicture(truncated.c_str());
   if (broken != -1) {
-    EXPECT_EQ(DrawExtendGraph(0, 0, 720, 640, broken, 1), -1);
-    EXPECT_EQ(DeleteGraph(broken), -1);
+    EXPECT_FALSE(DrawPicture(0, 0, 720, 640, broken, true));
+    EXPECT_FALSE(FreePicture(broken));
   }
   EXPECT_TRUE(Near(Pixel(100, 100), {0, 0, 0}, 0));
 }
 
 TEST_F(Drawing, PngAlphaBlendsAndJpegBlackIsTransparent) {
-  const int half = LoadGraph(MakePicture("half.png", 1, 1, [](int, int) -> Uint32 { return 0x80FF0000; }).c_str(), 0);
-  const int jpeg = LoadGraph(MakePicture("split.jpg", 16, 8, [](int x, int) -> Uint32 {
+  const int half = LoadPicture(MakePicture("half.png", 1, 1, [](int, int) -> Uint32 { return 0x80FF0000; }).c_str());
+  const int jpeg = LoadPicture(MakePicture("split.jpg", 16, 8, [](int x, int) -> Uint32 {
                                return x < 8 ? 0xFF000000 : 0xFFC8C8C8;
-                             }).c_str(), 0);
+                             }).c_str());
   ASSERT_GT(jpeg, 0);
-  DrawExtendGraph(0, 0, 100, 100, white_, 1);
-  DrawExtendGraph(0, 0, 10, 10, half, 1);
-  DrawExtendGraph(20, 20, 36, 28, jpeg, 1);
+  DrawPicture(0, 0, 100, 100, white_, true);
+  DrawPicture(0, 0, 10, 10, half, true);
+  DrawPicture(20, 20, 36, 28, jpeg, true);
   EXPECT_TRUE(Near(Pixel(5, 5), {255, 127, 127}, 2)) << Show(Pixel(5, 5));
   EXPECT_TRUE(Near(Pixel(21, 24), {255, 255, 255}, 0)) << "black is see-through: " << Show(Pixel(21, 24));
   EXPECT_TRUE(Near(Pixel(34, 24), {200, 200, 200}, 3)) << Show(Pixel(34, 24));
@@ -88,27 +88,28 @@ TEST_F(Drawing, PngAlphaBlendsAndJpegBlackIsTransparent) {
 TEST_F(Drawing, BrightnessAndNegative) {
   const struct {
     const char* name;
-    int bright, mode;
+    int bright;
+    BlendMode mode;
     Rgb expect;
   } cases[] = {
-      {"normal", 255, kBlendNormal, {200, 100, 50}},
-      {"brightness 128", 128, kBlendNormal, {100, 50, 25}},
-      {"negative", 255, kBlendNegative, {55, 155, 205}},
-      {"negative at 128", 128, kBlendNegative, {27, 77, 102}},
+      {"normal", 255, BlendMode::Normal, {200, 100, 50}},
+      {"brightness 128", 128, BlendMode::Normal, {100, 50, 25}},
+      {"negative", 255, BlendMode::Negative, {55, 155, 205}},
+      {"negative at 128", 128, BlendMode::Negative, {27, 77, 102}},
   };
   // The negative comes with the decoded picture: once loaded, the file is
   // never read again, so play cannot stall on decoding it a second time.
   const std::string path = MakePicture("large.png", 200, 200, [](int, int) -> Uint32 { return 0xFFC86432; });
-  const int large = LoadGraph(path.c_str(), 0);
-  DrawExtendGraph(0, 0, 1, 1, large, 1);  // waits for its decoding
+  const int large = LoadPicture(path.c_str());
+  DrawPicture(0, 0, 1, 1, large, true);  // waits for its decoding
   ASSERT_EQ(std::remove(path.c_str()), 0);
   for (int picture : {colour_, large}) {
     for (const auto& tc : cases) {
-      ClearDrawScreen();
+      BeginFrame();
       Reread();
-      SetDrawBright(tc.bright, tc.bright, tc.bright);
-      SetDrawBlendMode(tc.mode, 255);
-      DrawExtendGraph(0, 0, 10, 10, picture, 1);
+      SetBrightness(tc.bright);
+      SetBlendMode(tc.mode, 255);
+      DrawPicture(0, 0, 10, 10, picture, true);
       EXPECT_TRUE(Near(Pixel(5, 5), tc.expect, 1)) << tc.name << " " << Show(Pixel(5, 5));
     }
   }
@@ -132,7 +133,7 @@ TEST_F(Drawing, UnreadableAndOversizedPicturesFailAtOnce) {
   std::fclose(f);
   for (const std::string& path : {fifo, dir, huge}) {
     const Uint64 start = SDL_GetTicks64();
-    EXPECT_EQ(LoadGraph(path.c_str(), 0), -1) << path;
+    EXPECT_EQ(LoadPicture(path.c_str()), -1) << path;
     EXPECT_LT(SDL_GetTicks64() - start, 1000u) << path;
   }
   std::remove(fifo.c_str());
@@ -140,20 +141,20 @@ TEST_F(Drawing, UnreadableAndOversizedPicturesFailAtOnce) {
 }
 
 TEST_F(Drawing, StatePersistsAcrossCallsAndFramesUntilTheModeIsSet) {
-  SetDrawBright(128, 128, 128);
-  SetDrawBlendMode(kBlendNegative, 255);
-  ScreenFlip();
-  ClearDrawScreen();
-  DrawExtendGraph(0, 0, 10, 10, white_, 1);
-  DrawExtendGraph(20, 0, 30, 10, white_, 1);
+  SetBrightness(128);
+  SetBlendMode(BlendMode::Negative, 255);
+  PresentFrame();
+  BeginFrame();
+  DrawPicture(0, 0, 10, 10, white_, true);
+  DrawPicture(20, 0, 30, 10, white_, true);
   EXPECT_TRUE(Near(Pixel(25, 5), {0, 0, 0}, 0)) << "negative of white";
-  SetDrawBlendMode(kBlendNormal, 120);
-  DrawExtendGraph(40, 0, 50, 10, white_, 1);
+  SetBlendMode(BlendMode::Normal, 120);
+  DrawPicture(40, 0, 50, 10, white_, true);
   Reread();
   EXPECT_TRUE(Near(Pixel(45, 5), {128, 128, 128}, 1)) << "param has no effect in mode 0: " << Show(Pixel(45, 5));
-  SetGraphMode(720, 640, 16, 60);
-  ClearDrawScreen();
-  DrawExtendGraph(0, 0, 10, 10, white_, 1);
+  SetWindowSize(720, 640);
+  BeginFrame();
+  DrawPicture(0, 0, 10, 10, white_, true);
   Reread();
   EXPECT_TRUE(Near(Pixel(5, 5), {255, 255, 255}, 0)) << "a mode change resets the draw state";
 }
@@ -161,12 +162,12 @@ TEST_F(Drawing, StatePersistsAcrossCallsAndFramesUntilTheModeIsSet) {
 TEST_F(Drawing, TextMetricsAndRightAlignedNumbers) {
   SetFontThickness(9);
   SetFontSize(25);
-  EXPECT_EQ(GetDrawFormatStringWidth("%d", 99999), 5 * 13);
-  EXPECT_EQ(GetDrawFormatStringWidth("%s", "SpeedLevel"), 10 * 13);
-  DrawExtendGraph(440, 0, 720, 320, white_, 1);
-  const int width = GetDrawFormatStringWidth("%d", 12345);
-  DrawFormatString(670 - width, 55, 0, "%d", 12345);
-  DrawString(470, 30, "HiScore", 1, 0);
+  EXPECT_EQ(FormattedTextWidth("%d", 99999), 5 * 13);
+  EXPECT_EQ(FormattedTextWidth("%s", "SpeedLevel"), 10 * 13);
+  DrawPicture(440, 0, 720, 320, white_, true);
+  const int width = FormattedTextWidth("%d", 12345);
+  DrawFormattedText(670 - width, 55, 0, "%d", 12345);
+  DrawText(470, 30, "HiScore", 1);
   int rightmost = -1, top = 1000, bottom = -1;
   for (int y = 40; y < 100; ++y) {
     for (int x = 600; x < 720; ++x) {
@@ -190,15 +191,15 @@ TEST_F(Drawing, FrameWithNothingNewIsNotRedrawnButStillPaced) {
   // Thirty identical frames: pacing holds them to the refresh rate.
   const Uint64 start = SDL_GetTicks64();
   for (int i = 0; i < 30; ++i) {
-    ClearDrawScreen();
-    DrawExtendGraph(0, 0, 720, 640, white_, 1);
-    ScreenFlip();
+    BeginFrame();
+    DrawPicture(0, 0, 720, 640, white_, true);
+    PresentFrame();
   }
   EXPECT_GE(SDL_GetTicks64() - start, 29u * 16u) << "never two frames in one refresh interval";
   // After a stall the schedule starts afresh: no burst of frames to catch up.
   SDL_Delay(200);
   const Uint64 resumed = SDL_GetTicks64();
-  for (int i = 0; i < 4; ++i) ScreenFlip();
+  for (int i = 0; i < 4; ++i) PresentFrame();
   EXPECT_GE(SDL_GetTicks64() - resumed, 3u * 16u);
 }
 

@@ -53,67 +53,65 @@ void PushClick(int x, int y) {
 
 using Input = sdltest::Platform;
 
+// The keys the game reads by code.
 TEST_F(Input, ScancodesMapToTheKeyboardCodeSet) {
   const struct {
     SDL_Scancode scancode;
     int code;
-  } cases[] = {{SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_DOWN, 208},
-               {SDL_SCANCODE_UP, 200},    {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_ESCAPE, 1},
-               {SDL_SCANCODE_A, 0x1E},    {SDL_SCANCODE_Q, 0x10},    {SDL_SCANCODE_RETURN, 0x1C},
-               {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_F12, 0x58},  {SDL_SCANCODE_KP_ENTER, 0x9C},
-               {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_DELETE, 0xD3}};
+  } cases[] = {{SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_RIGHT, 205},    {SDL_SCANCODE_DOWN, 208},
+               {SDL_SCANCODE_UP, 200},   {SDL_SCANCODE_BACKSPACE, 14}};
   for (const auto& tc : cases) EXPECT_EQ(sdl::KeyCodeFor(tc.scancode), tc.code) << SDL_GetScancodeName(tc.scancode);
 }
 
 TEST_F(Input, ATapBetweenTwoFramesIsSeenOnce) {
   PushKey(SDL_SCANCODE_BACKSPACE, true);
   PushKey(SDL_SCANCODE_BACKSPACE, false);
-  ASSERT_EQ(ProcessMessage(), 0);
+  ASSERT_TRUE(PumpEvents());
   char keys[256];
-  GetHitKeyStateAll(keys);
+  ReadKeyboard(keys);
   EXPECT_EQ(keys[kKeyBackspace], 1);
-  EXPECT_NE(CheckHitKey(kKeyBackspace), 0) << "still down after the flip of the same frame";
-  ASSERT_EQ(ProcessMessage(), 0);
-  GetHitKeyStateAll(keys);
+  EXPECT_TRUE(IsKeyDown(kKeyBackspace)) << "still down after the flip of the same frame";
+  ASSERT_TRUE(PumpEvents());
+  ReadKeyboard(keys);
   EXPECT_EQ(keys[kKeyBackspace], 0);
 
   PushKey(SDL_SCANCODE_LEFT, true);
-  ProcessMessage();
-  ProcessMessage();
-  EXPECT_NE(CheckHitKey(kKeyLeft), 0) << "a held key stays down";
+  PumpEvents();
+  PumpEvents();
+  EXPECT_TRUE(IsKeyDown(kKeyLeft)) << "a held key stays down";
   PushKey(SDL_SCANCODE_LEFT, false);
-  ProcessMessage();
-  EXPECT_EQ(CheckHitKey(kKeyLeft), 0);
+  PumpEvents();
+  EXPECT_FALSE(IsKeyDown(kKeyLeft));
 }
 
 TEST_F(Input, TypedCharactersInOrderWithPeekClearAndBound) {
-  ClearInputCharBuf();
+  ClearTypedChars();
   PushKey(SDL_SCANCODE_LEFT, true);
   PushText("aQ");
   PushKey(SDL_SCANCODE_BACKSPACE, true);
   PushKey(SDL_SCANCODE_RETURN, true);
   PushKey(SDL_SCANCODE_A, true, true);  // an auto-repeat of a key with no code of its own
   PushText("a");
-  ProcessMessage();
-  EXPECT_EQ(GetInputChar(0), kCharLeft);
-  EXPECT_EQ(GetInputChar(0), kCharLeft) << "a peek leaves it";
+  PumpEvents();
+  EXPECT_EQ(PeekTypedChar(), kCharLeft);
+  EXPECT_EQ(PeekTypedChar(), kCharLeft) << "a peek leaves it";
   const int expected[] = {kCharLeft, 'a', 'Q', kCharBackspace, kCharEnter, 'a'};
-  for (int c : expected) EXPECT_EQ(GetInputChar(1), c);
-  EXPECT_EQ(GetInputChar(0), 0);
+  for (int c : expected) EXPECT_EQ(TakeTypedChar(), c);
+  EXPECT_EQ(PeekTypedChar(), 0);
 
   for (int i = 0; i < 1100; ++i) PushText(i < 1024 ? "x" : "y");
-  ProcessMessage();
+  PumpEvents();
   int count = 0, last = 0;
-  while (int c = GetInputChar(1)) {
+  while (int c = TakeTypedChar()) {
     ++count;
     last = c;
   }
-  EXPECT_EQ(count, kInputCharCapacity);
+  EXPECT_EQ(count, kTypedCharCapacity);
   EXPECT_EQ(last, 'x') << "a full buffer drops what comes after";
   PushText("z");
-  ProcessMessage();
-  ClearInputCharBuf();
-  EXPECT_EQ(GetInputChar(0), 0);
+  PumpEvents();
+  ClearTypedChars();
+  EXPECT_EQ(PeekTypedChar(), 0);
 }
 
 TEST_F(Input, InactiveWindowHoldsTheLoopAndSeesNoKeys) {
@@ -121,85 +119,85 @@ TEST_F(Input, InactiveWindowHoldsTheLoopAndSeesNoKeys) {
   PushKey(SDL_SCANCODE_RIGHT, true);
   PushText("a");
   PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
-  ClearInputCharBuf();
-  EXPECT_EQ(ProcessMessage(), 0);
-  EXPECT_EQ(CheckHitKey(kKeyRight), 0);
-  EXPECT_EQ(GetInputChar(0), 0);
+  ClearTypedChars();
+  EXPECT_TRUE(PumpEvents());
+  EXPECT_FALSE(IsKeyDown(kKeyRight));
+  EXPECT_EQ(PeekTypedChar(), 0);
 }
 
 TEST_F(Input, ClosingTheWindowEndsTheLoop) {
-  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_TRUE(PumpEvents());
   PushWindow(SDL_WINDOWEVENT_CLOSE);
-  EXPECT_EQ(ProcessMessage(), -1);
-  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_FALSE(PumpEvents());
+  EXPECT_FALSE(PumpEvents());
 }
 
 TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
   const struct {
     const char* name;
     void (*feed)();
-    int answer;
+    bool answer;
   } cases[] = {
-      {"Enter takes the default, Yes", [] { PushKey(SDL_SCANCODE_RETURN, true); }, IDYES},
-      {"Right then Enter is No", [] { PushKey(SDL_SCANCODE_RIGHT, true); PushKey(SDL_SCANCODE_RETURN, true); }, IDNO},
-      {"N is No", [] { PushKey(SDL_SCANCODE_N, true); }, IDNO},
-      {"Escape is No", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, IDNO},
+      {"Enter takes the default, Yes", [] { PushKey(SDL_SCANCODE_RETURN, true); }, true},
+      {"Right then Enter is No", [] { PushKey(SDL_SCANCODE_RIGHT, true); PushKey(SDL_SCANCODE_RETURN, true); }, false},
+      {"N is No", [] { PushKey(SDL_SCANCODE_N, true); }, false},
+      {"Escape is No", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, false},
       {"Backspace is ignored", [] {
          PushKey(SDL_SCANCODE_BACKSPACE, true);
          PushKey(SDL_SCANCODE_Y, true);
-       }, IDYES},
-      {"a click on No", [] { PushClick(430, 372); }, IDNO},
-      {"a click on Yes", [] { PushClick(288, 372); }, IDYES},
+       }, true},
+      {"a click on No", [] { PushClick(430, 372); }, false},
+      {"a click on Yes", [] { PushClick(288, 372); }, true},
   };
   for (const auto& tc : cases) {
     tc.feed();
-    EXPECT_EQ(MessageBoxA(nullptr, "もう一度プレイされますか？", "確認", MB_YESNO), tc.answer) << tc.name;
-    EXPECT_EQ(ProcessMessage(), 0);
-    EXPECT_EQ(CheckHitKey(kKeyBackspace), 0) << tc.name << ": the answer does not reach the game";
+    EXPECT_EQ(AskYesNo("もう一度プレイされますか？", "確認"), tc.answer) << tc.name;
+    EXPECT_TRUE(PumpEvents());
+    EXPECT_FALSE(IsKeyDown(kKeyBackspace)) << tc.name << ": the answer does not reach the game";
   }
   PushWindow(SDL_WINDOWEVENT_CLOSE);
-  EXPECT_EQ(MessageBoxA(nullptr, "?", "確認", MB_YESNO), IDNO) << "closing the window counts as No";
-  EXPECT_EQ(ProcessMessage(), -1);
+  EXPECT_EQ(AskYesNo("?", "確認"), false) << "closing the window counts as No";
+  EXPECT_FALSE(PumpEvents());
 }
 
 using Sound = sdltest::Platform;
 
 TEST_F(Sound, HandlesPlayAndFail) {
   sdl::SettleAudio(true);
-  const int effect = LoadSoundMem("./dat/sounds/move01.ogg", 3, -1);
-  const int music = LoadSoundMem("./dat/sounds/back01.ogg", 3, -1);
+  const int effect = LoadSound("./dat/sounds/move01.ogg", 3);
+  const int music = LoadSound("./dat/sounds/back01.ogg", 3);
   ASSERT_GT(effect, 0);
   ASSERT_GT(music, 0);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(PlaySoundMem(effect, kPlayOnce, 1), 0) << "a fourth play reuses a buffer";
-  EXPECT_EQ(PlaySoundMem(music, kPlayLoop, 1), 0);
-  EXPECT_EQ(StopSoundMem(music), 0);
-  EXPECT_EQ(DeleteSoundMem(effect), 0);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(PlaySound(effect, PlayMode::Once)) << "a fourth play reuses a buffer";
+  EXPECT_TRUE(PlaySound(music, PlayMode::Loop));
+  EXPECT_TRUE(StopSound(music));
+  EXPECT_TRUE(FreeSound(effect));
   for (int handle : {0, -1, effect, 9999}) {
-    EXPECT_EQ(PlaySoundMem(handle, kPlayOnce, 1), -1) << handle;
-    EXPECT_EQ(StopSoundMem(handle), -1) << handle;
+    EXPECT_FALSE(PlaySound(handle, PlayMode::Once)) << handle;
+    EXPECT_FALSE(StopSound(handle)) << handle;
   }
-  EXPECT_EQ(LoadSoundMem("./dat/sounds/missing.ogg", 3, -1), -1);
+  EXPECT_EQ(LoadSound("./dat/sounds/missing.ogg", 3), -1);
   const std::string corrupt = std::string(::testing::TempDir()) + "/corrupt.ogg";
   std::ofstream(corrupt) << "OggS but not really";
-  EXPECT_EQ(LoadSoundMem(corrupt.c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(corrupt.c_str(), 3), -1);
 }
 
 TEST_F(Sound, LoadsBeforeTheDeviceIsUpWaitForIt) {
   // Straight after start-up the device is still being opened.
-  const int music = LoadSoundMem("./dat/sounds/back01.ogg", 3, -1);
+  const int music = LoadSound("./dat/sounds/back01.ogg", 3);
   const std::string corrupt = std::string(::testing::TempDir()) + "/late.ogg";
   std::ofstream(corrupt) << "OggS but not really";
-  const int broken = LoadSoundMem(corrupt.c_str(), 3, -1);
+  const int broken = LoadSound(corrupt.c_str(), 3);
   ASSERT_GT(music, 0);
-  EXPECT_EQ(LoadSoundMem("./dat/sounds/missing.ogg", 3, -1), -1) << "a missing file fails at once";
-  EXPECT_EQ(PlaySoundMem(music, kPlayLoop, 1), 0);
+  EXPECT_EQ(LoadSound("./dat/sounds/missing.ogg", 3), -1) << "a missing file fails at once";
+  EXPECT_TRUE(PlaySound(music, PlayMode::Loop));
   sdl::SettleAudio(true);
-  EXPECT_EQ(PlaySoundMem(music, kPlayLoop, 1), 0);
+  EXPECT_TRUE(PlaySound(music, PlayMode::Loop));
   if (broken > 0) {
-    EXPECT_EQ(PlaySoundMem(broken, kPlayOnce, 1), -1) << "undecodable: a dead handle";
-    EXPECT_EQ(DeleteSoundMem(broken), -1);
+    EXPECT_FALSE(PlaySound(broken, PlayMode::Once)) << "undecodable: a dead handle";
+    EXPECT_FALSE(FreeSound(broken));
   }
-  EXPECT_EQ(DeleteSoundMem(music), 0);
+  EXPECT_TRUE(FreeSound(music));
 }
 
 TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {
@@ -207,27 +205,27 @@ TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {
   std::remove(fifo.c_str());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // Once while the device is still coming up, once after.
-  EXPECT_EQ(LoadSoundMem(fifo.c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(fifo.c_str(), 3), -1);
   sdl::SettleAudio(true);
-  EXPECT_EQ(LoadSoundMem(fifo.c_str(), 3, -1), -1);
+  EXPECT_EQ(LoadSound(fifo.c_str(), 3), -1);
   std::remove(fifo.c_str());
 }
 
 TEST(NoAudio, TheGameRunsSilent) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ASSERT_EQ(DxLib_Init(), 0);
-  SetGraphMode(720, 640, 16, 60);
+  ASSERT_TRUE(OpenPlatform());
+  SetWindowSize(720, 640);
   NewGame();
   EXPECT_GT(assetTable[kSlotHeart], 0) << "pictures still load";
-  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_TRUE(PumpEvents());
   sdl::SettleAudio(true);
   for (int slot : {kSlotSwapSound, kSlotMusic, kSlotEraseSound, kSlotTagSound})
-    EXPECT_EQ(PlaySoundMem(assetTable[slot], kPlayOnce, 1), -1) << slot;
+    EXPECT_FALSE(PlaySound(assetTable[slot], PlayMode::Once)) << slot;
   NewGame();
   for (int slot : {kSlotSwapSound, kSlotMusic, kSlotEraseSound, kSlotTagSound})
     EXPECT_EQ(assetTable[slot], -1) << "known silent: loads fail at once";
-  DxLib_End();
+  ClosePlatform();
   ResetPlayfield();
 }
 

@@ -25,12 +25,11 @@ class Platform : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(DxLib_Init(), 0) << SDL_GetError();
-    ASSERT_EQ(SetDrawScreen(-2), 0);
-    SetGraphMode(720, 640, 16, 60);
-    ClearDrawScreen();
+    ASSERT_TRUE(OpenPlatform()) << SDL_GetError();
+    SetWindowSize(720, 640);
+    BeginFrame();
   }
-  void TearDown() override { DxLib_End(); }
+  void TearDown() override { ClosePlatform(); }
 
   Rgb Pixel(int x, int y) {
     if (pixels_.empty()) {

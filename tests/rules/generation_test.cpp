@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "rules/rules.h"
-#include "tests/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace {
 

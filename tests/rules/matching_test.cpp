@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/rules.h"
-#include "tests/scripted/board_fixture.h"
-#include "tests/scripted/scripted_platform.h"
+#include "tests/fixtures/board_fixture.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace {
 

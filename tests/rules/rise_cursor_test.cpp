@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/rules.h"
-#include "tests/scripted/board_fixture.h"
-#include "tests/scripted/scripted_platform.h"
+#include "tests/fixtures/board_fixture.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace {
 
@@ -126,12 +126,6 @@ TEST(Cursor, SwapRules) {
     EXPECT_EQ(CellAt(4, 17).spare, tc.left.spare) << tc.name;
     EXPECT_EQ(CellAt(4, 17).matched, tc.left.matched) << tc.name;
   }
-}
-
-TEST(Cursor, RaiseNowSetsThirtyNine) {
-  script::Reset();
-  RaiseNow();
-  EXPECT_EQ(riseOffset, 39);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "presentation/presentation.h"
 #include "rules/rules.h"
 #include "tests/invariants/invariants.h"
-#include "tests/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace drive {
 
@@ -56,7 +56,7 @@ inline void ChooseInput(const Source& next) {
   }
   s.keyDown[kKeyBackspace] = next(20000) == 0;  // rarely, the player quits
   s.calendar = 1000 + next(1 << 20);
-  if (s.answers.empty()) s.answers.push_back(next(10) == 0 ? IDNO : IDYES);
+  if (s.answers.empty()) s.answers.push_back(next(10) != 0);
 }
 
 // Runs programs one after another until `frames` frames have run or the
@@ -91,7 +91,7 @@ inline Result Run(long long frames, const Source& next, const std::function<void
       if (setUp) setUp(program, frame);
       ChooseInput(next);
     };
-    WinMain();
+    RunGame();
   }
   return result;
 }

@@ -203,7 +203,7 @@ raise_until_asked latin "$w"
 import -window "$w" "$OUT/question-latin-font.png" 2>/dev/null
 xdotool key --window "$w" Escape 2>/dev/null
 ends_within 5 $PID_latin || fail "Latin font: Escape ended it with $?"
-grep -q '^answer 7$' "$WORK/latin.out" || fail "Latin font: Escape did not answer No"
+grep -q '^answer no$' "$WORK/latin.out" || fail "Latin font: Escape did not answer No"
 one_line "$WORK/latin.err" "no installed font shows Japanese" "Latin font"
 # The buttons carry readable labels: dark text on the light buttons.
 dark=$(convert "$OUT/question-latin-font.png" -crop 104x20+236+362 -threshold 50% -format '%[fx:int(w*h*(1-mean))]' info:)

@@ -24,11 +24,11 @@ press Return
 # The first frame after the answer is the fresh game's.
 fresh=""
 for i in $(seq 30); do
-  fresh=$(sed -n '/^answer 6$/,$p' "$LOG" | grep -m1 '^cursor')
+  fresh=$(sed -n '/^answer yes$/,$p' "$LOG" | grep -m1 '^cursor')
   [ -n "$fresh" ] && break
   sleep 0.1
 done
-grep -q '^answer 6$' "$LOG" || fail "Enter did not answer Yes"
+grep -q '^answer yes$' "$LOG" || fail "Enter did not answer Yes"
 kill -0 "$GAME_PID" || fail "Yes ended the game"
 echo "$fresh" | grep -q ' score 0 level 1 state 100 ' || fail "not a fresh game: $fresh"
 rows=$(echo "$fresh" | sed 's/.* rows //')
@@ -42,5 +42,5 @@ press Return
 wait_game 10
 status=$?
 [ "$status" -eq 0 ] || fail "No ended the game with $status"
-grep -q '^answer 7$' "$LOG" || fail "the answer was not No"
+grep -q '^answer no$' "$LOG" || fail "the answer was not No"
 echo "gameover: ok"

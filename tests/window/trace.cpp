@@ -8,10 +8,10 @@
 #include "rules/rules.h"
 
 extern "C" {
-int __real__Z10ScreenFlipv();
-int __real__Z11MessageBoxAPvPKcS1_j(void* owner, const char* text, const char* caption, unsigned flags);
+void __real__Z12PresentFramev();
+bool __real__Z8AskYesNoPKcS0_(const char* text, const char* caption);
 
-int __wrap__Z10ScreenFlipv() {
+void __wrap__Z12PresentFramev() {
   static std::string last;
   std::string line = "cursor " + std::to_string(cursorColumn) + " " + std::to_string(cursorRow) + " score " +
                      std::to_string(score) + " level " + std::to_string(speedLevel) + " state " +
@@ -28,14 +28,14 @@ int __wrap__Z10ScreenFlipv() {
     std::fflush(stdout);
     last = line;
   }
-  return __real__Z10ScreenFlipv();
+  __real__Z12PresentFramev();
 }
 
-int __wrap__Z11MessageBoxAPvPKcS1_j(void* owner, const char* text, const char* caption, unsigned flags) {
+bool __wrap__Z8AskYesNoPKcS0_(const char* text, const char* caption) {
   std::printf("ask %s|%s\n", caption, text);
   std::fflush(stdout);
-  const int answer = __real__Z11MessageBoxAPvPKcS1_j(owner, text, caption, flags);
-  std::printf("answer %d\n", answer);
+  const bool answer = __real__Z8AskYesNoPKcS0_(text, caption);
+  std::printf("answer %s\n", answer ? "yes" : "no");
   std::fflush(stdout);
   return answer;
 }

@@ -93,56 +93,41 @@ using script::Event;
 using script::Op;
 using script::state;
 
-int ChangeWindowMode(int) { return 0; }
+void SetWindowTitle(const char* title) { state().title = title; }
 
-int SetMainWindowText(const char* title) {
-  state().title = title;
-  return 0;
-}
-
-int DxLib_Init() {
+bool OpenPlatform() {
   state().initCalled = true;
   return state().initResult;
 }
 
-int SetDrawScreen(int target) { return target == -2 ? 0 : -1; }
-
-int SetGraphMode(int width, int height, int, int) {
+void SetWindowSize(int width, int height) {
   state().graphW = width;
   state().graphH = height;
   state().bright = 255;
-  state().blend = 0;
+  state().blend = BlendMode::Normal;
   state().blendParam = 255;
-  return 0;
 }
 
-int SetMouseDispFlag(int visible) {
-  state().mouseVisible = visible;
-  return 0;
-}
+void ShowMousePointer(bool visible) { state().mouseVisible = visible ? 1 : 0; }
 
-int ProcessMessage() {
+bool PumpEvents() {
   script::State& s = state();
   ++s.frame;
   if (s.onFrame) s.onFrame(s.frame);
-  return s.closed ? -1 : 0;
+  return !s.closed;
 }
 
-int ClearDrawScreen() {
+bool BeginFrame() {
   script::Log(script::Make(Op::Clear));
-  return 0;
+  return true;
 }
 
-int ScreenFlip() {
+void PresentFrame() {
   script::Log(script::Make(Op::Flip));
   state().now += state().msPerFrame;
-  return 0;
 }
 
-int DxLib_End() {
-  state().endCalled = true;
-  return 0;
-}
+void ClosePlatform() { state().endCalled = true; }
 
 int ClockMs() { return state().now; }
 
@@ -164,17 +149,17 @@ int RandomInt() {
   return static_cast<int>((s.seed >> 16) & 0x7FFF);
 }
 
-int LoadGraph(const char* path, int) { return script::Load(Op::LoadGraph, path, state().liveGraphs); }
+int LoadPicture(const char* path) { return script::Load(Op::LoadPicture, path, state().liveGraphs); }
 
-int DeleteGraph(int handle) {
-  Event e = script::Make(Op::DeleteGraph);
+bool FreePicture(int handle) {
+  Event e = script::Make(Op::FreePicture);
   e.handle = handle;
   script::Log(e);
-  return state().liveGraphs.erase(handle) == 1 ? 0 : -1;
+  return state().liveGraphs.erase(handle) == 1;
 }
 
-int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int) {
-  if (state().liveGraphs.count(handle) == 0) return -1;  // draws nothing
+bool DrawPicture(int x1, int y1, int x2, int y2, int handle, bool) {
+  if (state().liveGraphs.count(handle) == 0) return false;  // draws nothing
   Event e = script::Make(Op::Draw);
   e.handle = handle;
   e.x1 = x1;
@@ -182,49 +167,38 @@ int DrawExtendGraph(int x1, int y1, int x2, int y2, int handle, int) {
   e.x2 = x2;
   e.y2 = y2;
   script::Log(e);
-  return 0;
+  return true;
 }
 
-int SetDrawBright(int r, int, int) {
-  state().bright = r;
-  return 0;
-}
+void SetBrightness(int level) { state().bright = level; }
 
-int SetDrawBlendMode(int mode, int param) {
+void SetBlendMode(BlendMode mode, int opacity) {
   state().blend = mode;
-  state().blendParam = param;
-  return 0;
+  state().blendParam = opacity;
 }
 
-int SetFontSize(int pixels) {
-  state().fontSize = pixels;
-  return 0;
-}
+void SetFontSize(int pixels) { state().fontSize = pixels; }
 
-int SetFontThickness(int thickness) {
-  state().fontThickness = thickness;
-  return 0;
-}
+void SetFontThickness(int thickness) { state().fontThickness = thickness; }
 
-int DrawString(int x, int y, const char* text, unsigned colour, unsigned) {
+void DrawText(int x, int y, const char* text, unsigned colour) {
   Event e = script::Make(Op::Text);
   e.x1 = x;
   e.y1 = y;
   e.colour = colour;
   e.text = text;
   script::Log(e);
-  return 0;
 }
 
-int DrawFormatString(int x, int y, unsigned colour, const char* format, ...) {
+void DrawFormattedText(int x, int y, unsigned colour, const char* format, ...) {
   va_list args;
   va_start(args, format);
   const std::string text = script::Format(format, args);
   va_end(args);
-  return DrawString(x, y, text.c_str(), colour, 0);
+  DrawText(x, y, text.c_str(), colour);
 }
 
-int GetDrawFormatStringWidth(const char* format, ...) {
+int FormattedTextWidth(const char* format, ...) {
   va_list args;
   va_start(args, format);
   const std::string text = script::Format(format, args);
@@ -232,58 +206,55 @@ int GetDrawFormatStringWidth(const char* format, ...) {
   return static_cast<int>(text.size()) * script::kCharWidth;
 }
 
-int LoadSoundMem(const char* path, int, int) { return script::Load(Op::LoadSound, path, state().liveSounds); }
+int LoadSound(const char* path, int) { return script::Load(Op::LoadSound, path, state().liveSounds); }
 
-int DeleteSoundMem(int handle) {
-  Event e = script::Make(Op::DeleteSound);
+bool FreeSound(int handle) {
+  Event e = script::Make(Op::FreeSound);
   e.handle = handle;
   script::Log(e);
-  return state().liveSounds.erase(handle) == 1 ? 0 : -1;
+  return state().liveSounds.erase(handle) == 1;
 }
 
-int PlaySoundMem(int handle, int playType, int) {
+bool PlaySound(int handle, PlayMode mode) {
   Event e = script::Make(Op::PlaySound);
   e.handle = handle;
-  e.playType = playType;
+  e.playMode = mode;
   script::Log(e);
-  return state().liveSounds.count(handle) != 0 ? 0 : -1;
+  return state().liveSounds.count(handle) != 0;
 }
 
-int StopSoundMem(int handle) {
+bool StopSound(int handle) {
   Event e = script::Make(Op::StopSound);
   e.handle = handle;
   script::Log(e);
-  return state().liveSounds.count(handle) != 0 ? 0 : -1;
+  return state().liveSounds.count(handle) != 0;
 }
 
-int GetHitKeyStateAll(char* keys) {
-  for (int i = 0; i < 256; ++i) keys[i] = state().keyDown[i] ? 1 : 0;
-  return 0;
+void ReadKeyboard(char* keys) {
+  for (int i = 0; i < kKeyStateSize; ++i) keys[i] = state().keyDown[i] ? 1 : 0;
 }
 
-int CheckHitKey(int code) { return code >= 0 && code < 256 && state().keyDown[code] ? 1 : 0; }
+bool IsKeyDown(int code) { return code >= 0 && code < kKeyStateSize && state().keyDown[code]; }
 
-int GetInputChar(int remove) {
+int PeekTypedChar() { return state().chars.empty() ? 0 : state().chars.front(); }
+
+int TakeTypedChar() {
   auto& chars = state().chars;
   if (chars.empty()) return 0;
   const int c = chars.front();
-  if (remove != 0) chars.pop_front();
+  chars.pop_front();
   return c;
 }
 
-int ClearInputCharBuf() {
-  state().chars.clear();
-  return 0;
-}
+void ClearTypedChars() { state().chars.clear(); }
 
-int MessageBoxA(void*, const char* text, const char* caption, unsigned flags) {
+bool AskYesNo(const char* text, const char* caption) {
   Event e = script::Make(Op::Ask);
   e.text = std::string(caption) + "|" + text;
-  e.handle = static_cast<int>(flags);
   script::Log(e);
   auto& answers = state().answers;
-  if (answers.empty()) return IDNO;
-  const int a = answers.front();
+  if (answers.empty()) return false;
+  const bool yes = answers.front();
   answers.pop_front();
-  return a;
+  return yes;
 }

@@ -1,4 +1,4 @@
-// The scripted platform: platform.h for tests. A clock the test sets, keys
+// The scripted platform: platform.h for tests and tools. A clock the test sets, keys
 // and typed characters the test feeds frame by frame, scripted random draws,
 // and a log of everything drawn and played.
 #pragma once
@@ -9,38 +9,41 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace script {
 
-enum class Op { Draw, Text, PlaySound, StopSound, LoadGraph, LoadSound, DeleteGraph, DeleteSound, Flip, Clear, Ask };
+enum class Op { Draw, Text, PlaySound, StopSound, LoadPicture, LoadSound, FreePicture, FreeSound, Flip, Clear, Ask };
 
 struct Event {
   Op op;
   int handle = 0;                      // picture or sound handle
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // rectangle, or text position in x1, y1
   int bright = 255;                    // brightness in force (red factor)
-  int blend = 0, blendParam = 255;     // blend mode in force
-  int playType = 0;
+  BlendMode blend = BlendMode::Normal;  // blend mode in force
+  int blendParam = 255;
+  PlayMode playMode = PlayMode::Once;
   unsigned colour = 0;
   int fontSize = 0, fontThickness = 0;
   std::string text;  // text drawn, or path loaded, or question asked
 };
 
 struct State {
-  // Clock: ms since start. ScreenFlip adds msPerFrame.
+  // Clock: ms since start. PresentFrame adds msPerFrame.
   int now = 0;
   int msPerFrame = 16;
 
   // Start-up.
-  int initResult = 0;
+  bool initResult = true;
   bool initCalled = false, endCalled = false;
   std::string title;
   int graphW = 0, graphH = 0;
   int mouseVisible = -1;
 
-  // Frames: ProcessMessage calls onFrame(frame) first, frame counting from 0.
+  // Frames: PumpEvents calls onFrame(frame) first, frame counting from 0.
   int frame = -1;
   std::function<void(int)> onFrame;
-  bool closed = false;  // ProcessMessage returns -1 once set
+  bool closed = false;  // PumpEvents returns -1 once set
 
   // Keyboard.
   bool keyDown[256] = {};
@@ -57,11 +60,13 @@ struct State {
   int nextHandle = 1;
   std::set<int> liveGraphs, liveSounds;
 
-  // Questions: answers given in turn; IDNO once they run out.
-  std::deque<int> answers;
+  // Questions: answers given in turn (true for Yes); No once they run out.
+  std::deque<bool> answers;
 
   // Draw state.
-  int bright = 255, blend = 0, blendParam = 255;
+  int bright = 255;
+  BlendMode blend = BlendMode::Normal;
+  int blendParam = 255;
   int fontSize = 16, fontThickness = 6;
 
   std::vector<Event> log;
