@@ -38,10 +38,24 @@ std::string ExecutablePath() {
   return buf;
 }
 
+// A path the player gave, made absolute: the game changes folder before it
+// opens the file.
+std::string FromHere(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+std::string replayPath;  // the replay being shown, for the closing message
+
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--help] [--version]\n"
+               "Usage: %s [--help] [--version] [--record FILE | --replay FILE]\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
+               "\n"
+               "  --record FILE  record the game into FILE, to be shown again with --replay\n"
+               "  --replay FILE  show a recorded game again, at its own pace (Backspace ends it)\n"
                "\n"
                "Keys:\n"
                "  arrow keys   move the two-panel cursor\n"
@@ -73,6 +87,7 @@ std::string FindDataFolder(const std::string& exe, std::vector<std::string>& loo
 }
 
 int PrepareLaunch(int argc, char** argv) {
+  std::string record, replay;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -83,8 +98,19 @@ int PrepareLaunch(int argc, char** argv) {
       std::printf("%s %s\n", kProgramName, KURURIRA_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "%s: unknown option '%s'\n", kProgramName, argv[i]);
+    if ((arg == "--record" || arg == "--replay") && i + 1 < argc && argv[i + 1][0] != '\0') {
+      (arg == "--record" ? record : replay) = FromHere(argv[++i]);
+      continue;
+    }
+    if (arg == "--record" || arg == "--replay")
+      std::fprintf(stderr, "%s: %s needs a file\n", kProgramName, argv[i]);
+    else
+      std::fprintf(stderr, "%s: unknown option '%s'\n", kProgramName, argv[i]);
     Usage(stderr);
+    return 2;
+  }
+  if (!record.empty() && !replay.empty()) {
+    std::fprintf(stderr, "%s: --record and --replay do not go together\n", kProgramName);
     return 2;
   }
   std::vector<std::string> looked;
@@ -100,5 +126,15 @@ int PrepareLaunch(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgramName, folder.c_str(), std::strerror(errno));
     return 1;
   }
+  if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;
+  if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;
+  replayPath = replay;
   return -1;
+}
+
+int FinishLaunch(int status) {
+  const std::string problem = ReplayProblem();
+  if (problem.empty()) return status;
+  std::fprintf(stderr, "%s: replay %s: %s\n", kProgramName, replayPath.c_str(), problem.c_str());
+  return 1;
 }

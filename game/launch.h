@@ -11,7 +11,12 @@
 // holds dat/. Every folder tried is added to `looked`.
 std::string FindDataFolder(const std::string& exe, std::vector<std::string>& looked);
 
-// Parses the options, finds the data and enters its folder. Returns -1 when
-// the game is to start, else the exit status (--help, --version, a bad option,
-// no data found).
+// Parses the options, finds the data and enters its folder, and starts a
+// recording or a replay when asked. Returns -1 when the game is to start,
+// else the exit status (--help, --version, a bad option, no data found, a
+// replay refused).
 int PrepareLaunch(int argc, char** argv);
+
+// After the game: its status, or 1 when a replay stopped following its
+// recording (said on stderr).
+int FinishLaunch(int status);

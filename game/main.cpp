@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   const int status = PrepareLaunch(argc, argv);
-  return status >= 0 ? status : RunGame();
+  return status >= 0 ? status : FinishLaunch(RunGame());
 }

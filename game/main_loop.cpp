@@ -68,8 +68,8 @@ int RunGame() {
   riseMark = ClockMs();
   stepMark = stepClock = ClockMs();
 
-  while (RunFrame()) {
-  }
+  // A replay checks after every pass that the game still follows it.
+  while (RunFrame()) CheckpointFrame(StateDigest());
 
   ClosePlatform();
   return 0;

@@ -200,3 +200,27 @@ void ClearTypedChars();
 // window. The frame loop stands still while it is open. true for Yes; closing
 // the window counts as No (and the next PumpEvents reports the close).
 bool AskYesNo(const char* text, const char* caption);
+
+// ---------------------------------------------------------------------------
+// Replays: a run recorded as its inputs, played back exactly
+// ---------------------------------------------------------------------------
+
+// Before OpenPlatform: records every input of this run (clock readings, keys,
+// typed characters, calendar, random draws, answers, the window's close) into
+// the file, written as the game goes. false, after a line on stderr, when the
+// file cannot be written.
+bool RecordTo(const char* path, const char* gameVersion);
+
+// Before OpenPlatform: plays a recording back: the game receives the recorded
+// inputs instead of the player's and the clock's, shown at the recording's
+// pace; Backspace or closing the window ends it early. false, after a line on
+// stderr naming the line, when the file is not a sound recording.
+bool ReplayFrom(const char* path);
+
+// After every pass of the frame loop, the digest of the game's state: stored
+// now and then in a recording, compared in a replay.
+void CheckpointFrame(uint64_t stateDigest);
+
+// After ClosePlatform: "" when no replay ran or it followed the recording to
+// its end, else where and how the game stopped following it.
+const char* ReplayProblem();

@@ -52,3 +52,27 @@ void ResetPlayfield() {
   stepMark = stepClock = 0;
   riseClock = riseMark = 0;
 }
+
+namespace {
+
+// FNV-1a, 64 bits.
+void Mix(unsigned long long& hash, const void* data, unsigned long size) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  for (unsigned long i = 0; i < size; ++i) {
+    hash ^= p[i];
+    hash *= 0x100000001b3ULL;
+  }
+}
+
+}  // namespace
+
+unsigned long long StateDigest() {
+  unsigned long long hash = 0xcbf29ce484222325ULL;
+  Mix(hash, board, sizeof board);
+  Mix(hash, &eraseQueue.count, sizeof eraseQueue.count);
+  Mix(hash, eraseQueue.entry, sizeof(int) * eraseQueue.count);
+  const int values[] = {score,        gameState,  riseOffset, topOut,   speedLevel, cursorColumn, cursorRow,
+                        panelSize,    currentTag, clearCounter, stepMark, stepClock,  riseClock,    riseMark};
+  Mix(hash, values, sizeof values);
+  return hash;
+}

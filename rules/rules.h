@@ -109,6 +109,10 @@ void ResetPlayfield();
 // level and score. The one place that sets them.
 void ResetGameValues();
 
+// A digest of every rule's state (board, queue, game values, clocks), not of
+// the platform's handles: equal states give equal digests on any platform.
+unsigned long long StateDigest();
+
 // ---------------------------------------------------------------------------
 // generation.cpp
 // ---------------------------------------------------------------------------

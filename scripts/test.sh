@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test twice: in a
 # warnings-as-errors build, and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the frame loop for a minute.
+# UndefinedBehaviorSanitizer; then fuzzes the frame loop and the replay reader.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
@@ -19,6 +19,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF
-# A minute of fuzzing the frame loop from the committed corpus.
-"$root/scripts/fuzz.sh" 60
+# Fuzzing the frame loop and the replay reader, 45 s each.
+"$root/scripts/fuzz.sh" 45
 echo "All tests passed."

@@ -112,8 +112,22 @@ void ShowMousePointer(bool visible) { state().mouseVisible = visible ? 1 : 0; }
 
 bool PumpEvents() {
   script::State& s = state();
+  s.recorder.NextFrame();
   ++s.frame;
   if (s.onFrame) s.onFrame(s.frame);
+  if (s.player.Active()) {
+    if (s.closed || !s.player.NextFrame()) return false;
+    const journal::Frame& f = s.player.Current();
+    for (int k = 0; k < kKeyStateSize; ++k) s.keyDown[k] = f.keys[k];
+    s.chars.assign(f.chars.begin(), f.chars.end());
+    return true;
+  }
+  if (s.recorder.Active()) {
+    journal::Frame& f = s.recorder.Current();
+    for (int k = 0; k < kKeyStateSize; ++k) f.keys[k] = s.keyDown[k];
+    f.chars.assign(s.chars.begin(), s.chars.end());
+    f.closed = s.closed;
+  }
   return !s.closed;
 }
 
@@ -127,11 +141,25 @@ void PresentFrame() {
   state().now += state().msPerFrame;
 }
 
-void ClosePlatform() { state().endCalled = true; }
+void ClosePlatform() {
+  state().endCalled = true;
+  state().recorder.Finish();
+  state().player.Finish(false);
+}
 
-int ClockMs() { return state().now; }
+int ClockMs() {
+  script::State& s = state();
+  const int now = s.player.Active() ? s.player.Clock(s.now) : s.now;
+  if (s.recorder.Active()) s.recorder.Current().clock.push_back(now);
+  return now;
+}
 
-unsigned CalendarSeconds() { return state().calendar; }
+unsigned CalendarSeconds() {
+  script::State& s = state();
+  const unsigned seconds = s.player.Active() ? s.player.Seed(s.calendar) : s.calendar;
+  if (s.recorder.Active()) s.recorder.Current().seeds.push_back(seconds);
+  return seconds;
+}
 
 void SeedRandom(unsigned seed) {
   state().seed = seed;
@@ -140,13 +168,17 @@ void SeedRandom(unsigned seed) {
 
 int RandomInt() {
   script::State& s = state();
+  int v = 0;
   if (!s.draws.empty()) {
-    const int v = s.draws.front();
+    v = s.draws.front();
     s.draws.pop_front();
-    return v;
+  } else {
+    s.seed = s.seed * 1103515245u + 12345u;
+    v = static_cast<int>((s.seed >> 16) & 0x7FFF);
   }
-  s.seed = s.seed * 1103515245u + 12345u;
-  return static_cast<int>((s.seed >> 16) & 0x7FFF);
+  if (s.player.Active()) v = s.player.Draw(v);
+  if (s.recorder.Active()) s.recorder.Current().draws.push_back(v);
+  return v;
 }
 
 int LoadPicture(const char* path) { return script::Load(Op::LoadPicture, path, state().liveGraphs); }
@@ -252,9 +284,34 @@ bool AskYesNo(const char* text, const char* caption) {
   Event e = script::Make(Op::Ask);
   e.text = std::string(caption) + "|" + text;
   script::Log(e);
-  auto& answers = state().answers;
-  if (answers.empty()) return false;
-  const bool yes = answers.front();
-  answers.pop_front();
+  script::State& s = state();
+  bool yes = false;
+  if (!s.answers.empty()) {
+    yes = s.answers.front();
+    s.answers.pop_front();
+  }
+  if (s.player.Active()) yes = s.player.Answer();
+  if (s.recorder.Active()) s.recorder.Current().answers.push_back(yes);
   return yes;
 }
+
+bool RecordTo(const char* path, const char* gameVersion) {
+  std::string error;
+  return state().recorder.Start(path, gameVersion, error);
+}
+
+bool ReplayFrom(const char* path) {
+  std::string error;
+  if (state().player.Start(path, error)) return true;
+  state().replayError = error;
+  return false;
+}
+
+void CheckpointFrame(uint64_t stateDigest) {
+  script::State& s = state();
+  if (s.player.Active()) s.player.Checkpoint(stateDigest);
+  if (s.recorder.Active()) s.recorder.Checkpoint(stateDigest);
+  s.digests.push_back(stateDigest);
+}
+
+const char* ReplayProblem() { return state().player.Problem().c_str(); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal/journal.h"
 #include "platform/platform.h"
 
 namespace script {
@@ -70,6 +71,14 @@ struct State {
   int fontSize = 16, fontThickness = 6;
 
   std::vector<Event> log;
+
+  // Replays: a run recorded, or a recording played back, as on the real
+  // platform. The recorded key state and characters are the ones the test
+  // set when PumpEvents returns.
+  journal::Recorder recorder;
+  journal::Player player;
+  std::string replayError;         // why ReplayFrom refused
+  std::vector<uint64_t> digests;   // every CheckpointFrame, in order
 };
 
 State& state();

@@ -98,6 +98,23 @@ bool AskYesNo(const char* text, const char* caption) {
   SetBold(false);
 
   const Layout l = MakeLayout();
+  if (Playback().Active()) {
+    // Shown for a moment with the recorded answer, then taken.
+    const bool yes = Playback().Answer();
+    Draw(l, text, caption, yes);
+    SDL_RenderPresent(v.renderer);
+    for (int i = 0; i < 40 && !QuitRequested(); ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+          v.closed = true;
+      SDL_Delay(20);
+    }
+    FrameInvalidate();
+    SetFontSizeRaw(savedSize);
+    SetBold(savedBold);
+    return yes;
+  }
   bool yesFocused = true;  // Yes is the default button
   int pressed = 0;         // 1 Yes, 2 No: where the mouse button went down
   enum { kNone, kYes, kNo } answer = kNone;
@@ -164,5 +181,6 @@ bool AskYesNo(const char* text, const char* caption) {
   // The answering key must not reach the game as well.
   InputReleaseAll();
   ClearTypedChars();
+  if (Recording().Active()) Recording().Current().answers.push_back(answer == kYes);
   return answer == kYes;
 }

@@ -132,6 +132,22 @@ void InputReleaseAll() {
   std::memset(latched, 0, sizeof latched);
 }
 
+void InputCapture(std::bitset<256>& keys, std::vector<int>& typed) {
+  for (int i = 0; i < kKeyStateSize; ++i) keys[i] = down[i] || latched[i];
+  typed.clear();
+  for (int i = 0; i < charCount; ++i) typed.push_back(chars[(charHead + i) % kTypedCharCapacity]);
+}
+
+void InputReplace(const std::bitset<256>& keys, const std::vector<int>& typed) {
+  for (int i = 0; i < kKeyStateSize; ++i) {
+    down[i] = false;
+    latched[i] = keys[i];
+  }
+  charHead = 0;
+  charCount = 0;
+  for (int c : typed) PushChar(c);
+}
+
 }  // namespace sdl
 
 using namespace sdl;

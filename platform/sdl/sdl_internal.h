@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <utility>
 #include <vector>
+
+#include "platform/journal/journal.h"
 
 namespace sdl {
 
@@ -105,6 +108,14 @@ int KeyCodeFor(SDL_Scancode scancode);
 void PaceFrame();
 // The window was closed, or a quit signal arrived (which closes it).
 bool QuitRequested();
+
+// replay.cpp: the run being recorded, or the recording being played back.
+journal::Recorder& Recording();
+journal::Player& Playback();
+
+// input.cpp, for replays: the frame's key state and typed characters.
+void InputCapture(std::bitset<256>& keys, std::vector<int>& chars);
+void InputReplace(const std::bitset<256>& keys, const std::vector<int>& chars);
 
 // display_loss.cpp: on X11, a lost display ends the program at once, with
 // status 1 and a line on stderr, whatever the threads are doing.

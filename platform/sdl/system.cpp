@@ -33,6 +33,7 @@ int lockFd = -1;
 SteadyClock::duration framePeriod = std::chrono::microseconds(16667);
 SteadyClock::time_point frameDeadline{};  // start of the current refresh slot
 bool inactive = false;
+bool viewerStopped = false;  // the replay's viewer ended it early
 
 volatile sig_atomic_t quitSignal = 0;
 
@@ -291,6 +292,7 @@ void ShowMousePointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_
 bool PumpEvents() {
   Video& v = video();
   if (v.window == nullptr) return false;
+  Recording().NextFrame();
   InputNewFrame();
   SettleAudio(false);
   SDL_Event e;
@@ -299,7 +301,24 @@ bool PumpEvents() {
   // timeout lets a quit signal through.
   while (inactive && !QuitRequested())
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
-  return !QuitRequested();
+  journal::Player& player = Playback();
+  if (player.Active()) {
+    // The viewer's own keys only end the replay; the game gets the recorded ones.
+    if (IsKeyDown(kKeyBackspace) || QuitRequested()) {
+      viewerStopped = true;
+      return false;
+    }
+    if (!player.NextFrame()) return false;
+    InputReplace(player.Current().keys, player.Current().chars);
+    return true;
+  }
+  const bool goOn = !QuitRequested();
+  if (Recording().Active()) {
+    journal::Frame& frame = Recording().Current();
+    InputCapture(frame.keys, frame.chars);
+    frame.closed = !goOn;
+  }
+  return goOn;
 }
 
 bool BeginFrame() {
@@ -318,6 +337,8 @@ void PresentFrame() {
 
 void ClosePlatform() {
   Video& v = video();
+  Recording().Finish();
+  Playback().Finish(viewerStopped);
   SDL_StopTextInput();
   ReleasePictures();
   CloseFont();
@@ -332,12 +353,25 @@ void ClosePlatform() {
 }
 
 int ClockMs() {
-  return static_cast<int>(
+  int now = static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
+  if (Playback().Active()) now = Playback().Clock(now);
+  if (Recording().Active()) Recording().Current().clock.push_back(now);
+  return now;
 }
 
-unsigned CalendarSeconds() { return static_cast<unsigned>(std::time(nullptr)); }
+unsigned CalendarSeconds() {
+  unsigned seconds = static_cast<unsigned>(std::time(nullptr));
+  if (Playback().Active()) seconds = Playback().Seed(seconds);
+  if (Recording().Active()) Recording().Current().seeds.push_back(seconds);
+  return seconds;
+}
 
 void SeedRandom(unsigned seed) { std::srand(seed); }
 
-int RandomInt() { return std::rand(); }
+int RandomInt() {
+  int value = std::rand();
+  if (Playback().Active()) value = Playback().Draw(value);
+  if (Recording().Active()) Recording().Current().draws.push_back(value);
+  return value;
+}

@@ -1,0 +1,142 @@
+// Replays: everything the game does follows from what comes in through the
+// platform, so a game is recorded as those inputs, frame by frame, and played
+// again by handing the same values back. The format is described in
+// docs/replays.md. Used by both platforms; no SDL here.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace journal {
+
+constexpr int kFormatVersion = 1;
+constexpr const char kMagic[] = "kururira-replay";
+// A digest of the game's state is stored every this many frames.
+constexpr int kDigestEvery = 60;
+
+// What the game received through the platform between two PumpEvents calls
+// (the first frame: before the first one).
+struct Frame {
+  std::vector<int> clock;        // ClockMs readings, in order, ms
+  std::bitset<256> keys;         // the key state the frame read
+  std::vector<int> chars;        // the typed characters it could peek
+  std::vector<unsigned> seeds;   // CalendarSeconds readings
+  std::vector<int> draws;        // RandomInt results
+  std::vector<bool> answers;     // AskYesNo answers
+  bool closed = false;           // PumpEvents reported the window closed
+  std::optional<uint64_t> digest;  // the game's state digest after the frame
+};
+
+// Writes a recording as it goes: every line is flushed when it is written,
+// so a recording cut short by a crash or a kill keeps every frame before.
+class Writer {
+ public:
+  Writer() = default;
+  Writer(Writer&& other) noexcept { *this = std::move(other); }
+  Writer& operator=(Writer&& other) noexcept;
+  ~Writer();
+  bool Open(const std::string& path, const std::string& gameVersion, std::string& error);
+  bool Write(const Frame& frame);
+  bool Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+ private:
+  FILE* file_ = nullptr;
+  int lastClock_ = 0;
+  std::bitset<256> lastKeys_;
+};
+
+// Reads a recording line by line, in bounded memory, checking every value.
+class Reader {
+ public:
+  Reader() = default;
+  Reader(Reader&& other) noexcept { *this = std::move(other); }
+  Reader& operator=(Reader&& other) noexcept;
+  ~Reader();
+  // Checks the header. error names the problem and the line.
+  bool Open(const std::string& path, std::string& error);
+  // The same for an open stream, which the reader takes over; `name` is
+  // what its messages call it.
+  bool Open(FILE* file, const std::string& name, std::string& error);
+  // The next frame: true; at the end: false with error empty; on a bad line:
+  // false with the error naming the line.
+  bool Next(Frame& frame, std::string& error);
+  const std::string& GameVersion() const { return gameVersion_; }
+
+ private:
+  bool ReadLine(std::string& line, std::string& error);
+  FILE* file_ = nullptr;
+  std::string path_;
+  std::string gameVersion_;
+  int line_ = 0;
+  long long lastClock_ = 0;
+  std::bitset<256> keys_;
+};
+
+// Reads a whole file once to check it: "" when it is a sound recording, else
+// the first problem. Returns the number of frames in `frames`.
+std::string Check(const std::string& path, long long& frames);
+
+// Recording from inside a platform: the platform reports each value it hands
+// to the game, and the start of each frame.
+class Recorder {
+ public:
+  bool Start(const std::string& path, const std::string& gameVersion, std::string& error);
+  bool Active() const { return writer_.IsOpen(); }
+  Frame& Current() { return frame_; }  // the frame being recorded
+  // At PumpEvents: the frame before is complete.
+  void NextFrame();
+  // After each pass of the frame loop.
+  void Checkpoint(uint64_t digest);
+  void Finish();
+
+ private:
+  Writer writer_;
+  Frame frame_;
+  long long frames_ = 0;
+};
+
+// Playing back from inside a platform: hands out the recorded values in
+// order, and notes the first sign that the game no longer follows them.
+class Player {
+ public:
+  bool Start(const std::string& path, std::string& error);
+  bool Active() const { return active_; }
+  // At PumpEvents: false when the recording has ended (or went wrong).
+  bool NextFrame();
+  const Frame& Current() const { return frame_; }
+  int Clock(int fallback);
+  unsigned Seed(unsigned fallback);
+  int Draw(int fallback);
+  bool Answer();
+  void Checkpoint(uint64_t digest);
+  // The game has ended. Unless the viewer stopped it early, the recording
+  // must have ended there too.
+  void Finish(bool stoppedByViewer);
+  int DigestsChecked() const { return checked_; }
+  // "" while all is well, else what went wrong, with the frame.
+  const std::string& Problem() const { return problem_; }
+  long long FrameNumber() const { return frameNumber_; }
+
+ private:
+  void OutOfStep(const std::string& what);
+  Reader reader_;
+  Frame frame_;
+  bool active_ = false;
+  long long frameNumber_ = 0;
+  size_t clock_ = 0, seed_ = 0, draw_ = 0, answer_ = 0;
+  int lastClock_ = 0;
+  int checked_ = 0;
+  bool ended_ = false;  // the recording's end was reached
+  std::string problem_;
+};
+
+// FNV-1a over the bytes given, continuing from `hash`.
+uint64_t Hash(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);
+
+}  // namespace journal

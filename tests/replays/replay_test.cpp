@@ -1,0 +1,117 @@
+// Recorded games played back on the scripted platform: the golden replays
+// follow the rules as they are, a file that stops matching is caught at its
+// first differing frame, and broken files are refused by line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/game.h"
+#include "platform/journal/journal.h"
+#include "platform/scripted/scripted_platform.h"
+#include "presentation/presentation.h"
+
+namespace {
+
+const std::string kDir = KURURIRA_REPLAY_DIR;
+
+void FreshProgram() {
+  script::Reset();
+  for (int& k : keyHold) k = 0;
+}
+
+// Plays a file back: "" when it matched to its end, else the problem.
+std::string Play(const std::string& path, int* digests = nullptr) {
+  FreshProgram();
+  if (!ReplayFrom(path.c_str())) return "refused: " + script::state().replayError;
+  RunGame();
+  if (digests != nullptr) *digests = script::state().player.DigestsChecked();
+  return ReplayProblem();
+}
+
+std::string Write(const std::string& name, const std::string& text) {
+  const std::string path = std::string(::testing::TempDir()) + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Replay, GoldenGamesFollowTheRules) {
+  for (const char* name : {"chain", "topout-yes-no", "long"}) {
+    int digests = 0;
+    EXPECT_EQ(Play(kDir + "/" + name + ".replay", &digests), "") << name;
+    EXPECT_GT(digests, 5) << name << ": the state was checked along the way";
+  }
+}
+
+TEST(Replay, AChangedRecordingNamesTheFirstFrameThatDiffers) {
+  // One random draw of the first board changed: the board differs from the
+  // first frame on, and the digest after it says so.
+  std::string text = Slurp(kDir + "/chain.replay");
+  const size_t draw = text.find(" r") + 2;
+  ASSERT_NE(draw, std::string::npos + 2);
+  const size_t end = text.find_first_not_of("0123456789", draw);
+  const long value = std::stol(text.substr(draw, end - draw));
+  text.replace(draw, end - draw, std::to_string(value ^ 1));  // another kind: the draw counts modulo 4
+  const std::string problem = Play(Write("changed.replay", text));
+  EXPECT_NE(problem.find("frame "), std::string::npos) << problem;
+  EXPECT_NE(problem.find("differs"), std::string::npos) << problem;
+}
+
+TEST(Replay, RecordedRunPlaysBackTheSame) {
+  FreshProgram();
+  const std::string path = std::string(::testing::TempDir()) + "/roundtrip.replay";
+  ASSERT_TRUE(RecordTo(path.c_str(), "test"));
+  script::state().onFrame = [](int frame) {
+    script::State& s = script::state();
+    s.chars.clear();
+    s.keyDown[kKeyRight] = frame % 10 == 3;
+    if (frame % 7 == 0) s.chars.push_back(frame % 14 == 0 ? 'a' : 'q');
+    s.now += frame % 50 == 0 ? 900 : 0;  // a stall now and then
+    s.closed = frame == 700;
+  };
+  RunGame();
+  const std::vector<uint64_t> recorded = script::state().digests;
+  EXPECT_EQ(Play(path), "");
+  EXPECT_EQ(script::state().digests, recorded);
+}
+
+TEST(Replay, BrokenFilesAreRefusedByLine) {
+  const std::string head = "kururira-replay 1 1.0.0\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* expect;
+  } cases[] = {
+      {"empty", "", "empty, not a replay"},
+      {"not a replay", "hello\n", "line 1: not a replay of this game"},
+      {"newer format", "kururira-replay 2 9.0.0\nt1\n", "line 1: made by a newer version"},
+      {"truncated", head + "t16,0\nt17 r12", "line 3: cut short"},
+      {"garbage", head + "t16,0\nzzz\n", "line 3: unknown token 'zzz'"},
+      {"key out of range", head + "+256\n", "line 2: bad key code '+256'"},
+      {"key up twice", head + "-14\n", "line 2: key already in that state '-14'"},
+      {"clock backwards", head + "t16,-3\n", "line 2: bad clock reading"},
+      {"clock overflow", head + "t2147483647\nt1\n", "line 3: clock beyond its range"},
+      {"draw out of range", head + "r2147483648\n", "line 2: bad random draw"},
+      {"bad digest", head + "#12345\n", "line 2: bad state digest"},
+      {"overlong line", head + std::string(300000, 'y') + "\n", "line 2: line longer than"},
+      {"no frames", head, "no frames"},
+  };
+  for (const auto& tc : cases) {
+    FreshProgram();
+    const std::string path = Write("broken.replay", tc.text);
+    EXPECT_FALSE(ReplayFrom(path.c_str())) << tc.name;
+    EXPECT_NE(script::state().replayError.find(tc.expect), std::string::npos)
+        << tc.name << ": " << script::state().replayError;
+  }
+}
+
+}  // namespace
