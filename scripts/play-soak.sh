@@ -26,28 +26,33 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 game=$!
 win=$(timeout 30 xdotool search --sync --pid $game --classname kururira | head -n1)
 keys=(Left Right Up Down a a a q)
-end=$(($(date +%s) + seconds))
+start=$(date +%s)
+end=$((start + seconds))
 presses=0
 first_rss=""
 while [ "$(date +%s)" -lt "$end" ]; do
   kill -0 $game 2>/dev/null || break
+  # An open question (the trace's last line asks) is answered Yes, with Y:
+  # the arrows would move its focus.
+  if tail -n 1 "$work/trace" | grep -q '^ask'; then
+    xdotool key --window "$win" y 2>/dev/null || true
+    sleep 0.1
+    continue
+  fi
   xdotool key --window "$win" "${keys[RANDOM % ${#keys[@]}]}" 2>/dev/null || true
   presses=$((presses + 1))
-  # An open question waits for an answer: Yes.
-  if [ "$(grep -c '^ask' "$work/trace")" -gt "$(grep -c '^answer' "$work/trace")" ]; then
-    sleep 0.2
-    xdotool key --window "$win" Return 2>/dev/null || true
-  fi
   [ -z "$first_rss" ] && [ "$presses" -eq 200 ] && first_rss=$(awk '/VmRSS/ {print $2}' /proc/$game/status)
-  sleep 0.04
+  sleep 0.03
 done
+elapsed=$(($(date +%s) - start))
 rss=$(awk '/VmRSS/ {print $2}' /proc/$game/status 2>/dev/null || echo 0)
 xdotool keydown --window "$win" BackSpace 2>/dev/null || true
 status=0
 wait $game || status=$?
 games=$(($(grep -c '^answer yes' "$work/trace") + 1))
-echo "play-soak: $seconds s, $games games, $presses keys, status $status, resident ${first_rss:-?} KiB after 200 keys, $rss KiB at the end"
-if grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error' "$work/stderr" || [ $status -ne 0 ]; then
+echo "play-soak: $elapsed s, $games games, $presses keys, status $status, resident ${first_rss:-?} KiB after 200 keys, $rss KiB at the end"
+if grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error' "$work/stderr" || [ $status -ne 0 ] ||
+  [ "$elapsed" -lt "$seconds" ]; then
   cat "$work/stderr"
   exit 1
 fi
