@@ -61,6 +61,7 @@ void Usage(FILE* out) {
                "  arrow keys   move the two-panel cursor\n"
                "  a            swap the two panels under the cursor\n"
                "  q            pull the stack up to the next row\n"
+               "  p, Escape    pause and resume\n"
                "  Backspace    quit\n"
                "  Y / N, Enter, Escape (No)   answer the play-again question\n"
                "\n"

@@ -12,6 +12,8 @@ constexpr int kBoxW = 420, kBoxH = 180;
 constexpr int kCaptionH = 32;
 constexpr int kButtonW = 120, kButtonH = 36;
 constexpr int kFontSize = 18;
+constexpr int kPauseFontSize = 40;
+constexpr int kWellLeft = 200, kWellWidth = 240;  // the game's well, in window pixels
 
 struct Layout {
   SDL_Rect box, caption, yes, no;
@@ -74,6 +76,30 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
   DrawButton(l.yes, japanese ? "はい(Y)" : "Yes (Y)", yesFocused);
   DrawButton(l.no, japanese ? "いいえ(N)" : "No (N)", !yesFocused);
 }
+
+}  // namespace
+
+void ShowPaused() {
+  Video& v = video();
+  if (v.renderer == nullptr) return;
+  RenderShownFrame();
+  const SDL_Rect all{0, 0, v.width, v.height};
+  Fill(all, 0, 0, 0, 150);
+  const int savedSize = FontSize();
+  const bool savedBold = Bold();
+  SetFontSizeRaw(kPauseFontSize);
+  SetBold(true);
+  // Over the well: its middle column is where the eye is during play.
+  const SDL_Rect well{kWellLeft, 0, kWellWidth, v.height};
+  const int w = TextWidth("PAUSE");
+  AddText(well.x + (well.w - w) / 2, (v.height - kPauseFontSize) / 2, "PAUSE", SDL_Color{255, 255, 255, 255}, true);
+  SetFontSizeRaw(savedSize);
+  SetBold(savedBold);
+  SDL_RenderPresent(v.renderer);
+  FrameInvalidate();  // the next frame draws the game again in full
+}
+
+namespace {
 
 bool Inside(const SDL_Rect& r, int x, int y) {
   const SDL_Point p{x, y};

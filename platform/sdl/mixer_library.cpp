@@ -29,6 +29,10 @@ const MixerLibrary* LoadMixerLibrary() {
   bind(mixer.HaltChannel, "Mix_HaltChannel");
   bind(mixer.PlayMusic, "Mix_PlayMusic");
   bind(mixer.HaltMusic, "Mix_HaltMusic");
+  bind(mixer.Pause, "Mix_Pause");
+  bind(mixer.Resume, "Mix_Resume");
+  bind(mixer.PauseMusic, "Mix_PauseMusic");
+  bind(mixer.ResumeMusic, "Mix_ResumeMusic");
   if (!ok) {
     SDL_UnloadObject(lib);
     return nullptr;

@@ -23,6 +23,10 @@ struct MixerLibrary {
   decltype(&::Mix_HaltChannel) HaltChannel;
   decltype(&::Mix_PlayMusic) PlayMusic;
   decltype(&::Mix_HaltMusic) HaltMusic;
+  decltype(&::Mix_Pause) Pause;
+  decltype(&::Mix_Resume) Resume;
+  decltype(&::Mix_PauseMusic) PauseMusic;
+  decltype(&::Mix_ResumeMusic) ResumeMusic;
 };
 
 // Loads the library and every function; nullptr when any is missing.

@@ -74,6 +74,9 @@ void FindFont();  // starts looking the gothic face up, in the background
 bool OpenFont();  // waits for the face; false when there is none
 void CloseFont();
 bool FontShowsJapanese();  // after OpenFont
+
+// dialog.cpp: the last frame dimmed, with "PAUSE" over the well.
+void ShowPaused();
 void TextNewFrame();  // BeginFrame: lets the text cache evict
 // Adds text at the current font settings to the frame, multiplied by the
 // SetBrightness factors; direct text is drawn at once, as given, outside the
@@ -92,6 +95,9 @@ void OpenAudio();
 // meanwhile and starts the plays asked for. wait: block until then.
 void SettleAudio(bool wait);
 void CloseAudio();
+// The player's pause: every sound and the music hold where they are.
+void PauseAudio(bool pause);
+bool AudioPaused();
 
 // input.cpp
 // Feeds one event to the key state and the typed-character buffer.

@@ -49,6 +49,7 @@ std::vector<Sound> sounds;  // handle h lives at index h - 1
 std::vector<int> freeChannels;
 int channelCount = 0;
 Mix_Music* playingMusic = nullptr;  // the streamed piece last started
+bool audioPaused = false;
 
 // ALSA's library prints its own errors on stderr while SDL probes for a
 // device; the one line the game says about a missing device is enough.
@@ -205,6 +206,21 @@ void SettleAudio(bool wait) {
     }
   }
 }
+
+void PauseAudio(bool pause) {
+  SettleAudio(false);
+  audioPaused = pause;
+  if (audio != Audio::Ready) return;
+  if (pause) {
+    mix->Pause(-1);
+    mix->PauseMusic();
+  } else {
+    mix->Resume(-1);
+    mix->ResumeMusic();
+  }
+}
+
+bool AudioPaused() { return audioPaused; }
 
 void CloseAudio() {
   SettleAudio(true);

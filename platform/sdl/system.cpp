@@ -34,6 +34,7 @@ SteadyClock::duration framePeriod = std::chrono::microseconds(16667);
 SteadyClock::time_point frameDeadline{};  // start of the current refresh slot
 bool inactive = false;
 bool viewerStopped = false;  // the replay's viewer ended it early
+bool paused = false;         // the player's pause: the loop holds, sound too
 
 volatile sig_atomic_t quitSignal = 0;
 
@@ -171,11 +172,36 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+// P and Escape pause and resume. Keys pressed meanwhile are not seen, except
+// Backspace, which resumes so that the game can end as it always does.
+void SetPaused(bool on) {
+  paused = on;
+  PauseAudio(on);
+  InputReleaseAll();
+  ClearTypedChars();
+  if (on) ShowPaused();
+}
+
+bool IsPauseKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+         (e.key.keysym.scancode == SDL_SCANCODE_P || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
+}
+
 void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
     video().closed = true;
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
+    if (paused && e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowPaused();
+  } else if (IsPauseKey(e) && !inactive) {
+    SetPaused(!paused);
+  } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0)) {
+    // The pause key's character: not the game's.
+  } else if (paused) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+      SetPaused(false);
+      InputEvent(e);
+    }
   } else if (!inactive) {
     InputEvent(e);
   }
@@ -256,6 +282,7 @@ bool OpenPlatform() {
   Video& v = video();
   v.closed = false;
   inactive = false;
+  paused = false;
   v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, v.width, v.height,
                               SDL_WINDOW_SHOWN);
   if (v.window == nullptr)
@@ -297,9 +324,9 @@ bool PumpEvents() {
   SettleAudio(false);
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  // Held while inactive: the game stands still, the clock does not. The
-  // timeout lets a quit signal through.
-  while (inactive && !QuitRequested())
+  // Held while inactive or paused: the game stands still, the clock does not.
+  // The timeout lets a quit signal through.
+  while ((inactive || paused) && !QuitRequested())
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
   journal::Player& player = Playback();
   if (player.Active()) {

@@ -211,6 +211,24 @@ TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {
   std::remove(fifo.c_str());
 }
 
+// P pauses and resumes: the loop holds inside PumpEvents, the sound with it.
+TEST_F(Sound, PauseHoldsTheSoundUntilResumedOrClosed) {
+  sdl::SettleAudio(true);
+  const int music = LoadSound("./dat/sounds/back01.ogg", 3);
+  ASSERT_TRUE(PlaySound(music, PlayMode::Loop));
+  PushKey(SDL_SCANCODE_P, true);
+  PushKey(SDL_SCANCODE_P, false);
+  PushKey(SDL_SCANCODE_RIGHT, true);  // not seen: the game is paused
+  PushKey(SDL_SCANCODE_ESCAPE, true);  // resumes
+  EXPECT_TRUE(PumpEvents());
+  EXPECT_FALSE(sdl::AudioPaused());
+  EXPECT_FALSE(IsKeyDown(kKeyRight));
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  PushWindow(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_FALSE(PumpEvents()) << "closing the window ends a paused game";
+  EXPECT_TRUE(sdl::AudioPaused());
+}
+
 TEST(NoAudio, TheGameRunsSilent) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

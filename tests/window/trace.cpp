@@ -15,7 +15,7 @@ void __wrap__Z12PresentFramev() {
   static std::string last;
   std::string line = "cursor " + std::to_string(cursorColumn) + " " + std::to_string(cursorRow) + " score " +
                      std::to_string(score) + " level " + std::to_string(speedLevel) + " state " +
-                     std::to_string(gameState) + " rows ";
+                     std::to_string(gameState) + " rise " + std::to_string(riseOffset) + " rows ";
   for (int r = kTopOutRow; r >= 1; --r) {
     for (int c = 0; c < kColumns; ++c) {
       const int k = CellAt(c, r).kind;
