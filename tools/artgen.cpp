@@ -133,7 +133,8 @@ bool Triangle(float u, float v) {
 bool Circle(float u, float v) { return u * u + v * v <= 0.78f * 0.78f; }
 
 struct PanelStyle {
-  unsigned light, base, dark;
+  unsigned light, base, dark;  // the tile's gradient, top to bottom
+  unsigned ink;                // the symbol
   std::function<bool(float, float)> symbol;
   float symbolScale;
 };
@@ -173,8 +174,10 @@ Image Panel(const PanelStyle& style, int size = 40) {
   auto shape = [&](float dx, float dy) {
     return [&, dx, dy](float x, float y) { return symbol((x - 20 - dx) / s, (y - 20 - dy) / s); };
   };
-  paint(shape(0.8f, 1.4f), [&](float, float) { return Rgba{bottom.r * 0.5f, bottom.g * 0.5f, bottom.b * 0.5f, 0.55f}; });
-  paint(shape(0, 0), [](float, float) { return Rgba{1, 1, 1, 1}; });
+  // A light edge below the symbol, as if pressed into the tile.
+  paint(shape(0.6f, 1.0f), [](float, float) { return Rgba{1, 1, 1, 0.6f}; });
+  const Rgba ink = Hex(style.ink);
+  paint(shape(0, 0), [&](float, float) { return ink; });
   return img;
 }
 
@@ -291,11 +294,14 @@ Image CounterBox() {
   return img;
 }
 
+// Light, bright tiles with dark symbols: a tagged panel, drawn as the colour
+// negative, turns dark with a light symbol and cannot be taken for another
+// kind (tests/art/colour_check.cpp measures it).
 const PanelStyle kPanelStyles[] = {
-    {0xff8fb0, 0xf0487a, 0xb8204f, Heart, 1.0f},
-    {0xffe27a, 0xf5b70a, 0xc27c00, Star, 1.0f},
-    {0x8ff0a4, 0x2fbf5c, 0x16803a, Triangle, 0.95f},
-    {0x8cc4ff, 0x3a82e6, 0x1f4fa8, Circle, 1.0f},
+    {0xffd2e2, 0xffacca, 0xf78cb2, 0xa8204f, Heart, 1.0f},
+    {0xfffbc4, 0xfff07a, 0xf2d64a, 0x9a6a00, Star, 1.0f},
+    {0xc6f9db, 0x84e8ae, 0x60d494, 0x0f6e3c, Triangle, 0.95f},
+    {0xc4dcff, 0x88b8ff, 0x6a9ef2, 0x1c4ea8, Circle, 1.0f},
 };
 
 // The application icon at `size` pixels: the heart panel alone where the
@@ -354,26 +360,28 @@ std::string IconSvg() {
                   oy + 1, k);
     svg += rect;
     char shape[400];
+    const std::string ink = HexText(kPanelStyles[k].ink);
     switch (k) {
       case 0:  // the heart, two arcs and a point
         std::snprintf(shape, sizeof shape,
                       "<path d=\"M%.2f %.2f C%.2f %.2f %.2f %.2f %.2f %.2f C%.2f %.2f %.2f %.2f %.2f %.2f Z\" "
-                      "fill=\"#ffffff\"/>\n",
+                      "fill=\"%s\"/>\n",
                       cx, cy + 0.85f * s, cx - 1.25f * s, cy - 0.05f * s, cx - 0.75f * s, cy - 1.05f * s, cx,
                       cy - 0.45f * s, cx + 0.75f * s, cy - 1.05f * s, cx + 1.25f * s, cy - 0.05f * s, cx,
-                      cy + 0.85f * s);
+                      cy + 0.85f * s, ink.c_str());
         break;
       case 1:
-        std::snprintf(shape, sizeof shape, "<polygon points=\"%s\" fill=\"#ffffff\"/>\n",
-                      Points(StarPolygon(), cx, cy, s).c_str());
+        std::snprintf(shape, sizeof shape, "<polygon points=\"%s\" fill=\"%s\"/>\n",
+                      Points(StarPolygon(), cx, cy, s).c_str(), ink.c_str());
         break;
       case 2:
-        std::snprintf(shape, sizeof shape, "<polygon points=\"%s\" fill=\"#ffffff\"/>\n",
-                      Points({{0.f, -0.86f}, {0.92f, 0.74f}, {-0.92f, 0.74f}}, cx, cy, s * 0.95f).c_str());
+        std::snprintf(shape, sizeof shape, "<polygon points=\"%s\" fill=\"%s\"/>\n",
+                      Points({{0.f, -0.86f}, {0.92f, 0.74f}, {-0.92f, 0.74f}}, cx, cy, s * 0.95f).c_str(),
+                      ink.c_str());
         break;
       default:
-        std::snprintf(shape, sizeof shape, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"#ffffff\"/>\n", cx, cy,
-                      0.78f * s);
+        std::snprintf(shape, sizeof shape, "<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\" fill=\"%s\"/>\n", cx, cy,
+                      0.78f * s, ink.c_str());
     }
     svg += shape;
   }
