@@ -225,8 +225,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const bool ok = WriteWav(dir + "/move01.wav", SwapClick(), 0.7) && WriteWav(dir + "/eraze04.wav", TagChime(), 0.6) &&
-                  WriteWav(dir + "/erase01.wav", ErasePop(), 0.75) && WriteWav(dir + "/back01.wav", Tune(), 0.6);
+  // Peaks with headroom for the loudest moment the rules allow: the music
+  // and three copies each of the chime, the pop and the click, started
+  // together (three tagged cells start three chimes in the same instant).
+  // 0.12 + 3 x (0.13 + 0.07 + 0.05) = 0.87 of full scale, leaving room for
+  // the encoder's overshoot; one chime still peaks above the music.
+  constexpr double kMusic = 0.12, kChime = 0.13, kPop = 0.07, kClick = 0.05;
+  const bool ok = WriteWav(dir + "/move01.wav", SwapClick(), kClick) && WriteWav(dir + "/eraze04.wav", TagChime(), kChime) &&
+                  WriteWav(dir + "/erase01.wav", ErasePop(), kPop) && WriteWav(dir + "/back01.wav", Tune(), kMusic);
   if (!ok) std::fprintf(stderr, "soundgen: cannot write to %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

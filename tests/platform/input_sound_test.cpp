@@ -2,9 +2,11 @@
 // offscreen video and dummy audio drivers, fed with real SDL events.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "game/game.h"
 #include "presentation/presentation.h"
@@ -227,6 +229,46 @@ TEST_F(Sound, PauseHoldsTheSoundUntilResumedOrClosed) {
   PushWindow(SDL_WINDOWEVENT_CLOSE);
   EXPECT_FALSE(PumpEvents()) << "closing the window ends a paused game";
   EXPECT_TRUE(sdl::AudioPaused());
+}
+
+// The loudest moment the rules can make: the music with three chimes, three
+// pops and three clicks started together, mixed through SDL's disk audio
+// driver. No sample may reach full scale, and one chime must stand above the
+// music.
+TEST(Mix, TheWorstCaseStaysBelowFullScale) {
+  const std::string out = std::string(::testing::TempDir()) + "/mix.raw";
+  std::remove(out.c_str());
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  ASSERT_TRUE(OpenPlatform());
+  sdl::SettleAudio(true);
+  const int music = LoadSound("./dat/sounds/back01.ogg", 3);
+  const int chime = LoadSound("./dat/sounds/eraze04.ogg", 3);
+  const int pop = LoadSound("./dat/sounds/erase01.ogg", 3);
+  const int click = LoadSound("./dat/sounds/move01.ogg", 3);
+  ASSERT_TRUE(PlaySound(music, PlayMode::Loop));
+  SDL_Delay(300);
+  for (int handle : {chime, pop, click})
+    for (int i = 0; i < 3; ++i) PlaySound(handle, PlayMode::Once);
+  SDL_Delay(600);
+  ClosePlatform();
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream raw(out, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44100u * 4 / 2) << "half a second of stereo 16-bit at least";
+  const size_t samples = bytes.size() / 2;
+  const int16_t* pcm = reinterpret_cast<const int16_t*>(bytes.data());
+  // Before the effects: the music alone; then everything together.
+  const size_t effectsFrom = 44100 * 2 * 3 / 10;
+  int musicPeak = 0, peak = 0;
+  for (size_t i = 0; i < samples; ++i) {
+    const int v = std::abs(static_cast<int>(pcm[i]));
+    peak = std::max(peak, v);
+    if (i < effectsFrom) musicPeak = std::max(musicPeak, v);
+  }
+  EXPECT_LT(peak, 32767) << "a sample at full scale";
+  EXPECT_GT(peak, 2 * musicPeak) << "the effects stand above the music: " << peak << " against " << musicPeak;
 }
 
 TEST(NoAudio, TheGameRunsSilent) {
