@@ -62,7 +62,7 @@ int main() {
     BeginFrame();
     DrawScreen();
     DrawCursor();
-    sdl::FrameShow();
+    if (sdl::FrameDraw()) SDL_RenderPresent(sdl::video().renderer);
     frames.push_back(Ms(t0, Clock::now()));
   }
   Summary("frame drawing and present", frames);

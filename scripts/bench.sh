@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_TOOLS=OFF >/dev/null
-cmake --build "$build" --target kururira_probe bare_window assets_bench -j2 >/dev/null
+cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency -j2 >/dev/null
 
 work=$(mktemp -d)
 fifo="$work/display"
@@ -85,3 +85,20 @@ echo "| program | frames/s | frame interval p99 (ms) | CPU (% of a core) | resid
 echo "|---|---|---|---|---|---|"
 measure bare "$build/bench/bare_window"
 measure game "$build/bench/kururira_probe"
+
+# latency NAME BINARY: key-to-screen over 150 XTest presses at random phases.
+latency() {
+  launch "$2"
+  sleep 2  # past the first board's settling
+  read -r n median p90 p99 max < <("$build/bench/key_latency" "$win" 150)
+  quit
+  echo "| $1 | $n | $median | $p90 | $p99 | $max |"
+}
+
+echo
+echo "### Key to screen under Xvfb: XTest press to changed pixels, 150 presses at random phases"
+echo
+echo "| program | presses measured | median (ms) | p90 (ms) | p99 (ms) | max (ms) |"
+echo "|---|---|---|---|---|---|"
+latency "window that redraws on each key event" "$build/bench/key_window"
+latency game "$build/bench/kururira_probe"

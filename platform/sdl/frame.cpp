@@ -36,14 +36,13 @@ void FrameBegin() { composing.clear(); }
 
 void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
 
-void FrameShow() {
-  if (stale || composing != shown) {
-    Render(composing);
-    SDL_RenderPresent(video().renderer);
-    stale = false;
-  }
+bool FrameDraw() {
+  const bool changed = stale || composing != shown;
+  if (changed) Render(composing);
+  stale = false;
   shown.swap(composing);
   composing.clear();
+  return changed;
 }
 
 void RenderShownFrame() {

@@ -51,9 +51,9 @@ struct DrawCommand {
 };
 void FrameBegin();  // BeginFrame: an empty black frame
 void FrameAdd(const DrawCommand& command);
-// Draws the composed frame to the window and presents it, unless it equals
-// the one already on show.
-void FrameShow();
+// Draws the composed frame into the window's back buffer, unless it equals
+// the one already on show: true when there is something new to present.
+bool FrameDraw();
 // Draws the frame on show to the current render target (the question draws
 // over it).
 void RenderShownFrame();
@@ -110,7 +110,7 @@ void InputReleaseAll();
 int KeyCodeFor(SDL_Scancode scancode);
 
 // system.cpp
-// Waits for the next refresh slot: one frame per refresh interval.
+// Waits for the next refresh slot: one redraw of the question per interval.
 void PaceFrame();
 // The window was closed, or a quit signal arrived (which closes it).
 bool QuitRequested();

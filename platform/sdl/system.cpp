@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "files.h"
+#include "pacing.h"
 #include "sdl_internal.h"
 
 namespace sdl {
@@ -33,6 +34,8 @@ int lockFd = -1;
 SteadyClock::duration framePeriod = std::chrono::microseconds(16667);
 SteadyClock::time_point frameDeadline{};  // start of the current refresh slot
 bool inactive = false;
+FramePacer pacer;
+bool startedByKey = false;  // this frame started early, for a key
 bool viewerStopped = false;  // the replay's viewer ended it early
 bool paused = false;         // the player's pause: the loop holds, sound too
 
@@ -154,7 +157,9 @@ void MeasureRefresh() {
   if (hz <= 0 || hz > 1000) hz = 60;
   framePeriod = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / hz));
   frameDeadline = SteadyClock::time_point{};
+  pacer.SetPeriod(framePeriod);
 }
+
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
@@ -207,6 +212,39 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
+
+bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT; }
+
+// Before the frame samples its input: waits for the frame's interval, then
+// within it for the first key, or until the frame must start to be shown in
+// time. Events that come meanwhile are this frame's.
+void AwaitFrameStart() {
+  const FramePacer::Window w = pacer.NextFrame(SteadyClock::now());
+  if (SteadyClock::now() < w.earliest) std::this_thread::sleep_until(w.earliest);
+  SDL_Event e;
+  bool input = false;
+  for (;;) {
+    while (SDL_PollEvent(&e)) {
+      input = input || IsInput(e);
+      HandleEvent(e);
+    }
+    const auto now = SteadyClock::now();
+    if (input || now >= w.latest || QuitRequested() || inactive || paused) {
+      startedByKey = input;
+      return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(w.latest - now).count();
+    if (wait == 0) {
+      std::this_thread::sleep_until(w.latest);  // less than a millisecond: no event wait that short
+      continue;
+    }
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0) {
+      input = IsInput(e);
+      HandleEvent(e);
+    }
+  }
+}
+
 }  // namespace
 
 bool QuitRequested() {
@@ -224,9 +262,9 @@ Video& video() {
 }
 
 void PaceFrame() {
-  // Presentation does not block at the refresh rate here (vsync is faked or
-  // missing on the drivers we meet), so pace to absolute deadlines: one frame
-  // per refresh slot, sleeping, never spinning.
+  // For the question's own redraws. Presentation does not block at the
+  // refresh rate here (vsync is faked or missing on the drivers we meet), so
+  // pace to absolute deadlines: one frame per refresh slot, sleeping.
   const SteadyClock::time_point now = SteadyClock::now();
   SteadyClock::time_point next = frameDeadline + framePeriod;
   if (now - next >= framePeriod) {
@@ -322,12 +360,13 @@ bool PumpEvents() {
   Recording().NextFrame();
   InputNewFrame();
   SettleAudio(false);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+  AwaitFrameStart();
   // Held while inactive or paused: the game stands still, the clock does not.
   // The timeout lets a quit signal through.
+  SDL_Event e;
   while ((inactive || paused) && !QuitRequested())
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
+  pacer.FrameStarted(SteadyClock::now(), startedByKey);
   journal::Player& player = Playback();
   if (player.Active()) {
     // The viewer's own keys only end the replay; the game gets the recorded ones.
@@ -358,8 +397,15 @@ bool BeginFrame() {
 
 void PresentFrame() {
   if (video().renderer == nullptr) return;
-  FrameShow();
-  PaceFrame();
+  const bool changed = FrameDraw();
+  // A frame a key started is shown at once; the others at a steady point of
+  // their interval, so that frames stay evenly spaced.
+  pacer.FrameReady(SteadyClock::now());
+  const auto showAt = pacer.ShowAt();
+  if (SteadyClock::now() < showAt) std::this_thread::sleep_until(showAt);
+  const auto showing = SteadyClock::now();
+  if (changed) SDL_RenderPresent(video().renderer);
+  pacer.FrameShown(showing, SteadyClock::now());
 }
 
 void ClosePlatform() {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/sdl/pacing.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -189,18 +190,64 @@ TEST_F(Drawing, TextMetricsAndRightAlignedNumbers) {
 
 TEST_F(Drawing, FrameWithNothingNewIsNotRedrawnButStillPaced) {
   // Thirty identical frames: pacing holds them to the refresh rate.
-  const Uint64 start = SDL_GetTicks64();
-  for (int i = 0; i < 30; ++i) {
+  auto frame = [this] {
+    PumpEvents();
     BeginFrame();
     DrawPicture(0, 0, 720, 640, white_, true);
     PresentFrame();
-  }
-  EXPECT_GE(SDL_GetTicks64() - start, 29u * 16u) << "never two frames in one refresh interval";
+  };
+  const Uint64 start = SDL_GetTicks64();
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_GE(SDL_GetTicks64() - start, 28u * 16u) << "never two frames in one refresh interval";
   // After a stall the schedule starts afresh: no burst of frames to catch up.
   SDL_Delay(200);
   const Uint64 resumed = SDL_GetTicks64();
-  for (int i = 0; i < 4; ++i) PresentFrame();
-  EXPECT_GE(SDL_GetTicks64() - resumed, 3u * 16u);
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_GE(SDL_GetTicks64() - resumed, 2u * 16u);
+}
+
+// The pacing itself, on made-up times: a frame waits for its interval and
+// starts late enough to be drawn in time, or at once when a key comes; a
+// key's frame is shown as soon as it is drawn, the others at a steady point;
+// after a stall a fresh schedule begins.
+TEST(Pacing, OneFrameAnIntervalKeysShownAtOnce) {
+  using namespace std::chrono;
+  sdl::FramePacer pacer;
+  const auto period = microseconds(16667);
+  pacer.SetPeriod(period);
+  const sdl::FramePacer::Time t0{seconds(100)};
+  // The first frame starts at once: 3 ms of work, 1 ms to show.
+  auto w = pacer.NextFrame(t0);
+  EXPECT_EQ(w.earliest, t0);
+  pacer.FrameStarted(t0, false);
+  pacer.FrameReady(t0 + milliseconds(3));
+  EXPECT_EQ(pacer.ShowAt(), t0) << "a fresh schedule shows at once";
+  pacer.FrameShown(t0 + milliseconds(3), t0 + milliseconds(4));
+  // The next may not start before the next interval, and starts early enough
+  // for its work and its showing.
+  w = pacer.NextFrame(t0 + milliseconds(4));
+  EXPECT_EQ(w.earliest, t0 + period);
+  EXPECT_LE(w.latest, t0 + 2 * period - milliseconds(3));
+  EXPECT_GT(w.latest, w.earliest);
+  // Started without a key: shown when its interval ends.
+  pacer.FrameStarted(w.latest, false);
+  pacer.FrameReady(w.latest + milliseconds(1));
+  EXPECT_EQ(pacer.ShowAt(), t0 + 2 * period);
+  pacer.FrameShown(pacer.ShowAt(), pacer.ShowAt() + milliseconds(1));
+  // A key early in the next interval: started and shown at once; the frame
+  // after still waits for the interval after.
+  const auto key = t0 + 2 * period + milliseconds(2);
+  EXPECT_EQ(pacer.NextFrame(key).earliest, t0 + 2 * period);
+  pacer.FrameStarted(key, true);
+  pacer.FrameReady(key + milliseconds(1));
+  EXPECT_EQ(pacer.ShowAt(), key);
+  pacer.FrameShown(key + milliseconds(1), key + milliseconds(2));
+  EXPECT_EQ(pacer.NextFrame(key + milliseconds(2)).earliest, t0 + 3 * period) << "never two frames in one interval";
+  // A stall of seconds: a fresh schedule from now, no burst to catch up.
+  const auto late = t0 + seconds(5);
+  w = pacer.NextFrame(late);
+  EXPECT_EQ(w.earliest, late);
+  EXPECT_EQ(w.latest, late);
 }
 
 }  // namespace

@@ -25,8 +25,13 @@ pair() {
 }
 
 expect_cursor "2 5" "start"
+screenshot before-right
 press Right
 expect_cursor "3 5" "Right"
+# The screen shows it: the cursor's cells differ (x 280..400 around row 5).
+screenshot after-right
+moved=$(compare -metric AE -extract 120x120+280+360 "$OUT/before-right.png" "$OUT/after-right.png" null: 2>&1 | cut -d' ' -f1)
+[ "${moved%.*}" -gt 200 ] || fail "Right did not change the screen ($moved pixels)"
 press Left
 press Left
 expect_cursor "1 5" "Left twice"

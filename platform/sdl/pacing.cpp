@@ -1,0 +1,56 @@
+#include "pacing.h"
+
+#include <algorithm>
+
+namespace sdl {
+
+namespace {
+// Room for the operating system waking us late.
+constexpr auto kStartMargin = std::chrono::microseconds(2000);
+constexpr auto kFirstGuess = std::chrono::milliseconds(2);
+}  // namespace
+
+void FramePacer::SetPeriod(Duration period) {
+  period_ = period;
+  scheduled_ = false;
+}
+
+FramePacer::Duration FramePacer::Longest(const Costs& costs) {
+  const Duration longest = *std::max_element(costs.begin(), costs.end());
+  return longest == Duration::zero() ? kFirstGuess : longest;
+}
+
+FramePacer::Window FramePacer::NextFrame(Time now) {
+  fresh_ = !scheduled_ || now >= slot_ + period_;
+  if (fresh_) {
+    slot_ = now;
+    scheduled_ = true;
+    return {now, now};
+  }
+  const Time latest = std::max(slot_, slot_ + period_ - ExpectedWork() - kStartMargin);
+  return {slot_, latest};
+}
+
+void FramePacer::FrameStarted(Time t, bool byKey) {
+  started_ = t;
+  byKey_ = byKey;
+}
+
+void FramePacer::FrameReady(Time t) { work_[next_] = t - started_; }
+
+FramePacer::Time FramePacer::ShowAt() const {
+  if (byKey_ || fresh_ || !scheduled_) return started_;
+  return slot_ + period_;
+}
+
+void FramePacer::FrameShown(Time from, Time to) {
+  show_[next_] = to - from;
+  next_ = (next_ + 1) % work_.size();
+  if (!scheduled_) return;
+  // The next frame belongs to the next interval. A frame that overran it by
+  // more than half an interval puts the schedule after itself instead.
+  slot_ += period_;
+  if (to > slot_ + period_ / 2) slot_ = to;
+}
+
+}  // namespace sdl

@@ -1,0 +1,59 @@
+// When each frame samples its input and when it is shown. One frame per
+// refresh interval; the waiting is done before the frame samples its input,
+// so that what the player pressed reaches the screen within a few
+// milliseconds: a frame starts at once when a key comes during its interval
+// and is shown as soon as it is drawn. Otherwise it starts just early enough
+// to be drawn in time, and is shown when its interval ends, so that frames
+// stay evenly spaced. Pure arithmetic on times, so
+// that it can be tested.
+#pragma once
+
+#include <array>
+#include <chrono>
+
+namespace sdl {
+
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Time = Clock::time_point;
+  using Duration = Clock::duration;
+
+  struct Window {
+    Time earliest;  // the frame's interval begins: it may start from here
+    Time latest;    // it must start by here to be shown within its interval
+  };
+
+  void SetPeriod(Duration period);
+  // Where the next frame may start. After a stall longer than an interval a
+  // fresh schedule begins at `now`, rather than rushing frames to catch up.
+  Window NextFrame(Time now);
+  // The frame sampled its input (started), early for a key or not.
+  void FrameStarted(Time t, bool byKey);
+  // The frame is drawn and ready to show.
+  void FrameReady(Time t);
+  // When to show it: at once for a key's frame, else when its interval ends.
+  Time ShowAt() const;
+  // Showing it took from `from` to `to`.
+  void FrameShown(Time from, Time to);
+
+  // What a frame's work is expected to take, and its showing: the longest
+  // of the last two seconds.
+  Duration ExpectedWork() const { return Longest(work_); }
+  Duration ExpectedShow() const { return Longest(show_); }
+
+ private:
+  using Costs = std::array<Duration, 120>;
+  static Duration Longest(const Costs& costs);
+
+  Duration period_ = std::chrono::microseconds(16667);
+  Time slot_{};  // start of the interval the frame is shown in
+  bool scheduled_ = false;
+  bool fresh_ = false;  // the frame opened a fresh schedule: shown at once
+  Time started_{};
+  bool byKey_ = false;
+  Costs work_{}, show_{};
+  size_t next_ = 0;
+};
+
+}  // namespace sdl
