@@ -9,15 +9,7 @@ build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_TOOLS=OFF >/dev/null
 cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency -j2 >/dev/null
 
-work=$(mktemp -d)
-fifo="$work/display"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r n <"$fifo"
-export DISPLAY=":$n" XDG_RUNTIME_DIR="$work" LC_ALL=C.UTF-8
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+. "$root/scripts/private-display.sh"
 
 echo "### Asset loading and drawing"
 echo

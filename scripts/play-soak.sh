@@ -12,14 +12,7 @@ build="$root/build-asan"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF \
   -DKURURIRA_TOOLS=OFF >/dev/null
 cmake --build "$build" --target kururira_traced -j2 >/dev/null
-work=$(mktemp -d)
-fifo="$work/display"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r n <"$fifo"
-export DISPLAY=":$n" XDG_RUNTIME_DIR="$work" LC_ALL=C.UTF-8
+. "$root/scripts/private-display.sh"
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$root" && exec "$build/tests/kururira_traced") >"$work/trace" 2>"$work/stderr" &
