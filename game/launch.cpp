@@ -62,6 +62,7 @@ void Usage(FILE* out) {
                "  a            swap the two panels under the cursor\n"
                "  q            pull the stack up to the next row\n"
                "  p, Escape    pause and resume\n"
+               "  -, =, m      volume down, up, mute\n"
                "  Backspace    quit\n"
                "  Y / N, Enter, Escape (No)   answer the play-again question\n"
                "\n"

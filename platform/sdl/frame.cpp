@@ -37,8 +37,9 @@ void FrameBegin() { composing.clear(); }
 void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
 
 bool FrameDraw() {
-  const bool changed = stale || composing != shown;
+  const bool changed = stale || composing != shown || VolumeShown();
   if (changed) Render(composing);
+  if (changed) DrawVolume();
   stale = false;
   shown.swap(composing);
   composing.clear();

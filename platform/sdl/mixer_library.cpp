@@ -33,6 +33,8 @@ const MixerLibrary* LoadMixerLibrary() {
   bind(mixer.Resume, "Mix_Resume");
   bind(mixer.PauseMusic, "Mix_PauseMusic");
   bind(mixer.ResumeMusic, "Mix_ResumeMusic");
+  bind(mixer.MasterVolume, "Mix_MasterVolume");
+  bind(mixer.VolumeMusic, "Mix_VolumeMusic");
   if (!ok) {
     SDL_UnloadObject(lib);
     return nullptr;

@@ -27,6 +27,8 @@ struct MixerLibrary {
   decltype(&::Mix_Resume) Resume;
   decltype(&::Mix_PauseMusic) PauseMusic;
   decltype(&::Mix_ResumeMusic) ResumeMusic;
+  decltype(&::Mix_MasterVolume) MasterVolume;
+  decltype(&::Mix_VolumeMusic) VolumeMusic;
 };
 
 // Loads the library and every function; nullptr when any is missing.

@@ -52,7 +52,8 @@ struct DrawCommand {
 void FrameBegin();  // BeginFrame: an empty black frame
 void FrameAdd(const DrawCommand& command);
 // Draws the composed frame into the window's back buffer, unless it equals
-// the one already on show: true when there is something new to present.
+// the one already on show (and no overlay changed): true when there is
+// something new to present.
 bool FrameDraw();
 // Draws the frame on show to the current render target (the question draws
 // over it).
@@ -98,6 +99,15 @@ void CloseAudio();
 // The player's pause: every sound and the music hold where they are.
 void PauseAudio(bool pause);
 bool AudioPaused();
+// Every sound and the music at this percentage of their level.
+void SetAudioVolume(int percent);
+
+// volume.cpp: the master volume, stepped with - and =, muted with M, shown
+// briefly over the window and kept in the settings file.
+void LoadVolume();
+bool VolumeKey(const SDL_Event& e);  // true when it was a volume key
+bool VolumeShown();                  // the overlay is up (or just went)
+void DrawVolume();                   // draws it over the frame
 
 // input.cpp
 // Feeds one event to the key state and the typed-character buffer.

@@ -50,6 +50,7 @@ std::vector<int> freeChannels;
 int channelCount = 0;
 Mix_Music* playingMusic = nullptr;  // the streamed piece last started
 bool audioPaused = false;
+int audioVolume = 100;  // percent, applied once the device is up
 
 // ALSA's library prints its own errors on stderr while SDL probes for a
 // device; the one line the game says about a missing device is enough.
@@ -193,6 +194,7 @@ void SettleAudio(bool wait) {
   opener = nullptr;
   audio = openerOk ? Audio::Ready : Audio::Failed;
   if (audio == Audio::Ready) channelCount = mix->AllocateChannels(0);
+  if (audio == Audio::Ready) SetAudioVolume(audioVolume);
   if (audio == Audio::Failed) Say("no audio device: playing without sound");
   for (Sound& s : sounds) {
     if (!s.used || !s.pending) continue;
@@ -221,6 +223,13 @@ void PauseAudio(bool pause) {
 }
 
 bool AudioPaused() { return audioPaused; }
+
+void SetAudioVolume(int percent) {
+  audioVolume = percent;
+  if (audio != Audio::Ready) return;
+  mix->MasterVolume(MIX_MAX_VOLUME * percent / 100);
+  mix->VolumeMusic(MIX_MAX_VOLUME * percent / 100);
+}
 
 void CloseAudio() {
   SettleAudio(true);

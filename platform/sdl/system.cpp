@@ -198,6 +198,8 @@ void HandleEvent(const SDL_Event& e) {
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
     if (paused && e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowPaused();
+  } else if (!inactive && VolumeKey(e)) {
+    // The platform's own: the game does not see it.
   } else if (IsPauseKey(e) && !inactive) {
     SetPaused(!paused);
   } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0)) {
@@ -333,6 +335,7 @@ bool OpenPlatform() {
   }
   MeasureRefresh();
   ResetDrawState();
+  LoadVolume();
   OpenFont();
   OpenAudio();
   SDL_StartTextInput();

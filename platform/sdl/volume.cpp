@@ -1,0 +1,101 @@
+// The master volume: - and = step it by 10 %, M mutes and unmutes. The
+// platform shows the level for a moment over the window and keeps it in the
+// settings file.
+#include <chrono>
+#include <string>
+
+#include "files.h"
+#include "sdl_internal.h"
+#include "settings.h"
+
+namespace sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto kShownFor = std::chrono::milliseconds(1200);
+
+Settings settings;
+std::string path;
+SteadyClock::time_point shownUntil{};
+bool shown = false;  // drawn in the last frame: one more redraw clears it
+
+void Apply() { SetAudioVolume(settings.muted ? 0 : settings.volume); }
+
+void Changed() {
+  Apply();
+  shownUntil = SteadyClock::now() + kShownFor;
+  std::string why;
+  if (!path.empty() && !SaveSettings(path, settings, why)) Say("cannot keep the volume: " + why);
+}
+
+}  // namespace
+
+void LoadVolume() {
+  path = SettingsPath();
+  std::string why;
+  if (!path.empty()) settings = LoadSettings(path, why);
+  if (!why.empty()) Say(why);
+  Apply();
+}
+
+bool VolumeKey(const SDL_Event& e) {
+  if (e.type == SDL_TEXTINPUT) {
+    const std::string t = e.text.text;
+    return t == "-" || t == "=" || t == "m" || t == "M";  // the keys' characters, not the game's
+  }
+  if (e.type != SDL_KEYDOWN) return false;
+  switch (e.key.keysym.scancode) {
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS:
+      settings.volume = settings.volume >= 10 ? settings.volume - 10 : 0;
+      settings.muted = false;
+      break;
+    case SDL_SCANCODE_EQUALS:
+    case SDL_SCANCODE_KP_PLUS:
+      settings.volume = settings.volume <= 90 ? settings.volume + 10 : 100;
+      settings.muted = false;
+      break;
+    case SDL_SCANCODE_M:
+      if (e.key.repeat != 0) return true;
+      settings.muted = !settings.muted;
+      break;
+    default: return false;
+  }
+  Changed();
+  return true;
+}
+
+bool VolumeShown() {
+  const bool now = SteadyClock::now() < shownUntil;
+  const bool redraw = now || shown;
+  shown = now;
+  return redraw;
+}
+
+void DrawVolume() {
+  if (SteadyClock::now() >= shownUntil || video().renderer == nullptr) return;
+  SDL_Renderer* r = video().renderer;
+  // A bar of ten steps under the level's name, top centre of the window.
+  const int x = (video().width - 220) / 2, y = 12;
+  const SDL_Rect box{x, y, 220, 56};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 170);
+  SDL_RenderFillRect(r, &box);
+  const std::string label = settings.muted ? "Muted" : "Volume " + std::to_string(settings.volume) + "%";
+  const int saved = FontSize();
+  const bool bold = Bold();
+  SetFontSizeRaw(18);
+  SetBold(false);
+  AddText(x + (220 - TextWidth(label.c_str())) / 2, y + 6, label.c_str(), SDL_Color{255, 255, 255, 255}, true);
+  SetFontSizeRaw(saved);
+  SetBold(bold);
+  for (int i = 0; i < 10; ++i) {
+    const bool lit = !settings.muted && i < settings.volume / 10;
+    SDL_SetRenderDrawColor(r, lit ? 255 : 90, lit ? 214 : 90, lit ? 90 : 90, 255);
+    const SDL_Rect step{x + 12 + i * 20, y + 34, 16, 12};
+    SDL_RenderFillRect(r, &step);
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+}
+
+}  // namespace sdl
