@@ -175,6 +175,20 @@ bool AskYesNo(const char* text, const char* caption) {
             default: break;
           }
           break;
+        case SDL_CONTROLLERBUTTONDOWN:
+          switch (GamepadAnswer(e)) {
+            case 0: yesFocused = !yesFocused; break;
+            case 1: answer = yesFocused ? kYes : kNo; break;
+            case 2: answer = kNo; break;
+            default: break;
+          }
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED: {
+          PadAction ignored;
+          GamepadEvent(e, ignored);
+          break;
+        }
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT)
             pressed = Inside(l.yes, e.button.x, e.button.y) ? 1 : Inside(l.no, e.button.x, e.button.y) ? 2 : 0;

@@ -9,7 +9,8 @@ namespace sdl {
 namespace {
 
 bool down[256];     // held right now
-bool latched[256];  // went down since the frame began: a tap shorter than a frame still counts
+bool latched[256];
+bool padDown[256];  // held on a gamepad: the same doors as the keyboard  // went down since the frame began: a tap shorter than a frame still counts
 
 int chars[kTypedCharCapacity];
 int charHead = 0;  // index of the oldest
@@ -127,20 +128,29 @@ void InputEvent(const SDL_Event& e) {
 
 void InputNewFrame() { std::memset(latched, 0, sizeof latched); }
 
+void InputHold(int code, bool held) {
+  if (code < 0 || code >= kKeyStateSize) return;
+  if (held && !padDown[code]) latched[code] = true;
+  padDown[code] = held;
+}
+
+void InputType(int c) { PushChar(c); }
+
 void InputReleaseAll() {
   std::memset(down, 0, sizeof down);
+  std::memset(padDown, 0, sizeof padDown);
   std::memset(latched, 0, sizeof latched);
 }
 
 void InputCapture(std::bitset<256>& keys, std::vector<int>& typed) {
-  for (int i = 0; i < kKeyStateSize; ++i) keys[i] = down[i] || latched[i];
+  for (int i = 0; i < kKeyStateSize; ++i) keys[i] = down[i] || padDown[i] || latched[i];
   typed.clear();
   for (int i = 0; i < charCount; ++i) typed.push_back(chars[(charHead + i) % kTypedCharCapacity]);
 }
 
 void InputReplace(const std::bitset<256>& keys, const std::vector<int>& typed) {
   for (int i = 0; i < kKeyStateSize; ++i) {
-    down[i] = false;
+    down[i] = padDown[i] = false;
     latched[i] = keys[i];
   }
   charHead = 0;
@@ -153,12 +163,12 @@ void InputReplace(const std::bitset<256>& keys, const std::vector<int>& typed) {
 using namespace sdl;
 
 void ReadKeyboard(char* state) {
-  for (int i = 0; i < kKeyStateSize; ++i) state[i] = (down[i] || latched[i]) ? 1 : 0;
+  for (int i = 0; i < kKeyStateSize; ++i) state[i] = (down[i] || padDown[i] || latched[i]) ? 1 : 0;
 }
 
 bool IsKeyDown(int code) {
   if (code < 0 || code >= kKeyStateSize) return false;
-  return down[code] || latched[code];
+  return down[code] || padDown[code] || latched[code];
 }
 
 int PeekTypedChar() { return charCount == 0 ? 0 : chars[charHead]; }

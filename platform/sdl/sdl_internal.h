@@ -116,6 +116,21 @@ void InputEvent(const SDL_Event& event);
 void InputNewFrame();
 // Forgets every key (the window lost focus).
 void InputReleaseAll();
+// A gamepad holds or lets go of a key, and types a character.
+void InputHold(int code, bool held);
+void InputType(int c);
+
+// gamepad.cpp: pads picked up and dropped as they come and go. Their d-pad
+// and left stick hold the arrow keys, south types "a", west and the
+// shoulders type "q", start pauses.
+enum class PadAction { Nothing, TogglePause };
+void OpenGamepads();
+void CloseGamepads();
+// Feeds a pad event to the key state; true when it was a pad event.
+bool GamepadEvent(const SDL_Event& e, PadAction& action);
+// In the question: -1 none, 0 move the focus, 1 answer the focused button,
+// 2 answer No.
+int GamepadAnswer(const SDL_Event& e);
 // The platform key code for an SDL scancode, 0 when it has none.
 int KeyCodeFor(SDL_Scancode scancode);
 

@@ -198,6 +198,9 @@ void HandleEvent(const SDL_Event& e) {
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
     if (paused && e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowPaused();
+  } else if (PadAction action; GamepadEvent(e, action)) {
+    // Pads pick up and drop as they come and go, even while inactive.
+    if (action == PadAction::TogglePause && !inactive) SetPaused(!paused);
   } else if (!inactive && VolumeKey(e)) {
     // The platform's own: the game does not see it.
   } else if (IsPauseKey(e) && !inactive) {
@@ -336,6 +339,7 @@ bool OpenPlatform() {
   MeasureRefresh();
   ResetDrawState();
   LoadVolume();
+  OpenGamepads();
   OpenFont();
   OpenAudio();
   SDL_StartTextInput();
@@ -416,6 +420,7 @@ void ClosePlatform() {
   Recording().Finish();
   Playback().Finish(viewerStopped);
   SDL_StopTextInput();
+  CloseGamepads();
   ReleasePictures();
   CloseFont();
   CloseAudio();

@@ -77,8 +77,9 @@ TEST_F(Volume, KeysStepMuteAndKeepTheLevel) {
     e.key.keysym.scancode = code;
     SDL_PushEvent(&e);
   };
-  key(SDL_SCANCODE_EQUALS);  // up to 100 at most
+  for (int i = 0; i < 12; ++i) key(SDL_SCANCODE_EQUALS);  // up to 100, and no further
   PumpEvents();
+  EXPECT_NE(Slurp(path).find("volume=100\n"), std::string::npos) << Slurp(path);
   for (int i = 0; i < 3; ++i) key(SDL_SCANCODE_MINUS);
   PumpEvents();
   EXPECT_NE(Slurp(path).find("volume=70\n"), std::string::npos) << Slurp(path);

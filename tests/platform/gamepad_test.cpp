@@ -1,0 +1,126 @@
+// Gamepads, with SDL's virtual joystick standing in for a pad plugged in:
+// the d-pad and the stick hold the arrows, the buttons type, pads come and
+// go, and the question is answered by pad.
+#include "sdl_fixture.h"
+
+namespace {
+
+class Gamepad : public sdltest::Platform {
+ protected:
+  void SetUp() override {
+    // The offscreen window never has the focus; SDL holds pad input back
+    // from a window without it unless told otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    Platform::SetUp();
+  }
+  // Plugs a virtual pad in; PumpEvents picks it up.
+  int Plug() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    joysticks_.push_back(SDL_JoystickOpen(index));
+    PumpEvents();
+    return static_cast<int>(joysticks_.size()) - 1;
+  }
+  void Button(int pad, SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(joysticks_[pad], b, down ? 1 : 0);
+  }
+  void Axis(int pad, SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(joysticks_[pad], a, v); }
+  void Unplug(int pad) {
+    const int index = [&] {
+      for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(joysticks_[pad])) return i;
+      return -1;
+    }();
+    SDL_JoystickClose(joysticks_[pad]);
+    joysticks_[pad] = nullptr;
+    SDL_JoystickDetachVirtual(index);
+  }
+  void TearDown() override {
+    for (SDL_Joystick* j : joysticks_)
+      if (j != nullptr) SDL_JoystickClose(j);
+    while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
+    Platform::TearDown();
+  }
+  std::vector<SDL_Joystick*> joysticks_;
+};
+
+TEST_F(Gamepad, DpadStickAndButtonsFeedTheKeyboardsDoors) {
+  const int pad = Plug();
+  Button(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  PumpEvents();
+  EXPECT_TRUE(IsKeyDown(kKeyRight));
+  Button(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+  PumpEvents();
+  PumpEvents();
+  EXPECT_FALSE(IsKeyDown(kKeyRight));
+  const struct {
+    Sint16 x, y;
+    int held;  // the arrow held, 0 for none
+  } cases[] = {{-30000, 0, kKeyLeft}, {30000, 0, kKeyRight}, {0, -30000, kKeyUp},
+               {0, 30000, kKeyDown},  {9000, -9000, 0}};  // the last inside the dead zone
+  for (const auto& tc : cases) {
+    Axis(pad, SDL_CONTROLLER_AXIS_LEFTX, tc.x);
+    Axis(pad, SDL_CONTROLLER_AXIS_LEFTY, tc.y);
+    PumpEvents();
+    PumpEvents();  // past the latch of the frame before
+    for (int key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown})
+      EXPECT_EQ(IsKeyDown(key), key == tc.held) << tc.x << "," << tc.y << " key " << key;
+  }
+  ClearTypedChars();
+  Button(pad, SDL_CONTROLLER_BUTTON_A, true);
+  PumpEvents();
+  EXPECT_EQ(TakeTypedChar(), 'a');
+  Button(pad, SDL_CONTROLLER_BUTTON_X, true);
+  Button(pad, SDL_CONTROLLER_BUTTON_BACK, true);
+  PumpEvents();
+  EXPECT_EQ(TakeTypedChar(), 'q');
+  EXPECT_EQ(TakeTypedChar(), 0) << "Back does nothing in play";
+}
+
+TEST_F(Gamepad, PadsComeAndGoAndAllWork) {
+  const int first = Plug();
+  const int second = Plug();
+  Button(second, SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  PumpEvents();
+  EXPECT_TRUE(IsKeyDown(kKeyUp)) << "the second pad";
+  Unplug(second);
+  PumpEvents();
+  PumpEvents();
+  EXPECT_FALSE(IsKeyDown(kKeyUp)) << "an unplugged pad holds nothing";
+  Button(first, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  PumpEvents();
+  EXPECT_TRUE(IsKeyDown(kKeyDown)) << "the first pad still works";
+}
+
+TEST_F(Gamepad, TheQuestionAnswersByPad) {
+  const int pad = Plug();
+  const struct {
+    const char* name;
+    std::vector<SDL_GameControllerButton> presses;
+    bool yes;
+  } cases[] = {
+      {"south takes the default, Yes", {SDL_CONTROLLER_BUTTON_A}, true},
+      {"the d-pad moves to No", {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A}, false},
+      {"east is No", {SDL_CONTROLLER_BUTTON_B}, false},
+  };
+  for (const auto& tc : cases) {
+    // Each press goes down and up before the question looks.
+    for (SDL_GameControllerButton b : tc.presses) {
+      Button(pad, b, true);
+      SDL_JoystickUpdate();
+      SDL_PumpEvents();
+      Button(pad, b, false);
+      SDL_JoystickUpdate();
+      SDL_PumpEvents();
+    }
+    EXPECT_EQ(AskYesNo("?", "確認"), tc.yes) << tc.name;
+  }
+}
+
+}  // namespace
