@@ -40,11 +40,15 @@ bool viewerStopped = false;  // the replay's viewer ended it early
 bool paused = false;         // the player's pause: the loop holds, sound too
 
 volatile sig_atomic_t quitSignal = 0;
+volatile sig_atomic_t opened = 0;  // OpenPlatform has finished: the loop checks for signals
 
 // SIGTERM, SIGINT and SIGHUP end the game at the next frame (or at once from
 // the question), through the normal way out. A second one while that is under
 // way ends the process on the spot.
 void OnQuitSignal(int sig) {
+  // Still starting up: nothing is shown or saved yet, and a start-up that
+  // waits on the system (a display, a sound server) would not see the flag.
+  if (opened == 0) _exit(0);
   if (quitSignal != 0) {
     static const char kMessage[] = "kururira: ending at once\n";
     const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
@@ -343,6 +347,7 @@ bool OpenPlatform() {
   OpenFont();
   OpenAudio();
   SDL_StartTextInput();
+  opened = 1;
   return true;
 }
 
@@ -417,6 +422,7 @@ void PresentFrame() {
 
 void ClosePlatform() {
   Video& v = video();
+  opened = 0;
   Recording().Finish();
   Playback().Finish(viewerStopped);
   SDL_StopTextInput();

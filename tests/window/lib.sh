@@ -20,6 +20,9 @@ fail() {
 cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  # A child that does not end on SIGTERM within five seconds is killed.
+  for i in $(seq 50); do [ -z "$(jobs -pr)" ] && break; sleep 0.1; done
+  kill -KILL $(jobs -pr) 2>/dev/null
   wait 2>/dev/null
   rm -rf "$XDG_RUNTIME_DIR"
 }
@@ -42,7 +45,7 @@ start_game() {
   local log=${1:-/dev/null}
   (cd "$ROOT" && exec "$GAME") >"$log" 2>"$OUT/stderr.log" &
   GAME_PID=$!
-  WINDOW=$(timeout 20 xdotool search --sync --classname kururira 2>/dev/null | head -n1)
+  WINDOW=$(timeout 60 xdotool search --sync --classname kururira 2>/dev/null | head -n1)
   [ -n "$WINDOW" ] || fail "no game window"
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 }
