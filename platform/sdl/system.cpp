@@ -299,7 +299,6 @@ bool OpenPlatform() {
   if (video().window != nullptr) return true;
   CatchQuitSignals();
   if (!TakeInstanceLock()) return false;
-  FindFont();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
   // SDL's own software renderer: a few hundred small blits per changed frame
   // cost it about a millisecond, it needs no GPU, and it does not pull in a
@@ -326,6 +325,10 @@ bool OpenPlatform() {
     return false;
   }
   CatchDisplayLoss();
+  // Only now: SDL_Init may fork (D-Bus starting a session bus), and a fork
+  // while another thread holds the allocator's lock leaves the child stuck
+  // and the game waiting on it for ever.
+  FindFont();
   Video& v = video();
   v.closed = false;
   inactive = false;

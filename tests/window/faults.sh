@@ -26,8 +26,17 @@ launch() {
   eval "PID_$name=$!"
 }
 
-# window_of PID: the game's window, waiting up to 20 s for it.
-window_of() { timeout 20 xdotool search --sync --pid "$1" --classname kururira 2>/dev/null | head -n1; }
+# window_of PID: the game's window, waiting up to 60 s for it (five sanitizer
+# builds starting at once on two cores are slow). When there is none, where
+# the game stands goes to stderr, for whoever reads the failure.
+window_of() {
+  local w
+  w=$(timeout 60 xdotool search --sync --pid "$1" --classname kururira 2>/dev/null | head -n1)
+  if [ -z "$w" ] && kill -0 "$1" 2>/dev/null; then
+    gdb -p "$1" -batch -ex "thread apply all bt 10" 2>/dev/null | grep -E '^(Thread|#)' >&2
+  fi
+  echo "$w"
+}
 
 # ends_within SECONDS PID: the status, or 124 after killing a game that hung.
 ends_within() {
