@@ -357,9 +357,9 @@ bool Player::NextFrame() {
 }
 
 int Player::Clock(int fallback) {
-  if (clock_ < frame_.clock.size()) return lastClock_ = frame_.clock[clock_++];
+  if (clock_ < frame_.clock.size()) return frame_.clock[clock_++];
   OutOfStep("the game read the clock more often than recorded");
-  return frameNumber_ == 0 && clock_ == 0 ? fallback : lastClock_;
+  return fallback;
 }
 
 unsigned Player::Seed(unsigned fallback) {

@@ -130,7 +130,6 @@ class Player {
   bool active_ = false;
   long long frameNumber_ = 0;
   size_t clock_ = 0, seed_ = 0, draw_ = 0, answer_ = 0;
-  int lastClock_ = 0;
   int checked_ = 0;
   bool ended_ = false;  // the recording's end was reached
   std::string problem_;

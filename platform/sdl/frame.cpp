@@ -37,7 +37,8 @@ void FrameBegin() { composing.clear(); }
 void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
 
 bool FrameDraw() {
-  const bool changed = stale || composing != shown || VolumeShown();
+  const bool overlay = VolumeShown();  // asked every frame: it notes when the overlay goes
+  const bool changed = stale || composing != shown || overlay;
   if (changed) Render(composing);
   if (changed) DrawVolume();
   stale = false;

@@ -4,21 +4,16 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "platform/sdl/settings.h"
 #include "sdl_fixture.h"
+#include "tests/fixtures/text_file.h"
 
 namespace {
 
 std::string Dir() { return std::string(::testing::TempDir()) + "/settings-test"; }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using fixture::Slurp;
 
 TEST(Settings, RoundTripReplacesTheFileWhole) {
   const std::string path = Dir() + "/a/settings";

@@ -5,13 +5,13 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/game.h"
 #include "platform/journal/journal.h"
 #include "platform/scripted/scripted_platform.h"
 #include "presentation/presentation.h"
+#include "tests/fixtures/text_file.h"
 
 namespace {
 
@@ -37,12 +37,7 @@ std::string Write(const std::string& name, const std::string& text) {
   return path;
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using fixture::Slurp;
 
 TEST(Replay, GoldenGamesFollowTheRules) {
   for (const char* name : {"chain", "topout-yes-no", "long"}) {
