@@ -51,9 +51,11 @@ std::string replayPath;  // the replay being shown, for the closing message
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--help] [--version] [--record FILE | --replay FILE]\n"
+               "Usage: %s [--help] [--version] [--scale N|auto] [--record FILE | --replay FILE]\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n"
+               "  --scale N      show the picture N times its size (1 to 8); auto fits it to the\n"
+               "                 screen (the default). Kept for later runs\n"
                "  --record FILE  record the game into FILE, to be shown again with --replay\n"
                "  --replay FILE  show a recorded game again, at its own pace (Backspace ends it)\n"
                "\n"
@@ -63,6 +65,7 @@ void Usage(FILE* out) {
                "  q            pull the stack up to the next row\n"
                "  p, Escape    pause and resume\n"
                "  -, =, m      volume down, up, mute\n"
+               "  F11, Alt+Enter   fullscreen and back\n"
                "  Backspace    quit\n"
                "  Y / N, Enter, Escape (No)   answer the play-again question\n"
                "\n"
@@ -99,6 +102,17 @@ int PrepareLaunch(int argc, char** argv) {
     if (arg == "--version") {
       std::printf("%s %s\n", kProgramName, KURURIRA_VERSION);
       return 0;
+    }
+    if (arg == "--scale") {
+      const std::string value = i + 1 < argc ? argv[++i] : "";
+      const int scale = value == "auto" ? 0 : value.size() == 1 && value[0] >= '1' && value[0] <= '8' ? value[0] - '0' : -1;
+      if (scale >= 0) {
+        SetWindowScale(scale);
+        continue;
+      }
+      std::fprintf(stderr, "%s: --scale takes a whole number from 1 to 8, or auto\n", kProgramName);
+      Usage(stderr);
+      return 2;
     }
     if ((arg == "--record" || arg == "--replay") && i + 1 < argc && argv[i + 1][0] != '\0') {
       (arg == "--record" ? record : replay) = FromHere(argv[++i]);

@@ -21,6 +21,11 @@ constexpr const char kProgramName[] = "kururira";
 // Before OpenPlatform: the window title, UTF-8.
 void SetWindowTitle(const char* title);
 
+// Before OpenPlatform: the window's scale, 1 to 8 times the drawing area, or
+// 0 for the largest whole number that fits the screen (shrunk to fit where
+// even 1 does not). Kept for later runs, as is fullscreen (F11, Alt+Enter).
+void SetWindowScale(int scale);
+
 // Creates the window and the graphics, sound and input devices. false, after
 // one line on stderr saying why, when there is no display, when the platform
 // cannot start, or when another copy of the program is already running. No

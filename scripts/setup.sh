@@ -8,7 +8,7 @@ packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2
 libfontconfig-dev libx11-dev fonts-ipafont-gothic"
 case "${1:-}" in
   test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
-    desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev" ;;
+    desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox" ;;
   tools) packages="$packages vorbis-tools" ;;
 esac
 missing=""

@@ -95,6 +95,8 @@ using script::state;
 
 void SetWindowTitle(const char* title) { state().title = title; }
 
+void SetWindowScale(int) {}  // no window to scale
+
 bool OpenPlatform() {
   state().initCalled = true;
   return state().initResult;

@@ -95,16 +95,13 @@ void ShowPaused() {
   AddText(well.x + (well.w - w) / 2, (v.height - kPauseFontSize) / 2, "PAUSE", SDL_Color{255, 255, 255, 255}, true);
   SetFontSizeRaw(savedSize);
   SetBold(savedBold);
-  SDL_RenderPresent(v.renderer);
-  FrameInvalidate();  // the next frame draws the game again in full
+  ShowPicture();
+  FrameRepaint();  // the next frame draws the game again in full
 }
 
 namespace {
 
-bool Inside(const SDL_Rect& r, int x, int y) {
-  const SDL_Point p{x, y};
-  return SDL_PointInRect(&p, &r) == SDL_TRUE;
-}
+bool Inside(const SDL_Rect& r, const SDL_Point& p) { return SDL_PointInRect(&p, &r) == SDL_TRUE; }
 
 }  // namespace
 }  // namespace sdl
@@ -128,7 +125,7 @@ bool AskYesNo(const char* text, const char* caption) {
     // Shown for a moment with the recorded answer, then taken.
     const bool yes = Playback().Answer();
     Draw(l, text, caption, yes);
-    SDL_RenderPresent(v.renderer);
+    ShowPicture();
     for (int i = 0; i < 40 && !QuitRequested(); ++i) {
       SDL_Event e;
       while (SDL_PollEvent(&e))
@@ -136,7 +133,7 @@ bool AskYesNo(const char* text, const char* caption) {
           v.closed = true;
       SDL_Delay(20);
     }
-    FrameInvalidate();
+    FrameRepaint();
     SetFontSizeRaw(savedSize);
     SetBold(savedBold);
     return yes;
@@ -153,6 +150,7 @@ bool AskYesNo(const char* text, const char* caption) {
     if (QuitRequested()) answer = kNo;  // a quit signal
     while (answer == kNone && SDL_PollEvent(&e)) {
       dirty = true;
+      if (ScreenEvent(e)) continue;  // fullscreen toggled: redrawn in its new place
       switch (e.type) {
         case SDL_QUIT: v.closed = true; answer = kNo; break;
         case SDL_WINDOWEVENT:
@@ -190,13 +188,16 @@ bool AskYesNo(const char* text, const char* caption) {
           break;
         }
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT)
-            pressed = Inside(l.yes, e.button.x, e.button.y) ? 1 : Inside(l.no, e.button.x, e.button.y) ? 2 : 0;
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            const SDL_Point at = ToPicture(e.button.x, e.button.y);
+            pressed = Inside(l.yes, at) ? 1 : Inside(l.no, at) ? 2 : 0;
+          }
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT) {
-            if (pressed == 1 && Inside(l.yes, e.button.x, e.button.y)) answer = kYes;
-            if (pressed == 2 && Inside(l.no, e.button.x, e.button.y)) answer = kNo;
+            const SDL_Point at = ToPicture(e.button.x, e.button.y);
+            if (pressed == 1 && Inside(l.yes, at)) answer = kYes;
+            if (pressed == 2 && Inside(l.no, at)) answer = kNo;
             pressed = 0;
           }
           break;
@@ -208,13 +209,13 @@ bool AskYesNo(const char* text, const char* caption) {
       // The question's own text goes straight to the window, outside the
       // game's frame, which stays as it was for the game to go on with.
       Draw(l, text, caption, yesFocused);
-      SDL_RenderPresent(v.renderer);
+      ShowPicture();
       PaceFrame();
       dirty = false;
     }
   }
 
-  FrameInvalidate();
+  FrameRepaint();
   SDL_SetRenderDrawBlendMode(v.renderer, SDL_BLENDMODE_NONE);
   SetFontSizeRaw(savedSize);
   SetBold(savedBold);

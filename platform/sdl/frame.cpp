@@ -11,7 +11,8 @@ namespace {
 
 std::vector<DrawCommand> composing;  // since the last BeginFrame
 std::vector<DrawCommand> shown;      // on the window now
-bool stale = true;                   // the window must be redrawn regardless
+bool stale = true;    // textures were released: `shown` may name them
+bool repaint = true;  // the window must be redrawn regardless
 
 void Render(const std::vector<DrawCommand>& list) {
   SDL_Renderer* r = video().renderer;
@@ -38,10 +39,11 @@ void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
 
 bool FrameDraw() {
   const bool overlay = VolumeShown();  // asked every frame: it notes when the overlay goes
-  const bool changed = stale || composing != shown || overlay;
+  const bool changed = stale || repaint || composing != shown || overlay;
   if (changed) Render(composing);
   if (changed) DrawVolume();
   stale = false;
+  repaint = false;
   shown.swap(composing);
   composing.clear();
   return changed;
@@ -56,10 +58,13 @@ void FrameInvalidate() {
   stale = true;
 }
 
+void FrameRepaint() { repaint = true; }
+
 void FrameForget() {
   composing.clear();
   shown.clear();
   stale = true;
+  repaint = true;
 }
 
 bool ReadComposedFrame(std::vector<Uint32>& pixels) {
@@ -72,7 +77,7 @@ bool ReadComposedFrame(std::vector<Uint32>& pixels) {
   pixels.assign(static_cast<size_t>(v.width) * v.height, 0);
   const bool ok = SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        v.width * 4) == 0;
-  SDL_SetRenderTarget(v.renderer, nullptr);
+  SDL_SetRenderTarget(v.renderer, PictureTarget());
   SDL_DestroyTexture(target);
   return ok;
 }

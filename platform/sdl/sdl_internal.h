@@ -58,12 +58,43 @@ bool FrameDraw();
 // Draws the frame on show to the current render target (the question draws
 // over it).
 void RenderShownFrame();
-// The window must be redrawn at the next show (exposed, textures released).
+// Textures were released: the frame on show may name them, and the window
+// must be redrawn at the next show.
 void FrameInvalidate();
+// The window must be redrawn at the next show (exposed, resized, drawn over).
+void FrameRepaint();
 void FrameForget();  // shutdown: drop both lists
 // Renders the frame being composed offscreen and reads it back, ARGB8888,
 // width x height. For tests of the drawing.
 bool ReadComposedFrame(std::vector<Uint32>& pixels);
+
+// scaling.cpp: how the picture (video().width x height) reaches the window.
+// At scale 1 it is drawn straight into the window; otherwise into a canvas of
+// its own size, shown at a whole-number scale with nearest sampling, or
+// shrunk to fit with smooth sampling where scale 1 does not fit. Fullscreen
+// centres it, with black bars around.
+//
+// Where a picture of pw x ph lands in an area of aw x ah, centred: the
+// largest whole multiple that fits, else the largest size of the same shape.
+SDL_Rect FitInside(int pw, int ph, int aw, int ah);
+// The window size for the picture: the chosen scale, or the largest that
+// fits comfortably in the usable area of the display.
+SDL_Point WindowSizeFor(int pw, int ph);
+// After the window, the picture size or the window's size changed: where the
+// picture goes, and the render target it is drawn into.
+void ScreenSetUp();
+SDL_Texture* PictureTarget();  // the canvas, or nullptr: the window itself
+// Shows what was drawn since the last show.
+void ShowPicture();
+// F11 or Alt+Enter toggles fullscreen (true: the event was that key);
+// a change of the window's size sets the screen up again (false).
+bool ScreenEvent(const SDL_Event& e);
+// A point in the window, in picture pixels.
+SDL_Point ToPicture(int x, int y);
+void CloseScreen();
+// Once the settings are read: a scale given to SetWindowScale becomes the
+// player's choice, kept for later runs.
+void TakeRequestedScale();
 
 // graphics.cpp
 void ResetDrawState();
@@ -104,7 +135,7 @@ void SetAudioVolume(int percent);
 
 // volume.cpp: the master volume, stepped with - and =, muted with M, shown
 // briefly over the window and kept in the settings file.
-void LoadVolume();
+void ApplyVolume();  // the level in the settings, to the sound
 bool VolumeKey(const SDL_Event& e);  // true when it was a volume key
 bool VolumeShown();                  // the overlay is up (or just went)
 void DrawVolume();                   // draws it over the frame

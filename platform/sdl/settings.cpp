@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "files.h"
 #include "platform/platform.h"
 
 namespace sdl {
@@ -78,6 +79,12 @@ Settings LoadSettings(const std::string& path, std::string& why) {
     } else if (ok && name == "muted") {
       ok = ParseInt(value, 0, 1, v);
       read.muted = v == 1;
+    } else if (ok && name == "scale") {
+      ok = ParseInt(value, 0, kMaxScale, v);
+      read.scale = v;
+    } else if (ok && name == "fullscreen") {
+      ok = ParseInt(value, 0, 1, v);
+      read.fullscreen = v == 1;
     } else {
       ok = false;
     }
@@ -103,7 +110,8 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
   const std::string temp = path + ".new";
   {
     std::ofstream out(temp, std::ios::trunc);
-    out << "# " << kProgramName << " settings\nvolume=" << s.volume << "\nmuted=" << (s.muted ? 1 : 0) << "\n";
+    out << "# " << kProgramName << " settings\nvolume=" << s.volume << "\nmuted=" << (s.muted ? 1 : 0)
+        << "\nscale=" << s.scale << "\nfullscreen=" << (s.fullscreen ? 1 : 0) << "\n";
     out.flush();
     if (!out) {
       why = temp + ": " + std::strerror(errno);
@@ -117,6 +125,27 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
     return false;
   }
   return true;
+}
+
+namespace {
+
+Settings current;
+std::string currentPath;
+
+}  // namespace
+
+Settings& PlayerSettings() { return current; }
+
+void LoadPlayerSettings() {
+  currentPath = SettingsPath();
+  std::string why;
+  if (!currentPath.empty()) current = LoadSettings(currentPath, why);
+  if (!why.empty()) Say(why);
+}
+
+void KeepPlayerSettings(const char* what) {
+  std::string why;
+  if (!currentPath.empty() && !SaveSettings(currentPath, current, why)) Say(std::string("cannot keep ") + what + ": " + why);
 }
 
 }  // namespace sdl

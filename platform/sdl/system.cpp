@@ -20,6 +20,7 @@
 #include "files.h"
 #include "pacing.h"
 #include "sdl_internal.h"
+#include "settings.h"
 
 namespace sdl {
 namespace {
@@ -168,8 +169,7 @@ void MeasureRefresh() {
 void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: video().closed = true; break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: FrameInvalidate(); break;
+    case SDL_WINDOWEVENT_EXPOSED: FrameRepaint(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
       inactive = true;
@@ -200,8 +200,12 @@ void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
     video().closed = true;
   } else if (e.type == SDL_WINDOWEVENT) {
+    ScreenEvent(e);
     HandleWindowEvent(e.window);
-    if (paused && e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowPaused();
+    if (paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      ShowPaused();
+  } else if (!inactive && ScreenEvent(e)) {
+    if (paused) ShowPaused();  // in its new place
   } else if (PadAction action; GamepadEvent(e, action)) {
     // Pads pick up and drop as they come and go, even while inactive.
     if (action == PadAction::TogglePause && !inactive) SetPaused(!paused);
@@ -333,8 +337,12 @@ bool OpenPlatform() {
   v.closed = false;
   inactive = false;
   paused = false;
-  v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, v.width, v.height,
-                              SDL_WINDOW_SHOWN);
+  LoadPlayerSettings();
+  TakeRequestedScale();
+  const SDL_Point size = WindowSizeFor(v.width, v.height);
+  const Uint32 fullscreen = PlayerSettings().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                              SDL_WINDOW_SHOWN | fullscreen);
   if (v.window == nullptr)
     Say(std::string("cannot open the window: ") + SDL_GetError());
   else if ((v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE)) == nullptr)
@@ -343,9 +351,10 @@ bool OpenPlatform() {
     ClosePlatform();
     return false;
   }
+  ScreenSetUp();
   MeasureRefresh();
   ResetDrawState();
-  LoadVolume();
+  ApplyVolume();
   OpenGamepads();
   OpenFont();
   OpenAudio();
@@ -359,12 +368,14 @@ void SetWindowSize(int width, int height) {
   if (v.window == nullptr || width <= 0 || height <= 0) return;
   v.width = width;
   v.height = height;
-  SDL_SetWindowSize(v.window, width, height);
+  // In fullscreen this is the size it goes back to.
+  const SDL_Point size = WindowSizeFor(width, height);
+  SDL_SetWindowSize(v.window, size.x, size.y);
   SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_SetWindowResizable(v.window, SDL_FALSE);
+  ScreenSetUp();
   ResetDrawState();
   MeasureRefresh();
-  FrameInvalidate();
 }
 
 void ShowMousePointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -419,7 +430,7 @@ void PresentFrame() {
   const auto showAt = pacer.ShowAt();
   if (SteadyClock::now() < showAt) std::this_thread::sleep_until(showAt);
   const auto showing = SteadyClock::now();
-  if (changed) SDL_RenderPresent(video().renderer);
+  if (changed) ShowPicture();
   pacer.FrameShown(showing, SteadyClock::now());
 }
 
@@ -434,6 +445,7 @@ void ClosePlatform() {
   CloseFont();
   CloseAudio();
   FrameForget();
+  CloseScreen();
   if (v.renderer != nullptr) SDL_DestroyRenderer(v.renderer);
   if (v.window != nullptr) SDL_DestroyWindow(v.window);
   v.renderer = nullptr;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string>
 
-#include "files.h"
 #include "sdl_internal.h"
 #include "settings.h"
 
@@ -14,29 +13,23 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kShownFor = std::chrono::milliseconds(1200);
 
-Settings settings;
-std::string path;
 SteadyClock::time_point shownUntil{};
 bool shown = false;  // drawn in the last frame: one more redraw clears it
 
-void Apply() { SetAudioVolume(settings.muted ? 0 : settings.volume); }
+void Apply() {
+  const Settings& settings = PlayerSettings();
+  SetAudioVolume(settings.muted ? 0 : settings.volume);
+}
 
 void Changed() {
   Apply();
   shownUntil = SteadyClock::now() + kShownFor;
-  std::string why;
-  if (!path.empty() && !SaveSettings(path, settings, why)) Say("cannot keep the volume: " + why);
+  KeepPlayerSettings("the volume");
 }
 
 }  // namespace
 
-void LoadVolume() {
-  path = SettingsPath();
-  std::string why;
-  if (!path.empty()) settings = LoadSettings(path, why);
-  if (!why.empty()) Say(why);
-  Apply();
-}
+void ApplyVolume() { Apply(); }
 
 bool VolumeKey(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
@@ -44,6 +37,7 @@ bool VolumeKey(const SDL_Event& e) {
     return t == "-" || t == "=" || t == "m" || t == "M";  // the keys' characters, not the game's
   }
   if (e.type != SDL_KEYDOWN) return false;
+  Settings& settings = PlayerSettings();
   switch (e.key.keysym.scancode) {
     case SDL_SCANCODE_MINUS:
     case SDL_SCANCODE_KP_MINUS:
@@ -75,6 +69,7 @@ bool VolumeShown() {
 void DrawVolume() {
   if (SteadyClock::now() >= shownUntil || video().renderer == nullptr) return;
   SDL_Renderer* r = video().renderer;
+  const Settings& settings = PlayerSettings();
   // A bar of ten steps under the level's name, top centre of the window.
   const int x = (video().width - 220) / 2, y = 12;
   const SDL_Rect box{x, y, 220, 56};

@@ -5,11 +5,14 @@ GAME=$1
 OUT=$2
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$OUT"
-export XDG_RUNTIME_DIR
+export XDG_RUNTIME_DIR XDG_CONFIG_HOME
 XDG_RUNTIME_DIR=$(mktemp -d)
+# The player's own settings (a scale, fullscreen) stay out of the tests.
+XDG_CONFIG_HOME=$(mktemp -d)
 export LC_ALL=C.UTF-8
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 XVFB_PID=""
+WM_PID=""
 GAME_PID=""
 
 fail() {
@@ -19,20 +22,22 @@ fail() {
 
 cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   # A child that does not end on SIGTERM within five seconds is killed.
   for i in $(seq 50); do [ -z "$(jobs -pr)" ] && break; sleep 0.1; done
   kill -KILL $(jobs -pr) 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$XDG_RUNTIME_DIR"
+  rm -rf "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 }
 trap cleanup EXIT
 
+# start_xvfb [WIDTHxHEIGHT]
 start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
   XVFB_PID=$!
   local n
   read -r n <"$fifo" || fail "Xvfb did not start"
@@ -40,10 +45,22 @@ start_xvfb() {
   export DISPLAY=":$n"
 }
 
-# start_game [LOGFILE]: runs the game from the repository root (its dat/).
+# A window manager, for what only one can do (fullscreen, the usable area).
+start_wm() {
+  openbox --sm-disable --config-file /dev/null >/dev/null 2>"$OUT/wm.log" &
+  WM_PID=$!
+  for i in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
+}
+
+# start_game [LOGFILE [OPTION...]]: runs the game from the repository root (its dat/).
 start_game() {
   local log=${1:-/dev/null}
-  (cd "$ROOT" && exec "$GAME") >"$log" 2>"$OUT/stderr.log" &
+  [ $# -gt 0 ] && shift
+  (cd "$ROOT" && exec "$GAME" "$@") >"$log" 2>"$OUT/stderr.log" &
   GAME_PID=$!
   WINDOW=$(timeout 60 xdotool search --sync --classname kururira 2>/dev/null | head -n1)
   [ -n "$WINDOW" ] || fail "no game window"
@@ -52,8 +69,10 @@ start_game() {
 
 # A key held for 80 ms, so a frame surely samples it.
 press() {
-  # The key may end the game: then its release finds no window.
-  xdotool keydown --window "$WINDOW" "$1" && sleep 0.08 && { xdotool keyup --window "$WINDOW" "$1" 2>/dev/null || true; }
+  # The key may end the game: then its release finds no window, and goes to
+  # the server alone, else the next game starts with the key held.
+  xdotool keydown --window "$WINDOW" "$1" && sleep 0.08 &&
+    { xdotool keyup --window "$WINDOW" "$1" 2>/dev/null || xdotool keyup "$1" 2>/dev/null || true; }
   sleep 0.05
 }
 

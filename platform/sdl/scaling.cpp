@@ -1,0 +1,165 @@
+// How the game's fixed-size picture reaches a window of any size: a large
+// screen gets a whole-number scale (the pixel art stays sharp), a screen too
+// small for it gets the picture shrunk smoothly, fullscreen gets black bars.
+#include <algorithm>
+
+#include "files.h"
+#include "platform/platform.h"
+#include "sdl_internal.h"
+#include "settings.h"
+
+namespace sdl {
+namespace {
+
+// The usable area counts panels but not the window's own title bar and frame.
+constexpr int kDecorations = 40;
+
+int requestedScale = -1;  // from the command line; -1: as the settings say
+
+SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
+SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
+
+void DropCanvas() {
+  if (canvas == nullptr) return;
+  SDL_SetRenderTarget(video().renderer, nullptr);
+  SDL_DestroyTexture(canvas);
+  canvas = nullptr;
+}
+
+bool Fullscreen() {
+  return video().window != nullptr && (SDL_GetWindowFlags(video().window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void ToggleFullscreen() {
+  Settings& settings = PlayerSettings();
+  settings.fullscreen = !Fullscreen();
+  if (SDL_SetWindowFullscreen(video().window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Say(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+    settings.fullscreen = Fullscreen();
+  }
+  KeepPlayerSettings("the fullscreen choice");
+  ScreenSetUp();  // some drivers resize at once, without an event
+}
+
+}  // namespace
+
+SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
+  if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
+  int w = pw, h = ph;
+  const int whole = std::min(aw / pw, ah / ph);
+  if (whole >= 1) {
+    w = pw * whole;
+    h = ph * whole;
+  } else if (aw > 0 && ah > 0) {
+    // The side that runs short sets the size; the other keeps the shape.
+    if (static_cast<long long>(aw) * ph <= static_cast<long long>(ah) * pw) {
+      w = aw;
+      h = std::max(1, static_cast<int>(static_cast<long long>(aw) * ph / pw));
+    } else {
+      h = ah;
+      w = std::max(1, static_cast<int>(static_cast<long long>(ah) * pw / ph));
+    }
+  }
+  return SDL_Rect{(aw - w) / 2, (ah - h) / 2, w, h};
+}
+
+SDL_Point WindowSizeFor(int pw, int ph) {
+  const int scale = PlayerSettings().scale;
+  if (scale > 0) return SDL_Point{pw * scale, ph * scale};
+  const int display = video().window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(video().window)) : 0;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return SDL_Point{pw, ph};
+  const SDL_Rect fit = FitInside(pw, ph, usable.w, usable.h - kDecorations);
+  return SDL_Point{fit.w, fit.h};
+}
+
+void ScreenSetUp() {
+  Video& v = video();
+  if (v.renderer == nullptr) return;
+  int w = v.width, h = v.height;
+  SDL_SetRenderTarget(v.renderer, nullptr);  // else the size asked is the canvas's
+  if (SDL_GetRendererOutputSize(v.renderer, &w, &h) != 0) {
+    w = v.width;
+    h = v.height;
+  }
+  placed = FitInside(v.width, v.height, w, h);
+  FrameRepaint();
+  if (w == v.width && h == v.height) {
+    DropCanvas();  // scale 1: no copy at all
+    return;
+  }
+  int cw = 0, ch = 0;
+  if (canvas != nullptr && (SDL_QueryTexture(canvas, nullptr, nullptr, &cw, &ch) != 0 || cw != v.width || ch != v.height))
+    DropCanvas();
+  if (canvas == nullptr) {
+    canvas = SDL_CreateTexture(v.renderer, SDL_GetWindowPixelFormat(v.window), SDL_TEXTUREACCESS_TARGET, v.width,
+                               v.height);
+    if (canvas == nullptr) {
+      // Drawn unscaled in the window's corner: smaller, never wrong.
+      Say(std::string("cannot scale the picture: ") + SDL_GetError());
+      placed = SDL_Rect{0, 0, v.width, v.height};
+      return;
+    }
+  }
+  SDL_SetTextureScaleMode(canvas, placed.w < v.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+  SDL_SetRenderTarget(v.renderer, canvas);
+}
+
+SDL_Texture* PictureTarget() { return canvas; }
+
+void ShowPicture() {
+  SDL_Renderer* r = video().renderer;
+  if (r == nullptr) return;
+  if (canvas != nullptr) {
+    SDL_SetRenderTarget(r, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    if (placed.x > 0 || placed.y > 0 || placed.w < w || placed.h < h) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+    }
+    SDL_RenderCopy(r, canvas, nullptr, &placed);
+  }
+  SDL_RenderPresent(r);
+  if (canvas != nullptr) SDL_SetRenderTarget(r, canvas);
+}
+
+bool ScreenEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    ScreenSetUp();
+    return false;
+  }
+  if (e.type != SDL_KEYDOWN || video().window == nullptr) return false;
+  const SDL_Keycode key = e.key.keysym.sym;
+  const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+  if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return false;
+  if (e.key.repeat == 0) ToggleFullscreen();
+  return true;
+}
+
+SDL_Point ToPicture(int x, int y) {
+  const Video& v = video();
+  if (canvas == nullptr || placed.w <= 0 || placed.h <= 0) return SDL_Point{x, y};
+  // Floor division: a point left of or above the picture stays outside it.
+  auto map = [](int at, int from, int size, int to) {
+    const long long d = static_cast<long long>(at - from) * to;
+    return static_cast<int>(d >= 0 ? d / size : (d - size + 1) / size);
+  };
+  return SDL_Point{map(x, placed.x, placed.w, v.width), map(y, placed.y, placed.h, v.height)};
+}
+
+void CloseScreen() {
+  DropCanvas();
+  placed = SDL_Rect{0, 0, video().width, video().height};
+}
+
+void TakeRequestedScale() {
+  if (requestedScale < 0 || requestedScale == PlayerSettings().scale) return;
+  PlayerSettings().scale = requestedScale;
+  KeepPlayerSettings("the window scale");
+}
+
+}  // namespace sdl
+
+void SetWindowScale(int scale) { sdl::requestedScale = scale >= 0 && scale <= sdl::kMaxScale ? scale : -1; }

@@ -1,0 +1,120 @@
+#!/bin/bash
+# The window on a 1920 x 1080 screen: scale 1 fits it (1080 is not two
+# pictures high), --scale 2 doubles every pixel, F11 and Alt+Enter toggle a
+# centred fullscreen with black bars, the mouse answers the question at
+# scale 2, and the choices are kept. Then a 640 x 480 screen, where the
+# window shrinks to fit.
+. "$(dirname "$0")/lib.sh" "$1" "$2"
+LOG="$OUT/scale.trace"
+SETTINGS="$XDG_CONFIG_HOME/kururira/settings"
+
+# geometry: "X Y W H" of the game's window on the screen.
+geometry() {
+  xwininfo -id "$WINDOW" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# expect_size W H: the window reaches that size within five seconds.
+expect_size() {
+  local g
+  for i in $(seq 50); do
+    g=$(geometry)
+    [ "$(echo "$g" | cut -d' ' -f3-4)" = "$1 $2" ] && return 0
+    sleep 0.1
+  done
+  fail "window is $g, not $1 x $2"
+}
+
+# setting NAME VALUE: the settings file says so.
+setting() { grep -qx "$1=$2" "$SETTINGS" || fail "settings do not say $1=$2: $(tr '\n' ' ' <"$SETTINGS")"; }
+
+raise_until_asked() {
+  local i=0
+  while [ "$(grep -c '^ask' "$LOG")" -lt "$1" ]; do
+    i=$((i + 1))
+    [ "$i" -gt 600 ] && fail "no top-out after $i raises: $(state "$LOG")"
+    press q
+  done
+  sleep 0.5
+}
+
+# click X Y: a left click at picture pixel (X, Y) of a scale-2 window.
+click() { xdotool mousemove --window "$WINDOW" $(($1 * 2)) $(($2 * 2)) click 1; }
+
+start_xvfb 1920x1080
+start_wm
+
+# Fitted to the screen: scale 1.
+start_game /dev/null
+expect_size 720 640
+press BackSpace
+wait_game 10 || fail "the game did not end with 0"
+
+# Forced scale 2, kept for the next start.
+start_game "$LOG" --scale 2
+expect_size 1440 1280
+setting scale 2
+raise_until_asked 1
+read -r wx wy ww wh <<<"$(geometry)"
+import -window root "$OUT/scale2.png" || fail "screenshot"
+xdotool key --window "$WINDOW" F11
+expect_size 1920 1080
+setting fullscreen 1
+sleep 0.5
+import -window root "$OUT/fullscreen.png" || fail "screenshot"
+# Fullscreen: the picture at scale 1 in the middle, black all around it.
+convert "$OUT/fullscreen.png" -crop 720x640+600+220 +repage "$OUT/picture.png"
+for bar in 600x1080+0+0 600x1080+1320+0 720x220+600+0 720x220+600+860; do
+  mean=$(convert "$OUT/fullscreen.png" -crop "$bar" +repage -format '%[fx:maxima]' info:)
+  [ "$mean" = "0" ] || fail "the bar at $bar is not black"
+done
+# The scale-2 window shows the same picture with every pixel doubled: the
+# part of it on the screen, compared with the doubled scale-1 picture.
+top=$((wy < 0 ? -wy : 0))
+left=$((wx < 0 ? -wx : 0))
+visw=$(((wx + ww > 1920 ? 1920 - wx : ww) - left))
+vish=$(((wy + wh > 1080 ? 1080 - wy : wh) - top))
+[ "$vish" -gt 600 ] || fail "too little of the scale-2 window on the screen: $wx $wy $ww $wh"
+convert "$OUT/scale2.png" -crop "${visw}x${vish}+$((wx + left))+$((wy + top))" +repage "$OUT/scale2-window.png"
+convert "$OUT/picture.png" -scale 200% -crop "${visw}x${vish}+$left+$top" +repage "$OUT/doubled.png"
+differ=$(compare -metric AE "$OUT/scale2-window.png" "$OUT/doubled.png" null: 2>&1)
+[ "$differ" = "0" ] || fail "$differ pixels of the scale-2 window differ from the doubled picture"
+
+# Alt+Enter: back to the window, which answers the mouse at scale 2.
+xdotool key --window "$WINDOW" alt+Return
+expect_size 1440 1280
+setting fullscreen 0
+grep -q '^answer' "$LOG" && fail "Alt+Enter answered the question"
+click 288 372  # Yes, in the middle of the picture's question
+for i in $(seq 30); do grep -q '^answer yes$' "$LOG" && break; sleep 0.1; done
+grep -q '^answer yes$' "$LOG" || fail "a click on Yes at scale 2 did not answer Yes"
+raise_until_asked 2
+click 432 372  # No
+wait_game 10 || fail "No ended the game with $?"
+grep -q '^answer no$' "$LOG" || fail "a click on No at scale 2 did not answer No"
+
+# Fullscreen is kept for the next start too; --scale auto fits again.
+sed -i 's/^fullscreen=0$/fullscreen=1/' "$SETTINGS"
+start_game /dev/null --scale auto
+expect_size 1920 1080
+setting scale 0
+xdotool key --window "$WINDOW" F11
+expect_size 720 640
+press BackSpace
+wait_game 10 || fail "the game did not end with 0"
+
+# A 640 x 480 screen: the window shrinks to fit under its title bar, the
+# picture keeps its shape.
+kill "$WM_PID" "$XVFB_PID" 2>/dev/null
+wait "$WM_PID" "$XVFB_PID" 2>/dev/null
+start_xvfb 640x480
+start_wm
+start_game /dev/null
+read -r wx wy ww wh <<<"$(geometry)"
+[ "$wh" -le 440 ] && [ "$wy" -ge 0 ] && [ $((wy + wh)) -le 480 ] || fail "the window does not fit: $wx $wy $ww $wh"
+[ $((ww * 640)) -le $(((wh + 1) * 720)) ] && [ $(((ww + 1) * 640)) -ge $((wh * 720)) ] ||
+  fail "the picture lost its shape: $ww x $wh"
+screenshot small
+press BackSpace
+wait_game 10 || fail "the game did not end with 0"
+echo "scale: ok"
