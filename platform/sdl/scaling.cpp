@@ -155,8 +155,10 @@ void CloseScreen() {
 }
 
 void TakeRequestedScale() {
-  if (requestedScale < 0 || requestedScale == PlayerSettings().scale) return;
-  PlayerSettings().scale = requestedScale;
+  const int scale = requestedScale;
+  requestedScale = -1;  // asked for once, then kept in the settings
+  if (scale < 0 || scale == PlayerSettings().scale) return;
+  PlayerSettings().scale = scale;
   KeepPlayerSettings("the window scale");
 }
 

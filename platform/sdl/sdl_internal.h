@@ -136,6 +136,7 @@ void SetAudioVolume(int percent);
 // volume.cpp: the master volume, stepped with - and =, muted with M, shown
 // briefly over the window and kept in the settings file.
 void ApplyVolume();  // the level in the settings, to the sound
+void HideVolume();   // the window closes: no overlay left for the next
 bool VolumeKey(const SDL_Event& e);  // true when it was a volume key
 bool VolumeShown();                  // the overlay is up (or just went)
 void DrawVolume();                   // draws it over the frame

@@ -445,6 +445,7 @@ void ClosePlatform() {
   CloseFont();
   CloseAudio();
   FrameForget();
+  HideVolume();
   CloseScreen();
   if (v.renderer != nullptr) SDL_DestroyRenderer(v.renderer);
   if (v.window != nullptr) SDL_DestroyWindow(v.window);

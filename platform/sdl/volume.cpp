@@ -31,6 +31,11 @@ void Changed() {
 
 void ApplyVolume() { Apply(); }
 
+void HideVolume() {
+  shownUntil = SteadyClock::time_point{};
+  shown = false;
+}
+
 bool VolumeKey(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
     const std::string t = e.text.text;

@@ -19,11 +19,13 @@ TEST(Settings, RoundTripReplacesTheFileWhole) {
   const std::string path = Dir() + "/a/settings";
   std::string why;
   ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{40, true}, why)) << why;
-  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{70, false}, why)) << why;
+  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{70, false, 3, true}, why)) << why;
   const sdl::Settings back = sdl::LoadSettings(path, why);
   EXPECT_EQ(why, "");
   EXPECT_EQ(back.volume, 70);
   EXPECT_FALSE(back.muted);
+  EXPECT_EQ(back.scale, 3);
+  EXPECT_TRUE(back.fullscreen);
   struct stat st;
   EXPECT_NE(stat((path + ".new").c_str(), &st), 0) << "no temporary file left behind";
   EXPECT_EQ(sdl::LoadSettings(Dir() + "/none/settings", why).volume, 100);
@@ -39,6 +41,9 @@ TEST(Settings, BrokenFilesGiveTheDefaultsAndSaySo) {
       {"between the steps", "volume=55\n"},
       {"out of range", "volume=120\n"},
       {"muted twice over", "muted=2\n"},
+      {"scale too large", "scale=9\n"},
+      {"scale below nothing", "scale=-1\n"},
+      {"fullscreen half way", "fullscreen=0.5\n"},
       {"unknown setting", "colour=blue\n"},
       {"no equals sign", "volume 50\n"},
       {"cut short", "volume=50\nmuted=1"},
@@ -53,6 +58,8 @@ TEST(Settings, BrokenFilesGiveTheDefaultsAndSaySo) {
     const sdl::Settings s = sdl::LoadSettings(path, why);
     EXPECT_EQ(s.volume, 100) << tc.name;
     EXPECT_FALSE(s.muted) << tc.name;
+    EXPECT_EQ(s.scale, 0) << tc.name;
+    EXPECT_FALSE(s.fullscreen) << tc.name;
     EXPECT_NE(why.find("using the defaults"), std::string::npos) << tc.name << ": " << why;
   }
   std::string why;

@@ -15,13 +15,19 @@ echo "the command line"
 out=$("$GAME" --version) || fail "--version ended with $?"
 echo "$out" | grep -qx 'kururira [0-9]*\.[0-9]*\.[0-9]*' || fail "--version printed: $out"
 out=$("$GAME" --help) || fail "--help ended with $?"
-for want in Usage: Backspace share/kururira/dat; do
-  echo "$out" | grep -q "$want" || fail "--help lacks $want"
+for want in Usage: Backspace share/kururira/dat --scale F11; do
+  echo "$out" | grep -q -e "$want" || fail "--help lacks $want"
 done
 "$GAME" --no-such-option >/dev/null 2>"$WORK/bad.err"
 [ $? -eq 2 ] || fail "an unknown option did not end with 2"
 grep -q "unknown option '--no-such-option'" "$WORK/bad.err" && grep -q Usage: "$WORK/bad.err" ||
   fail "an unknown option: $(cat "$WORK/bad.err")"
+for scale in 0 9 2x -1 ""; do
+  "$GAME" --scale "$scale" >/dev/null 2>"$WORK/bad.err"
+  [ $? -eq 2 ] && grep -q "from 1 to 8, or auto" "$WORK/bad.err" || fail "--scale '$scale': $(cat "$WORK/bad.err")"
+done
+"$GAME" --scale >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--scale without a number did not end with 2"
 
 echo "installing into a prefix"
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install"
