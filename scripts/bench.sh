@@ -23,11 +23,12 @@ echo
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# launch BINARY: starts it, returns once its window exists; sets pid, win.
+# launch BINARY [OPTION...]: starts it, returns once its window exists; sets pid, win.
 launch() {
   local bin=$1
+  shift
   BENCH_LAUNCH_NS=$(date +%s%N) && export BENCH_LAUNCH_NS
-  (cd "$root" && exec "$bin") >/dev/null 2>&1 &
+  (cd "$root" && exec "$bin" "$@") >/dev/null 2>&1 &
   pid=$!
   win=$(xdotool search --sync --classname "^$(basename "$bin")\$" 2>/dev/null | head -n1)
 }
@@ -39,13 +40,13 @@ quit() {
   wait $pid || true
 }
 
-# startup BINARY: median launch-to-first-frame of seven launches, in ms.
+# startup BINARY [OPTION...]: median launch-to-first-frame of seven launches, in ms.
 startup() {
   local runs=()
   for i in 1 2 3 4 5 6 7; do
     export BENCH_OUT="$work/startup.out"
     rm -f "$BENCH_OUT"
-    launch "$1"
+    launch "$@"
     sleep 1.2
     quit
     runs+=("$(awk '{print $4}' "$BENCH_OUT")")
@@ -53,11 +54,12 @@ startup() {
   printf '%s\n' "${runs[@]}" | sort -n | sed -n 4p
 }
 
-# measure NAME BINARY: 10 s of frames, CPU and memory, ended with Backspace.
+# measure NAME BINARY [OPTION...]: 10 s of frames, CPU and memory, ended with Backspace.
 measure() {
-  local name=$1 bin=$2 t0 t1 rss
-  export BENCH_OUT="$work/$name.out"
-  launch "$bin"
+  local name=$1 t0 t1 rss
+  shift
+  export BENCH_OUT="$work/${name// /-}.out"
+  launch "$@"
   sleep 1
   t0=$(cpu_ticks $pid)
   sleep 10
@@ -66,7 +68,7 @@ measure() {
   quit
   read -r _ fps p99 _ frames <"$BENCH_OUT"
   local startup
-  startup=$(startup "$bin")
+  startup=$(startup "$@")
   cpu=$(awk -v d=$((t1 - t0)) -v t="$ticks" 'BEGIN {printf "%.1f", d / t / 10 * 100}')
   echo "| $name | $fps | $p99 | $cpu | $((rss / 1024)).$(((rss % 1024) * 10 / 1024)) | $startup |"
 }
@@ -94,3 +96,24 @@ echo "| program | presses measured | median (ms) | p90 (ms) | p99 (ms) | max (ms
 echo "|---|---|---|---|---|---|"
 latency "window that redraws on each key event" "$build/bench/key_window"
 latency game "$build/bench/kururira_probe"
+
+# settings TEXT: the game's settings file for the next launches.
+settings() {
+  mkdir -p "$XDG_CONFIG_HOME/kururira"
+  printf '%s\n' "$@" >"$XDG_CONFIG_HOME/kururira/settings"
+}
+
+echo
+echo "### 10 s of frames on a 1920 x 1080 screen with a window manager"
+echo
+echo "| program | frames/s | frame interval p99 (ms) | CPU (% of a core) | resident (MiB) | launch to first frame, median of 7 (ms) |"
+echo "|---|---|---|---|---|---|"
+open_display 1920x1080
+start_wm
+measure "bare window" "$build/bench/bare_window"
+settings scale=0 fullscreen=0
+measure "game, scale 1" "$build/bench/kururira_probe"
+settings scale=2 fullscreen=0
+measure "game, scale 2" "$build/bench/kururira_probe"
+settings scale=0 fullscreen=1
+measure "game, fullscreen" "$build/bench/kururira_probe"

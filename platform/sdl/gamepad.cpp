@@ -1,6 +1,7 @@
 // Gamepads, through SDL's game-controller API and its mapping database (the
 // pads SDL knows, plus SDL_GAMECONTROLLERCONFIG). They feed the same two
-// doors as the keyboard: the key state and the typed characters.
+// doors as the keyboard: the key state and the typed characters. The
+// triggers, which the game has no use for, step the volume.
 #include <cstdlib>
 #include <map>
 
@@ -16,6 +17,7 @@ struct Pad {
   SDL_GameController* controller = nullptr;
   bool stick[4] = {};  // left, right, up, down held by the stick
   bool dpad[4] = {};   // the same by the d-pad
+  bool trigger[2] = {};  // left, right pulled past half way
 };
 
 std::map<SDL_JoystickID, Pad> pads;
@@ -81,6 +83,13 @@ bool GamepadEvent(const SDL_Event& e, PadAction& action) {
       } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
         p.stick[2] = e.caxis.value < -kDeadZone;
         p.stick[3] = e.caxis.value > kDeadZone;
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // A step each time a trigger is pulled past half way, not while held.
+        const bool right = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        const bool pulled = e.caxis.value > kDeadZone;
+        if (pulled && !p.trigger[right]) action = right ? PadAction::VolumeUp : PadAction::VolumeDown;
+        p.trigger[right] = pulled;
+        return true;
       }
       Refresh();
       return true;

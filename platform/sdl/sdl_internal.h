@@ -138,6 +138,7 @@ void SetAudioVolume(int percent);
 void ApplyVolume();  // the level in the settings, to the sound
 void HideVolume();   // the window closes: no overlay left for the next
 bool VolumeKey(const SDL_Event& e);  // true when it was a volume key
+void StepVolume(int steps);          // up or down by 10 % a step, unmuted
 bool VolumeShown();                  // the overlay is up (or just went)
 void DrawVolume();                   // draws it over the frame
 
@@ -154,8 +155,8 @@ void InputType(int c);
 
 // gamepad.cpp: pads picked up and dropped as they come and go. Their d-pad
 // and left stick hold the arrow keys, south types "a", west and the
-// shoulders type "q", start pauses.
-enum class PadAction { Nothing, TogglePause };
+// shoulders type "q", start pauses, the triggers step the volume.
+enum class PadAction { Nothing, TogglePause, VolumeDown, VolumeUp };
 void OpenGamepads();
 void CloseGamepads();
 // Feeds a pad event to the key state; true when it was a pad event.

@@ -209,6 +209,8 @@ void HandleEvent(const SDL_Event& e) {
   } else if (PadAction action; GamepadEvent(e, action)) {
     // Pads pick up and drop as they come and go, even while inactive.
     if (action == PadAction::TogglePause && !inactive) SetPaused(!paused);
+    if (action == PadAction::VolumeDown || action == PadAction::VolumeUp)
+      StepVolume(action == PadAction::VolumeUp ? 1 : -1);
   } else if (!inactive && VolumeKey(e)) {
     // The platform's own: the game does not see it.
   } else if (IsPauseKey(e) && !inactive) {

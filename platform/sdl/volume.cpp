@@ -1,6 +1,7 @@
 // The master volume: - and = step it by 10 %, M mutes and unmutes. The
 // platform shows the level for a moment over the window and keeps it in the
 // settings file.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -45,23 +46,23 @@ bool VolumeKey(const SDL_Event& e) {
   Settings& settings = PlayerSettings();
   switch (e.key.keysym.scancode) {
     case SDL_SCANCODE_MINUS:
-    case SDL_SCANCODE_KP_MINUS:
-      settings.volume = settings.volume >= 10 ? settings.volume - 10 : 0;
-      settings.muted = false;
-      break;
+    case SDL_SCANCODE_KP_MINUS: StepVolume(-1); return true;
     case SDL_SCANCODE_EQUALS:
-    case SDL_SCANCODE_KP_PLUS:
-      settings.volume = settings.volume <= 90 ? settings.volume + 10 : 100;
-      settings.muted = false;
-      break;
+    case SDL_SCANCODE_KP_PLUS: StepVolume(1); return true;
     case SDL_SCANCODE_M:
       if (e.key.repeat != 0) return true;
       settings.muted = !settings.muted;
-      break;
+      Changed();
+      return true;
     default: return false;
   }
+}
+
+void StepVolume(int steps) {
+  Settings& settings = PlayerSettings();
+  settings.volume = std::clamp(settings.volume + 10 * steps, 0, 100);
+  settings.muted = false;
   Changed();
-  return true;
 }
 
 bool VolumeShown() {

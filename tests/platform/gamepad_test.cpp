@@ -1,6 +1,7 @@
 // Gamepads, with SDL's virtual joystick standing in for a pad plugged in:
 // the d-pad and the stick hold the arrows, the buttons type, pads come and
 // go, and the question is answered by pad.
+#include "platform/sdl/settings.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -81,6 +82,31 @@ TEST_F(Gamepad, DpadStickAndButtonsFeedTheKeyboardsDoors) {
   PumpEvents();
   EXPECT_EQ(TakeTypedChar(), 'q');
   EXPECT_EQ(TakeTypedChar(), 0) << "Back does nothing in play";
+}
+
+TEST_F(Gamepad, TriggersStepTheVolumeOncePerPull) {
+  const int pad = Plug();
+  int& volume = sdl::PlayerSettings().volume;
+  volume = 50;
+  // The raw trigger axis runs from -32768 (let go) to 32767 (pulled in full).
+  const struct {
+    SDL_GameControllerAxis trigger;
+    Sint16 value;
+    int volume;
+  } steps[] = {
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000, 40},    // pulled: down a step
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, 40},    // held further: nothing more
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768, 40},   // let go
+      {SDL_CONTROLLER_AXIS_TRIGGERLEFT, -20000, 40},   // a touch: nothing
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000, 50},   // the right one: up
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768, 50},
+      {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 20000, 60},
+  };
+  for (const auto& step : steps) {
+    Axis(pad, step.trigger, step.value);
+    PumpEvents();
+    EXPECT_EQ(volume, step.volume) << "trigger " << step.trigger << " at " << step.value;
+  }
 }
 
 TEST_F(Gamepad, PadsComeAndGoAndAllWork) {
