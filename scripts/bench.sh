@@ -30,13 +30,16 @@ launch() {
   BENCH_LAUNCH_NS=$(date +%s%N) && export BENCH_LAUNCH_NS
   (cd "$root" && exec "$bin" "$@") >/dev/null 2>&1 &
   pid=$!
-  win=$(xdotool search --sync --classname "^$(basename "$bin")\$" 2>/dev/null | head -n1)
+  win=$(timeout 60 xdotool search --sync --classname "^$(basename "$bin")\$" 2>/dev/null | head -n1)
+  [ -n "$win" ] || { echo "bench: $(basename "$bin") showed no window" >&2; exit 1; }
 }
 
 quit() {
   xdotool keydown --window "$win" BackSpace 2>/dev/null || true
   sleep 0.1
-  xdotool keyup --window "$win" BackSpace 2>/dev/null || true
+  # A window already gone: the release goes to the server alone, else the
+  # next launch starts with Backspace held.
+  xdotool keyup --window "$win" BackSpace 2>/dev/null || xdotool keyup BackSpace 2>/dev/null || true
   wait $pid || true
 }
 

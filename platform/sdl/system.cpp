@@ -370,10 +370,17 @@ void SetWindowSize(int width, int height) {
   if (v.window == nullptr || width <= 0 || height <= 0) return;
   v.width = width;
   v.height = height;
-  // In fullscreen this is the size it goes back to.
   const SDL_Point size = WindowSizeFor(width, height);
-  SDL_SetWindowSize(v.window, size.x, size.y);
-  SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(v.window, &w, &h);
+  if ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowSize(v.window, size.x, size.y);  // the size it goes back to
+  } else if (w != size.x || h != size.y) {
+    // Only when it changes: under a window manager a move waits for the
+    // manager's answer, a tenth of a second at start-up.
+    SDL_SetWindowSize(v.window, size.x, size.y);
+    SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_SetWindowResizable(v.window, SDL_FALSE);
   ScreenSetUp();
   ResetDrawState();
