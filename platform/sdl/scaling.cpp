@@ -18,6 +18,7 @@ int requestedScale = -1;  // from the command line; -1: as the settings say
 
 SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
 SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
+bool composed = false;  // the canvas is on the window's back buffer, not yet shown
 
 void DropCanvas() {
   if (canvas == nullptr) return;
@@ -83,6 +84,7 @@ void ScreenSetUp() {
     h = v.height;
   }
   placed = FitInside(v.width, v.height, w, h);
+  composed = false;
   FrameRepaint();
   if (w == v.width && h == v.height) {
     DropCanvas();  // scale 1: no copy at all
@@ -108,21 +110,28 @@ void ScreenSetUp() {
 
 SDL_Texture* PictureTarget() { return canvas; }
 
+void ComposeWindow() {
+  SDL_Renderer* r = video().renderer;
+  if (r == nullptr || canvas == nullptr || composed) return;
+  SDL_SetRenderTarget(r, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  if (placed.x > 0 || placed.y > 0 || placed.w < w || placed.h < h) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
+  SDL_RenderCopy(r, canvas, nullptr, &placed);
+  SDL_RenderFlush(r);  // the copy is done now, not at the present
+  composed = true;
+}
+
 void ShowPicture() {
   SDL_Renderer* r = video().renderer;
   if (r == nullptr) return;
-  if (canvas != nullptr) {
-    SDL_SetRenderTarget(r, nullptr);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    if (placed.x > 0 || placed.y > 0 || placed.w < w || placed.h < h) {
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-      SDL_RenderClear(r);
-    }
-    SDL_RenderCopy(r, canvas, nullptr, &placed);
-  }
+  ComposeWindow();
   SDL_RenderPresent(r);
   if (canvas != nullptr) SDL_SetRenderTarget(r, canvas);
+  composed = false;
 }
 
 bool ScreenEvent(const SDL_Event& e) {

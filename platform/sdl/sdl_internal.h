@@ -84,7 +84,10 @@ SDL_Point WindowSizeFor(int pw, int ph);
 // picture goes, and the render target it is drawn into.
 void ScreenSetUp();
 SDL_Texture* PictureTarget();  // the canvas, or nullptr: the window itself
-// Shows what was drawn since the last show.
+// Copies the canvas onto the window's back buffer, for a frame about to be
+// shown: the scaling counts as the frame's work, not as its showing.
+void ComposeWindow();
+// Shows what was drawn since the last show (composing it first if need be).
 void ShowPicture();
 // F11 or Alt+Enter toggles fullscreen (true: the event was that key);
 // a change of the window's size sets the screen up again (false).

@@ -433,6 +433,7 @@ bool BeginFrame() {
 void PresentFrame() {
   if (video().renderer == nullptr) return;
   const bool changed = FrameDraw();
+  if (changed) ComposeWindow();
   // A frame a key started is shown at once; the others at a steady point of
   // their interval, so that frames stay evenly spaced.
   pacer.FrameReady(SteadyClock::now());
