@@ -150,10 +150,11 @@ bool AskYesNo(const char* text, const char* caption) {
     if (QuitRequested()) answer = kNo;  // a quit signal
     while (answer == kNone && SDL_PollEvent(&e)) {
       dirty = true;
-      if (ScreenEvent(e)) continue;  // fullscreen toggled: redrawn in its new place
+      if (FullscreenKey(e)) continue;  // redrawn in its new place
       switch (e.type) {
         case SDL_QUIT: v.closed = true; answer = kNo; break;
         case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ScreenSetUp();
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             v.closed = true;
             answer = kNo;

@@ -27,10 +27,6 @@ void DropCanvas() {
   canvas = nullptr;
 }
 
-bool Fullscreen() {
-  return video().window != nullptr && (SDL_GetWindowFlags(video().window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
-
 void ToggleFullscreen() {
   Settings& settings = PlayerSettings();
   settings.fullscreen = !Fullscreen();
@@ -43,6 +39,10 @@ void ToggleFullscreen() {
 }
 
 }  // namespace
+
+bool Fullscreen() {
+  return video().window != nullptr && (SDL_GetWindowFlags(video().window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
   if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
@@ -134,11 +134,7 @@ void ShowPicture() {
   composed = false;
 }
 
-bool ScreenEvent(const SDL_Event& e) {
-  if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    ScreenSetUp();
-    return false;
-  }
+bool FullscreenKey(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || video().window == nullptr) return false;
   const SDL_Keycode key = e.key.keysym.sym;
   const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;

@@ -89,9 +89,9 @@ SDL_Texture* PictureTarget();  // the canvas, or nullptr: the window itself
 void ComposeWindow();
 // Shows what was drawn since the last show (composing it first if need be).
 void ShowPicture();
-// F11 or Alt+Enter toggles fullscreen (true: the event was that key);
-// a change of the window's size sets the screen up again (false).
-bool ScreenEvent(const SDL_Event& e);
+// F11 or Alt+Enter toggles fullscreen: true when the event was that key.
+bool FullscreenKey(const SDL_Event& e);
+bool Fullscreen();
 // A point in the window, in picture pixels.
 SDL_Point ToPicture(int x, int y);
 void CloseScreen();

@@ -170,6 +170,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: video().closed = true; break;
     case SDL_WINDOWEVENT_EXPOSED: FrameRepaint(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: ScreenSetUp(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
       inactive = true;
@@ -200,11 +201,10 @@ void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
     video().closed = true;
   } else if (e.type == SDL_WINDOWEVENT) {
-    ScreenEvent(e);
     HandleWindowEvent(e.window);
     if (paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
       ShowPaused();
-  } else if (!inactive && ScreenEvent(e)) {
+  } else if (!inactive && FullscreenKey(e)) {
     if (paused) ShowPaused();  // in its new place
   } else if (PadAction action; GamepadEvent(e, action)) {
     // Pads pick up and drop as they come and go, even while inactive.
@@ -373,7 +373,7 @@ void SetWindowSize(int width, int height) {
   const SDL_Point size = WindowSizeFor(width, height);
   int w = 0, h = 0;
   SDL_GetWindowSize(v.window, &w, &h);
-  if ((SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+  if (Fullscreen()) {
     SDL_SetWindowSize(v.window, size.x, size.y);  // the size it goes back to
   } else if (w != size.x || h != size.y) {
     // Only when it changes: under a window manager a move waits for the

@@ -195,8 +195,8 @@ sleep 0.3
 quit_with_backspace $PID_nofont "$w" || fail "no font: ended with $?"
 one_line "$WORK/nofont.err" "no installed font shows Latin letters" "no font"
 
-# raise_until_asked NAME WINDOW: "q" until the traced game asks.
-raise_until_asked() {
+# raise_game_until_asked NAME WINDOW: "q" until the traced game asks.
+raise_game_until_asked() {
   local i=0
   while ! grep -q '^ask' "$WORK/$1.out"; do
     i=$((i + 1))
@@ -208,7 +208,7 @@ raise_until_asked() {
 }
 launch latin "$ROOT" FONTCONFIG_FILE="$WORK/latin.conf"
 w=$(window_of $PID_latin)
-raise_until_asked latin "$w"
+raise_game_until_asked latin "$w"
 import -window "$w" "$OUT/question-latin-font.png" 2>/dev/null
 xdotool key --window "$w" Escape 2>/dev/null
 ends_within 5 $PID_latin || fail "Latin font: Escape ended it with $?"
@@ -264,7 +264,7 @@ lost() {  # lost NAME HOW: HOW is xvfb-play, xvfb-question, windowclose, windowk
   [ -n "$w" ] || fail "$1: no window"
   sleep 0.5
   case $2 in
-    xvfb-question) raise_until_asked "$1" "$w"; kill $OTHER_PID ;;
+    xvfb-question) raise_game_until_asked "$1" "$w"; kill $OTHER_PID ;;
     xvfb-play) kill $OTHER_PID ;;
     *) xdotool "$2" "$w" ;;
   esac
@@ -306,7 +306,7 @@ for sig in TERM INT HUP; do
   launch "ask$sig" "$ROOT"
   eval "pid=\$PID_ask$sig"
   w=$(window_of "$pid")
-  raise_until_asked "ask$sig" "$w"
+  raise_game_until_asked "ask$sig" "$w"
   kill -$sig "$pid"
   ends_within 1 "$pid" || fail "SIG$sig in the question: status $?"
   still_starts "$WORK/ask$sig.run"

@@ -6,19 +6,13 @@ LOG="$OUT/gameover.trace"
 start_xvfb
 start_game "$LOG"
 
-# raise_until_asked N: types "q" until the N-th question is open.
-raise_until_asked() {
-  local i=0
-  while [ "$(grep -c '^ask' "$LOG")" -lt "$1" ]; do
-    i=$((i + 1))
-    [ "$i" -gt 600 ] && fail "no top-out after $i raises: $(state "$LOG")"
-    press q
-  done
+# asked N: the N-th question is open, and it is the play-again question.
+asked() {
+  raise_until_asked "$LOG" "$1"
   grep -q '^ask 確認|もう一度プレイされますか？$' "$LOG" || fail "question text: $(grep '^ask' "$LOG")"
-  sleep 0.3
 }
 
-raise_until_asked 1
+asked 1
 screenshot question
 press Return
 # The first frame after the answer is the fresh game's.
@@ -36,7 +30,7 @@ rows=$(echo "$fresh" | sed 's/.* rows //')
   fail "the fresh board is not low: $rows"
 screenshot fresh-game
 
-raise_until_asked 2
+asked 2
 press Right
 press Return
 wait_game 10

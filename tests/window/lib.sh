@@ -96,3 +96,15 @@ screenshot() {
 
 # The latest traced state line.
 state() { grep '^cursor' "$1" | tail -n1; }
+
+# raise_until_asked LOG N: types "q" until the traced game in LOG has asked
+# its N-th question, and gives the question a moment to be drawn.
+raise_until_asked() {
+  local i=0
+  while [ "$(grep -c '^ask' "$1")" -lt "$2" ]; do
+    i=$((i + 1))
+    [ "$i" -gt 600 ] && fail "no top-out after $i raises: $(state "$1")"
+    press q
+  done
+  sleep 0.5
+}

@@ -28,16 +28,6 @@ expect_size() {
 # setting NAME VALUE: the settings file says so.
 setting() { grep -qx "$1=$2" "$SETTINGS" || fail "settings do not say $1=$2: $(tr '\n' ' ' <"$SETTINGS")"; }
 
-raise_until_asked() {
-  local i=0
-  while [ "$(grep -c '^ask' "$LOG")" -lt "$1" ]; do
-    i=$((i + 1))
-    [ "$i" -gt 600 ] && fail "no top-out after $i raises: $(state "$LOG")"
-    press q
-  done
-  sleep 0.5
-}
-
 # click X Y: a left click at picture pixel (X, Y) of a scale-2 window.
 click() { xdotool mousemove --window "$WINDOW" $(($1 * 2)) $(($2 * 2)) click 1; }
 
@@ -54,7 +44,7 @@ wait_game 10 || fail "the game did not end with 0"
 start_game "$LOG" --scale 2
 expect_size 1440 1280
 setting scale 2
-raise_until_asked 1
+raise_until_asked "$LOG" 1
 read -r wx wy ww wh <<<"$(geometry)"
 import -window root "$OUT/scale2.png" || fail "screenshot"
 xdotool key --window "$WINDOW" F11
@@ -88,7 +78,7 @@ grep -q '^answer' "$LOG" && fail "Alt+Enter answered the question"
 click 288 372  # Yes, in the middle of the picture's question
 for i in $(seq 30); do grep -q '^answer yes$' "$LOG" && break; sleep 0.1; done
 grep -q '^answer yes$' "$LOG" || fail "a click on Yes at scale 2 did not answer Yes"
-raise_until_asked 2
+raise_until_asked "$LOG" 2
 click 432 372  # No
 wait_game 10 || fail "No ended the game with $?"
 grep -q '^answer no$' "$LOG" || fail "a click on No at scale 2 did not answer No"
