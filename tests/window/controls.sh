@@ -16,13 +16,12 @@ expect_cursor() {
   done
   fail "$2: cursor at $(cursor), not $1"
 }
-# "LEFT RIGHT" kinds under the cursor, read from one traced frame.
-pair() {
-  state "$LOG" | awk '{
-    c = $2; r = $3; split($NF, rows, "/"); row = rows[18 - (r + 1)]
-    print substr(row, c + 1, 1), substr(row, c + 2, 1)
-  }'
-}
+# "LEFT RIGHT" kinds under the cursor in traced frames: the latest, or with
+# a line number, every frame traced after it.
+PAIR='{ c = $2; r = $3; split($NF, rows, "/"); row = rows[18 - (r + 1)]
+        print substr(row, c + 1, 1), substr(row, c + 2, 1) }'
+pair() { state "$LOG" | awk "$PAIR"; }
+pairs_after() { grep '^cursor' "$LOG" | tail -n +$(($1 + 1)) | awk "$PAIR"; }
 
 expect_cursor "2 5" "start"
 screenshot before-right
@@ -44,16 +43,18 @@ expect_cursor "1 3" "Down three times"
 screenshot before-swap
 
 # Swap two different panels. Steps of the game's own (a line found on the
-# fresh board, panels falling) can change the same cells meanwhile, so the
-# swap is tried at up to four places.
+# fresh board, panels falling) can change the same cells meanwhile, and a
+# swap that makes a line is cleared soon after, so the swap is looked for in
+# every frame traced after the key, and tried at up to eight places.
 swapped=""
-for move in "" Down Down Right Up; do
+for move in "" Down Down Right Up Right Down Left Left; do
   [ -n "$move" ] && press "$move"
   read -r left right < <(pair)
   [ "$left" = "$right" ] || [ "$left" = . ] || [ "$right" = . ] && continue
+  before=$(grep -c '^cursor' "$LOG")
   press a
   for i in $(seq 10); do
-    [ "$(pair)" = "$right $left" ] && swapped=yes && break
+    pairs_after "$before" | grep -qx "$right $left" && swapped=yes && break
     sleep 0.05
   done
   [ -n "$swapped" ] && break
