@@ -56,7 +56,8 @@ void Usage(FILE* out) {
                "\n"
                "  --scale N      show the picture N times its size (1 to 8); auto fits it to the\n"
                "                 screen (the default). Kept for later runs\n"
-               "  --record FILE  record the game into FILE, to be shown again with --replay\n"
+               "  --record FILE  record the game into FILE, to be shown again with --replay;\n"
+               "                 an existing FILE is replaced when the game ends\n"
                "  --replay FILE  show a recorded game again, at its own pace (Backspace ends it)\n"
                "\n"
                "Keys:\n"
@@ -149,6 +150,8 @@ int PrepareLaunch(int argc, char** argv) {
 }
 
 int FinishLaunch(int status) {
+  // Said on stderr when it happened; the game played on.
+  if (RecordingProblem()[0] != '\0' && status == 0) status = 1;
   const std::string problem = ReplayProblem();
   if (problem.empty()) return status;
   std::fprintf(stderr, "%s: replay %s: %s\n", kProgramName, replayPath.c_str(), problem.c_str());

@@ -62,7 +62,8 @@ void ClosePlatform();
 // ---------------------------------------------------------------------------
 
 // Wall-clock milliseconds since the process started, from a monotonic clock.
-int ClockMs();
+// 64 bits: a game left open for months still counts forward.
+long long ClockMs();
 
 // Seconds of calendar time, as a seed.
 unsigned CalendarSeconds();
@@ -212,8 +213,11 @@ bool AskYesNo(const char* text, const char* caption);
 
 // Before OpenPlatform: records every input of this run (clock readings, keys,
 // typed characters, calendar, random draws, answers, the window's close) into
-// the file, written as the game goes. false, after a line on stderr, when the
-// file cannot be written.
+// the file, written as the game goes. The file is checked now (a folder, a
+// FIFO or a device is refused) but not touched until the platform has opened:
+// a start that fails leaves an earlier recording there as it was. The game is
+// written beside it and put in its place when the game ends, replacing it.
+// false, after a line on stderr, when the file cannot be written.
 bool RecordTo(const char* path, const char* gameVersion);
 
 // Before OpenPlatform: plays a recording back: the game receives the recorded
@@ -229,3 +233,8 @@ void CheckpointFrame(uint64_t stateDigest);
 // After ClosePlatform: "" when no replay ran or it followed the recording to
 // its end, else where and how the game stopped following it.
 const char* ReplayProblem();
+
+// After ClosePlatform: "" when no recording ran or it was kept whole, else
+// what went wrong with it (already said on stderr when it happened; the frames
+// recorded before it are kept and replay).
+const char* RecordingProblem();

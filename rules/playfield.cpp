@@ -26,8 +26,8 @@ int assetTable[kAssetSlots];
 Cell board[kColumns][kRows];
 int currentTag;
 int clearCounter;
-int stepMark, stepClock;
-int riseClock, riseMark;
+long long stepMark, stepClock;
+long long riseClock, riseMark;
 
 void ResetGameValues() {
   cursorColumn = 2;
@@ -71,8 +71,13 @@ unsigned long long StateDigest() {
   Mix(hash, board, sizeof board);
   Mix(hash, &eraseQueue.count, sizeof eraseQueue.count);
   Mix(hash, eraseQueue.entry, sizeof(int) * eraseQueue.count);
-  const int values[] = {score,        gameState,  riseOffset, topOut,   speedLevel, cursorColumn, cursorRow,
-                        panelSize,    currentTag, clearCounter, stepMark, stepClock,  riseClock,    riseMark};
+  // The clocks by their low 32 bits: digests stay those of the recordings
+  // made when the clock was an int.
+  const int values[] = {score,       gameState,    riseOffset,
+                        topOut,      speedLevel,   cursorColumn,
+                        cursorRow,   panelSize,    currentTag,
+                        clearCounter, static_cast<int>(stepMark), static_cast<int>(stepClock),
+                        static_cast<int>(riseClock), static_cast<int>(riseMark)};
   Mix(hash, values, sizeof values);
   return hash;
 }

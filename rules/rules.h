@@ -97,8 +97,8 @@ extern int cursorRow;     // 1..16: the cursor covers board row cursorRow + 1
 extern int panelSize;     // panel edge in pixels, 40
 extern int currentTag;    // tag given to the group formed in the current step
 extern int clearCounter;  // 1 when a run of groups starts, +1 per cleared panel
-extern int stepMark, stepClock;  // step timer readings, ms
-extern int riseClock, riseMark;  // rise timer readings, ms
+extern long long stepMark, stepClock;  // step timer readings, ms on the game clock
+extern long long riseClock, riseMark;  // rise timer readings, ms on the game clock
 
 // Highest cursor row: the top of the screen in panels (16).
 inline int TopCursorRow() { return kScreenHeight / panelSize; }

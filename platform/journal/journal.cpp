@@ -1,5 +1,9 @@
 #include "journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,7 +18,7 @@ constexpr size_t kMaxLine = 256 * 1024;
 constexpr size_t kMaxCharsPerFrame = 1024;
 
 std::string LineError(const std::string& path, int line, const std::string& why) {
-  return path + ": line " + std::to_string(line) + ": " + why;
+  return Printable(path, 4096) + ": line " + std::to_string(line) + ": " + why;
 }
 
 // A whole token as a number in [lo, hi]; false for anything else.
@@ -27,6 +31,25 @@ bool Number(const char* text, long long lo, long long hi, long long& value) {
 }
 
 }  // namespace
+
+std::string Printable(const std::string& text, size_t max) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < max; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);  // UTF-8 in a path stays readable
+    }
+  }
+  if (text.size() > max) out += "...";
+  return out;
+}
 
 uint64_t Hash(const void* data, size_t size, uint64_t hash) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -41,38 +64,93 @@ uint64_t Hash(const void* data, size_t size, uint64_t hash) {
 // Writer
 // ---------------------------------------------------------------------------
 
-Writer::~Writer() { Close(); }
+Writer::~Writer() {
+  // Destroyed without Close (an exception, a test): the file stays beside.
+  if (file_ != nullptr) std::fclose(file_);
+}
 
 Writer& Writer::operator=(Writer&& other) noexcept {
   if (this != &other) {
-    Close();
+    if (file_ != nullptr) std::fclose(file_);
     file_ = std::exchange(other.file_, nullptr);
+    path_ = std::move(other.path_);
+    temp_ = std::move(other.temp_);
+    written_ = other.written_;
+    error_ = std::move(other.error_);
     lastClock_ = other.lastClock_;
     lastKeys_ = other.lastKeys_;
   }
   return *this;
 }
 
-bool Writer::Open(const std::string& path, const std::string& gameVersion, std::string& error) {
-  Close();
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) {
-    error = path + ": " + std::strerror(errno);
+bool Writer::CheckTarget(const std::string& path, std::string& error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return true;
+    error = Printable(path, 4096) + (S_ISDIR(st.st_mode) ? ": is a folder" : ": not a regular file");
     return false;
   }
-  std::fprintf(file_, "%s %d %s\n", kMagic, kFormatVersion, gameVersion.c_str());
-  if (std::fflush(file_) != 0) {
-    error = path + ": " + std::strerror(errno);
-    Close();
+  if (errno != ENOENT) {
+    error = Printable(path, 4096) + ": " + std::strerror(errno);
     return false;
   }
-  lastClock_ = 0;
-  lastKeys_.reset();
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = Printable(path, 4096) + ": no folder " + Printable(folder, 4096);
+    return false;
+  }
   return true;
 }
 
+bool Writer::Open(const std::string& path, const std::string& gameVersion, std::string& error) {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  error_.clear();
+  if (!CheckTarget(path, error)) return false;
+  // mkstemp creates the file exclusively, 0600, never through a planted link.
+  std::string temp = path + ".part-XXXXXX";
+  const int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    error = Printable(path, 4096) + ": cannot create a file beside it: " + std::strerror(errno);
+    return false;
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  file_ = fdopen(fd, "w");
+  if (file_ == nullptr) {
+    error = Printable(temp, 4096) + ": " + std::strerror(errno);
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  path_ = path;
+  temp_ = temp;
+  written_ = 0;
+  lastClock_ = 0;
+  lastKeys_.reset();
+  const std::string header = std::string(kMagic) + " " + std::to_string(kFormatVersion) + " " + gameVersion + "\n";
+  if (std::fputs(header.c_str(), file_) < 0 || std::fflush(file_) != 0) {
+    error = Printable(temp, 4096) + ": " + std::strerror(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+    unlink(temp.c_str());
+    return false;
+  }
+  written_ = static_cast<long long>(header.size());
+  return true;
+}
+
+void Writer::Fail(const std::string& why) {
+  error_ = why;
+  // Back to the last whole line: a torn one would make the file unreadable.
+  std::clearerr(file_);
+  const int ignored = ftruncate(fileno(file_), static_cast<off_t>(written_));
+  (void)ignored;
+  std::fseek(file_, 0, SEEK_END);
+}
+
 bool Writer::Write(const Frame& f) {
-  if (file_ == nullptr) return false;
+  if (file_ == nullptr || Failed()) return false;
   std::string line;
   auto token = [&line](const std::string& t) {
     if (!line.empty()) line += ' ';
@@ -81,7 +159,7 @@ bool Writer::Write(const Frame& f) {
   if (!f.clock.empty()) {
     std::string t = "t";
     for (size_t i = 0; i < f.clock.size(); ++i) {
-      t += (i == 0 ? "" : ",") + std::to_string(static_cast<long long>(f.clock[i]) - lastClock_);
+      t += (i == 0 ? "" : ",") + std::to_string(f.clock[i] - lastClock_);
       lastClock_ = f.clock[i];
     }
     token(t);
@@ -100,14 +178,31 @@ bool Writer::Write(const Frame& f) {
     token(hex);
   }
   line += '\n';
-  return std::fputs(line.c_str(), file_) >= 0 && std::fflush(file_) == 0;
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+    Fail(errno != 0 ? std::strerror(errno) : "write failed");
+    return false;
+  }
+  written_ += static_cast<long long>(line.size());
+  return true;
 }
 
 bool Writer::Close() {
-  if (file_ == nullptr) return true;
-  const bool ok = std::fclose(file_) == 0;
+  if (file_ == nullptr) return !Failed();
+  // fsync: a machine that goes down just after must not find an empty file
+  // in place of the player's earlier recording.
+  errno = 0;
+  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  if (!flushed && !Failed()) Fail(std::strerror(errno));
+  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  return ok;
+  if (!closed && !Failed()) error_ = std::strerror(errno);
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    if (!Failed()) error_ = "cannot put it in place: " + why;
+    return false;
+  }
+  return !Failed();
 }
 
 // ---------------------------------------------------------------------------
@@ -133,21 +228,31 @@ Reader& Reader::operator=(Reader&& other) noexcept {
 
 bool Reader::ReadLine(std::string& line, std::string& error) {
   line.clear();
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, file_) != nullptr) {
-    line += buf;
-    if (!line.empty() && line.back() == '\n') {
-      line.pop_back();
+  // Byte by byte, so that every byte counts against the limits: a NUL or
+  // anything else a string would hide cannot slip past them.
+  for (;;) {
+    const int c = std::getc(file_);
+    if (c == EOF) break;
+    if (++bytes_ > kMaxFileBytes) {
+      error = Printable(path_, 4096) + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, not a replay";
+      return false;
+    }
+    if (c == '\n') {
       ++line_;
       return true;
     }
-    if (line.size() > kMaxLine) {
+    if (c == '\0') {
+      error = LineError(path_, line_ + 1, "a NUL byte, not a replay");
+      return false;
+    }
+    if (line.size() == kMaxLine) {
       error = LineError(path_, line_ + 1, "line longer than " + std::to_string(kMaxLine) + " bytes");
       return false;
     }
+    line += static_cast<char>(c);
   }
   if (std::ferror(file_)) {
-    error = path_ + ": " + std::strerror(errno);
+    error = Printable(path_, 4096) + ": " + std::strerror(errno);
   } else if (!line.empty()) {
     error = LineError(path_, line_ + 1, "cut short (the file is truncated)");
   }
@@ -155,9 +260,23 @@ bool Reader::ReadLine(std::string& line, std::string& error) {
 }
 
 bool Reader::Open(const std::string& path, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "r");
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = Printable(path, 4096) + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = Printable(path, 4096) + (S_ISDIR(st.st_mode) ? ": is a folder" : ": not a regular file");
+    close(fd);
+    return false;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "r");
   if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
+    error = Printable(path, 4096) + ": " + std::strerror(errno);
+    close(fd);
     return false;
   }
   return Open(file, path, error);
@@ -168,26 +287,29 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   path_ = path;
   file_ = file;
   line_ = 0;
+  bytes_ = 0;
   std::string header;
   if (!ReadLine(header, error)) {
-    if (error.empty()) error = path + ": empty, not a replay";
+    if (error.empty()) error = Printable(path, 4096) + ": empty, not a replay";
     return false;
   }
-  char magic[32] = {}, version[64] = {};
-  int format = 0;
-  char extra = 0;
-  if (header.size() > 128 || std::sscanf(header.c_str(), "%31s %d %63s %c", magic, &format, version, &extra) != 3 ||
-      std::strcmp(magic, kMagic) != 0) {
+  // "<magic> <format> <version>", each token strict.
+  const size_t a = header.find(' '), b = a == std::string::npos ? a : header.find(' ', a + 1);
+  const std::string version = b == std::string::npos ? "" : header.substr(b + 1);
+  long long format = 0;
+  bool printable = !version.empty() && version.size() <= 64;
+  for (char c : version) printable = printable && c > ' ' && c < 0x7F;
+  if (b == std::string::npos || header.compare(0, a, kMagic) != 0 || !printable) {
     error = LineError(path, 1, "not a replay of this game");
+    return false;
+  }
+  if (!Number(header.substr(a + 1, b - a - 1).c_str(), 1, INT_MAX, format)) {
+    error = LineError(path, 1, "unknown replay format '" + Printable(header.substr(a + 1, b - a - 1)) + "'");
     return false;
   }
   if (format > kFormatVersion) {
     error = LineError(path, 1, "made by a newer version of the game (replay format " + std::to_string(format) +
                                    ", this one reads " + std::to_string(kFormatVersion) + ")");
-    return false;
-  }
-  if (format < 1) {
-    error = LineError(path, 1, "unknown replay format " + std::to_string(format));
     return false;
   }
   gameVersion_ = version;
@@ -215,7 +337,7 @@ bool Reader::Next(Frame& f, std::string& error) {
     const char* rest = token.c_str() + 1;
     long long v = 0;
     auto bad = [&](const char* what) {
-      error = LineError(path_, line_, std::string(what) + " '" + token + "'");
+      error = LineError(path_, line_, std::string(what) + " '" + Printable(token) + "'");
       return false;
     };
     switch (kind) {
@@ -226,10 +348,10 @@ bool Reader::Next(Frame& f, std::string& error) {
         do {
           size_t comma = list.find(',', p);
           if (comma == std::string::npos) comma = list.size();
-          if (!Number(list.substr(p, comma - p).c_str(), 0, INT_MAX, v)) return bad("bad clock reading");
+          if (!Number(list.substr(p, comma - p).c_str(), 0, kMaxClock, v)) return bad("bad clock reading");
           lastClock_ += v;
-          if (lastClock_ > INT_MAX) return bad("clock beyond its range in");
-          f.clock.push_back(static_cast<int>(lastClock_));
+          if (lastClock_ > kMaxClock) return bad("clock beyond its range in");
+          f.clock.push_back(lastClock_);
           p = comma + 1;
         } while (p <= list.size());
         break;
@@ -284,7 +406,7 @@ std::string Check(const std::string& path, long long& frames) {
   if (!reader.Open(path, error)) return error;
   Frame f;
   while (reader.Next(f, error)) ++frames;
-  if (error.empty() && frames == 0) error = path + ": no frames";
+  if (error.empty() && frames == 0) error = Printable(path, 4096) + ": no frames";
   return error;
 }
 
@@ -295,12 +417,19 @@ std::string Check(const std::string& path, long long& frames) {
 bool Recorder::Start(const std::string& path, const std::string& gameVersion, std::string& error) {
   frame_ = Frame{};
   frames_ = 0;
+  problem_.clear();
   return writer_.Open(path, gameVersion, error);
+}
+
+void Recorder::Write() {
+  if (writer_.Write(frame_) || problem_.empty() == false) return;
+  problem_ = "recording stopped: " + writer_.Error() + "; the game up to here will be kept in " +
+             Printable(writer_.TempPath(), 4096) + " and put in place at the end";
 }
 
 void Recorder::NextFrame() {
   if (!Active()) return;
-  writer_.Write(frame_);
+  Write();
   frame_ = Frame{};
   ++frames_;
 }
@@ -309,10 +438,13 @@ void Recorder::Checkpoint(uint64_t digest) {
   if (Active() && frames_ % kDigestEvery == 0) frame_.digest = digest;
 }
 
-void Recorder::Finish() {
-  if (!Active()) return;
-  writer_.Write(frame_);
-  writer_.Close();
+bool Recorder::Finish() {
+  if (!writer_.IsOpen()) return problem_.empty();
+  if (Active()) Write();
+  const std::string temp = writer_.TempPath();
+  if (!writer_.Close() && problem_.empty())
+    problem_ = "recording failed: " + writer_.Error() + "; what was recorded is in " + Printable(temp, 4096);
+  return problem_.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -325,6 +457,8 @@ bool Player::Start(const std::string& path, std::string& error) {
   if (!error.empty() || !reader_.Open(path, error) || !reader_.Next(frame_, error)) return false;
   active_ = true;
   ended_ = false;
+  compared_ = false;
+  last_.reset();
   checked_ = 0;
   frameNumber_ = 0;
   clock_ = seed_ = draw_ = answer_ = 0;
@@ -352,11 +486,14 @@ bool Player::NextFrame() {
   }
   ++frameNumber_;
   clock_ = seed_ = draw_ = answer_ = 0;
+  compared_ = false;
   ended_ = frame_.closed;
+  // A closed frame runs no pass: the state is the one after the last.
+  if (frame_.closed && frame_.digest && last_) Checkpoint(*last_);
   return !frame_.closed;
 }
 
-int Player::Clock(int fallback) {
+long long Player::Clock(long long fallback) {
   if (clock_ < frame_.clock.size()) return frame_.clock[clock_++];
   OutOfStep("the game read the clock more often than recorded");
   return fallback;
@@ -381,13 +518,18 @@ bool Player::Answer() {
 }
 
 void Player::Checkpoint(uint64_t digest) {
-  if (!frame_.digest) return;
+  last_ = digest;
+  if (!frame_.digest || compared_) return;
+  compared_ = true;
   ++checked_;
   if (*frame_.digest != digest) OutOfStep("the game's state differs from the recording");
 }
 
 void Player::Finish(bool stoppedByViewer) {
-  if (!active_ || stoppedByViewer || ended_ || !problem_.empty()) return;
+  if (!active_ || stoppedByViewer || !problem_.empty()) return;
+  // A digest stored for the frame the game ended in is one it never reached.
+  if (frame_.digest && !compared_) OutOfStep("the game ended before the state stored for this frame");
+  if (ended_) return;
   Frame next;
   std::string error;
   if (reader_.Next(next, error)) OutOfStep("the game ended before the recording did");

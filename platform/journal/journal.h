@@ -22,7 +22,7 @@ constexpr int kDigestEvery = 60;
 // What the game received through the platform between two PumpEvents calls
 // (the first frame: before the first one).
 struct Frame {
-  std::vector<int> clock;        // ClockMs readings, in order, ms
+  std::vector<long long> clock;  // ClockMs readings, in order, ms
   std::bitset<256> keys;         // the key state the frame read
   std::vector<int> chars;        // the typed characters it could peek
   std::vector<unsigned> seeds;   // CalendarSeconds readings
@@ -32,33 +32,56 @@ struct Frame {
   std::optional<uint64_t> digest;  // the game's state digest after the frame
 };
 
-// Writes a recording as it goes: every line is flushed when it is written,
-// so a recording cut short by a crash or a kill keeps every frame before.
+// A recording never spoils the file it is to replace: it is written beside
+// it, under `<path>.part-XXXXXX`, every line flushed as it goes, and put in
+// place by Close. A game that ends abnormally leaves that file behind, every
+// frame up to the end in it. When a write fails (a full disk, a removed
+// medium) the file is cut back to its last whole line, so what was recorded
+// up to then still replays, and nothing more is written.
 class Writer {
  public:
   Writer() = default;
   Writer(Writer&& other) noexcept { *this = std::move(other); }
   Writer& operator=(Writer&& other) noexcept;
   ~Writer();
+  // Refuses a path that names anything but a regular file (a folder, a FIFO,
+  // a device), and a folder that does not exist, before anything is written.
+  static bool CheckTarget(const std::string& path, std::string& error);
   bool Open(const std::string& path, const std::string& gameVersion, std::string& error);
+  // false, with Error() set, once a write has failed; later calls do nothing.
   bool Write(const Frame& frame);
+  // Closes the file and puts it in place of `path`. false with Error() set
+  // when that fails; the file is then left under its temporary name.
   bool Close();
   bool IsOpen() const { return file_ != nullptr; }
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+  const std::string& TempPath() const { return temp_; }
 
  private:
+  void Fail(const std::string& why);
   FILE* file_ = nullptr;
-  int lastClock_ = 0;
+  std::string path_, temp_;
+  long long written_ = 0;  // bytes of whole lines in the file
+  std::string error_;
+  long long lastClock_ = 0;
   std::bitset<256> lastKeys_;
 };
 
-// Reads a recording line by line, in bounded memory, checking every value.
+// Reads a recording line by line, in bounded memory and time, checking every
+// value: at most kMaxFileBytes are read, whatever the file holds.
+constexpr long long kMaxFileBytes = 1LL << 30;
+// A clock reading beyond this is not one of a game: 2^53 ms are 285,000 years.
+constexpr long long kMaxClock = 1LL << 53;
+
 class Reader {
  public:
   Reader() = default;
   Reader(Reader&& other) noexcept { *this = std::move(other); }
   Reader& operator=(Reader&& other) noexcept;
   ~Reader();
-  // Checks the header. error names the problem and the line.
+  // Checks the header. error names the problem and the line. Only a
+  // regular file is read (a FIFO or a device is refused without waiting).
   bool Open(const std::string& path, std::string& error);
   // The same for an open stream, which the reader takes over; `name` is
   // what its messages call it.
@@ -74,9 +97,14 @@ class Reader {
   std::string path_;
   std::string gameVersion_;
   int line_ = 0;
+  long long bytes_ = 0;  // read so far
   long long lastClock_ = 0;
   std::bitset<256> keys_;
 };
+
+// A text fit for a message: control characters and bytes that are not
+// printable ASCII shown as \xNN (\r, \n and \t by name), at most `max` bytes.
+std::string Printable(const std::string& text, size_t max = 80);
 
 // Reads a whole file once to check it: "" when it is a sound recording, else
 // the first problem. Returns the number of frames in `frames`.
@@ -87,18 +115,24 @@ std::string Check(const std::string& path, long long& frames);
 class Recorder {
  public:
   bool Start(const std::string& path, const std::string& gameVersion, std::string& error);
-  bool Active() const { return writer_.IsOpen(); }
+  bool Active() const { return writer_.IsOpen() && !writer_.Failed(); }
+  // A write failed: recording stopped, the frames before it are kept. The
+  // reason, with where the file is, for the player; "" while all is well.
+  const std::string& Problem() const { return problem_; }
   Frame& Current() { return frame_; }  // the frame being recorded
   // At PumpEvents: the frame before is complete.
   void NextFrame();
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
-  void Finish();
+  // Puts the file in place. false when recording failed at any time.
+  bool Finish();
 
  private:
+  void Write();
   Writer writer_;
   Frame frame_;
   long long frames_ = 0;
+  std::string problem_;
 };
 
 // Playing back from inside a platform: hands out the recorded values in
@@ -110,7 +144,7 @@ class Player {
   // At PumpEvents: false when the recording has ended (or went wrong).
   bool NextFrame();
   const Frame& Current() const { return frame_; }
-  int Clock(int fallback);
+  long long Clock(long long fallback);
   unsigned Seed(unsigned fallback);
   int Draw(int fallback);
   bool Answer();
@@ -127,6 +161,8 @@ class Player {
   void OutOfStep(const std::string& what);
   Reader reader_;
   Frame frame_;
+  bool compared_ = false;          // frame_'s digest, if any, was compared
+  std::optional<uint64_t> last_;   // the digest after the last frame played
   bool active_ = false;
   long long frameNumber_ = 0;
   size_t clock_ = 0, seed_ = 0, draw_ = 0, answer_ = 0;

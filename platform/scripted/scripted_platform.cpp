@@ -149,9 +149,9 @@ void ClosePlatform() {
   state().player.Finish(false);
 }
 
-int ClockMs() {
+long long ClockMs() {
   script::State& s = state();
-  const int now = s.player.Active() ? s.player.Clock(s.now) : s.now;
+  const long long now = s.player.Active() ? s.player.Clock(s.now) : s.now;
   if (s.recorder.Active()) s.recorder.Current().clock.push_back(now);
   return now;
 }
@@ -317,3 +317,5 @@ void CheckpointFrame(uint64_t stateDigest) {
 }
 
 const char* ReplayProblem() { return state().player.Problem().c_str(); }
+
+const char* RecordingProblem() { return state().recorder.Problem().c_str(); }

@@ -31,7 +31,7 @@ struct Event {
 
 struct State {
   // Clock: ms since start. PresentFrame adds msPerFrame.
-  int now = 0;
+  long long now = 0;
   int msPerFrame = 16;
 
   // Start-up.

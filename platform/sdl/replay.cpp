@@ -18,21 +18,53 @@ journal::Player& Playback() {
   return player;
 }
 
+namespace {
+
+std::string recordPath, recordVersion;  // asked for, not started yet
+std::string recordProblem;
+
+}  // namespace
+
+bool StartRecording() {
+  if (recordPath.empty()) return true;
+  std::string error;
+  const bool ok = Recording().Start(recordPath, recordVersion, error);
+  if (!ok) Say("cannot record: " + error);
+  recordPath.clear();
+  return ok;
+}
+
+void RecordingWritten() {
+  if (!Recording().Problem().empty() && recordProblem.empty()) {
+    recordProblem = Recording().Problem();
+    Say(recordProblem);
+  }
+}
+
+void FinishRecording() {
+  Recording().Finish();
+  RecordingWritten();
+}
+
 }  // namespace sdl
 
 using namespace sdl;
 
 bool RecordTo(const char* path, const char* gameVersion) {
   std::string error;
-  if (Recording().Start(path, gameVersion, error)) return true;
-  Say("cannot record: " + error);
-  return false;
+  if (!journal::Writer::CheckTarget(path, error)) {
+    Say("cannot record: " + error);
+    return false;
+  }
+  recordPath = path;
+  recordVersion = gameVersion;
+  return true;
 }
 
 bool ReplayFrom(const char* path) {
   std::string error;
   if (Playback().Start(path, error)) return true;
-  Say("cannot replay " + error);
+  Say("cannot replay " + error);  // the reader escapes what the file holds
   return false;
 }
 
@@ -42,3 +74,5 @@ void CheckpointFrame(uint64_t stateDigest) {
 }
 
 const char* ReplayProblem() { return Playback().Problem().c_str(); }
+
+const char* RecordingProblem() { return recordProblem.c_str(); }

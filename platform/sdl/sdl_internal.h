@@ -179,6 +179,14 @@ bool QuitRequested();
 // replay.cpp: the run being recorded, or the recording being played back.
 journal::Recorder& Recording();
 journal::Player& Playback();
+// Once the platform has opened: the recording asked for by RecordTo begins
+// (the file beside the target is created). false, after a line on stderr,
+// when it cannot.
+bool StartRecording();
+// After each frame written: a failed write is said on stderr, once.
+void RecordingWritten();
+// At the end: the recording is put in place.
+void FinishRecording();
 
 // input.cpp, for replays: the frame's key state and typed characters.
 void InputCapture(std::bitset<256>& keys, std::vector<int>& chars);

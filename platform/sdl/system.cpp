@@ -361,6 +361,10 @@ bool OpenPlatform() {
   OpenFont();
   OpenAudio();
   SDL_StartTextInput();
+  if (!StartRecording()) {
+    ClosePlatform();
+    return false;
+  }
   opened = 1;
   return true;
 }
@@ -393,6 +397,7 @@ bool PumpEvents() {
   Video& v = video();
   if (v.window == nullptr) return false;
   Recording().NextFrame();
+  RecordingWritten();
   InputNewFrame();
   SettleAudio(false);
   AwaitFrameStart();
@@ -447,7 +452,7 @@ void PresentFrame() {
 void ClosePlatform() {
   Video& v = video();
   opened = 0;
-  Recording().Finish();
+  FinishRecording();
   Playback().Finish(viewerStopped);
   SDL_StopTextInput();
   CloseGamepads();
@@ -465,8 +470,8 @@ void ClosePlatform() {
   // The instance lock stays until the process exits.
 }
 
-int ClockMs() {
-  int now = static_cast<int>(
+long long ClockMs() {
+  long long now = static_cast<long long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
   if (Playback().Active()) now = Playback().Clock(now);
   if (Recording().Active()) Recording().Current().clock.push_back(now);

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   journal::Frame frame;
-  int last = 0;
+  long long last = 0;
   while (reader.Next(frame, error)) {
-    for (int c : frame.clock) {
+    for (long long c : frame.clock) {
       if (c < last) std::abort();  // the clock never runs backwards
       last = c;
     }

@@ -320,9 +320,9 @@ TEST_F(Assets, EveryFileLoadsAndAThousandNewGamesDoNotGrowMemory) {
 }
 
 TEST_F(Input, ClockIsWallTimeInMilliseconds) {
-  const int start = ClockMs();
+  const long long start = ClockMs();
   SDL_Delay(120);
-  const int elapsed = ClockMs() - start;
+  const long long elapsed = ClockMs() - start;
   EXPECT_GE(elapsed, 120);
   EXPECT_LT(elapsed, 2000);
 }

@@ -3,6 +3,12 @@
 // first differing frame, and broken files are refused by line.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,6 +17,7 @@
 #include "platform/journal/journal.h"
 #include "platform/scripted/scripted_platform.h"
 #include "presentation/presentation.h"
+#include "rules/rules.h"
 #include "tests/fixtures/text_file.h"
 
 namespace {
@@ -94,7 +101,11 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
       {"key out of range", head + "+256\n", "line 2: bad key code '+256'"},
       {"key up twice", head + "-14\n", "line 2: key already in that state '-14'"},
       {"clock backwards", head + "t16,-3\n", "line 2: bad clock reading"},
-      {"clock overflow", head + "t2147483647\nt1\n", "line 3: clock beyond its range"},
+      {"clock overflow", head + "t9007199254740992\nt1\n", "line 3: clock beyond its range"},
+      {"NUL bytes", head + "t16" + std::string(5000, '\0') + "\n", "line 2: a NUL byte"},
+      {"format that wraps", "kururira-replay 4294967297 1.0.0\nt1\n", "line 1: unknown replay format"},
+      {"format with a sign", "kururira-replay +1 1.0.0\nt1\n", "line 1: unknown replay format"},
+      {"CR shown escaped", head + "t1 q\r\n", "unknown token 'q\\r'"},
       {"draw out of range", head + "r2147483648\n", "line 2: bad random draw"},
       {"bad digest", head + "#12345\n", "line 2: bad state digest"},
       {"overlong line", head + std::string(300000, 'y') + "\n", "line 2: line longer than"},
@@ -103,10 +114,110 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
   for (const auto& tc : cases) {
     FreshProgram();
     const std::string path = Write("broken.replay", tc.text);
+    EXPECT_EQ(script::state().replayError.find('\r'), std::string::npos) << tc.name;
     EXPECT_FALSE(ReplayFrom(path.c_str())) << tc.name;
     EXPECT_NE(script::state().replayError.find(tc.expect), std::string::npos)
         << tc.name << ": " << script::state().replayError;
   }
+}
+
+// The clock past 2^31 ms (24.8 days): the recording holds it and replays it.
+TEST(Replay, AClockBeyondTwentyFiveDaysRecordsAndReplays) {
+  FreshProgram();
+  const std::string path = std::string(::testing::TempDir()) + "/late.replay";
+  script::state().now = (1LL << 31) - 2000;
+  ASSERT_TRUE(RecordTo(path.c_str(), "test"));
+  script::state().onFrame = [](int frame) { script::state().closed = frame == 400; };
+  RunGame();
+  ASSERT_GT(riseMark, 1LL << 31) << "the stack still rises after the int range";
+  const std::vector<uint64_t> recorded = script::state().digests;
+  EXPECT_EQ(Play(path), "");
+  EXPECT_EQ(script::state().digests, recorded);
+}
+
+// Digests the game never reached: on the frame that closed the window, it is
+// the state after the frame before; on the frame the game ended in, none.
+TEST(Replay, EveryStoredDigestIsCompared) {
+  const std::string text = Slurp(kDir + "/chain.replay");
+  const std::string head = text.substr(0, text.rfind('\n', text.size() - 2) + 1);
+  ASSERT_EQ(text.substr(head.size()), "t17 +14\n") << "the game ends with Backspace";
+  const std::string closed = Play(Write("closed-digest.replay", head + "x #0123456789abcdef\n"));
+  EXPECT_NE(closed.find("differs"), std::string::npos) << closed;
+  const std::string ended = Play(Write("last-digest.replay", head + "t17 +14 #0123456789abcdef\n"));
+  EXPECT_NE(ended.find("ended before"), std::string::npos) << ended;
+}
+
+// Recording refuses what is not a regular file before it writes anything,
+// and never leaves a file half written under the target's name.
+TEST(Recording, TargetsThatAreNotRegularFilesAreRefused) {
+  const std::string dir = ::testing::TempDir();
+  const std::string fifo = dir + "/record.fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* expect;
+  } cases[] = {
+      {dir, "is a folder"},
+      {fifo, "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {dir + "/no-such-folder/game.replay", "no folder"},
+  };
+  for (const auto& tc : cases) {
+    std::string error;
+    EXPECT_FALSE(journal::Writer::CheckTarget(tc.path, error)) << tc.path;
+    EXPECT_NE(error.find(tc.expect), std::string::npos) << tc.path << ": " << error;
+    journal::Reader reader;
+    EXPECT_FALSE(reader.Open(tc.path, error)) << tc.path << ": read without waiting";
+  }
+  std::remove(fifo.c_str());
+}
+
+TEST(Recording, TheOldFileStaysUntilTheNewOneIsWhole) {
+  const std::string path = Write("kept.replay", "an earlier recording\n");
+  journal::Recorder recorder;
+  std::string error;
+  ASSERT_TRUE(recorder.Start(path, "test", error)) << error;
+  recorder.Current().clock.push_back(5);
+  recorder.NextFrame();
+  EXPECT_EQ(Slurp(path), "an earlier recording\n") << "untouched while the game runs";
+  EXPECT_TRUE(recorder.Finish());
+  long long frames = 0;
+  EXPECT_EQ(journal::Check(path, frames), "");
+  EXPECT_EQ(frames, 2);
+}
+
+// A full disk, made with a file size limit in a child process: recording
+// stops at the failed write, the file is cut back to its last whole line and
+// put in place, and what it holds replays.
+TEST(Recording, AFailedWriteKeepsWhatWasRecorded) {
+  const std::string path = std::string(::testing::TempDir()) + "/full.replay";
+  std::remove(path.c_str());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4000, 4000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    journal::Recorder recorder;
+    std::string error;
+    if (!recorder.Start(path, "test", error)) _exit(3);
+    for (int i = 0; i < 1000 && recorder.Active(); ++i) {
+      recorder.Current().clock.push_back(i * 17);
+      recorder.Current().draws.push_back(123456789);
+      recorder.NextFrame();
+    }
+    const bool stopped = !recorder.Active() && !recorder.Problem().empty();
+    _exit(!recorder.Finish() && stopped ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was seen, and recording stopped";
+  long long frames = 0;
+  EXPECT_EQ(journal::Check(path, frames), "") << "what was kept is whole";
+  EXPECT_GT(frames, 50);
+  EXPECT_LT(frames, 1000);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(State, NewGameResetsItsValuesAndKeepsTheRest) {
             (std::vector<int>{1, 2, 5, 40, 0, 0, 0}));
   EXPECT_EQ(clearCounter, 7);
   EXPECT_EQ(currentTag, 3);
-  EXPECT_EQ((std::vector<int>{stepMark, stepClock, riseClock, riseMark}), (std::vector<int>{11, 12, 13, 14}));
+  EXPECT_EQ((std::vector<long long>{stepMark, stepClock, riseClock, riseMark}), (std::vector<long long>{11, 12, 13, 14}));
   EXPECT_EQ(eraseQueue.count, 0) << "a new game starts with an empty queue";
   for (int c = 0; c < kColumns; ++c) {
     EXPECT_EQ(CellAt(c, 0).kind, 3) << "the staging row is not touched";
