@@ -16,10 +16,27 @@
 
 namespace {
 
-bool HoldsData(const std::string& folder) {
+// A folder the game may take pictures and sounds from: the player's own or
+// root's, and nobody else may write to it. Another user's ./dat could show
+// their pictures or feed the decoders a hostile file.
+bool Trusted(const struct stat& st) {
+  const bool owner = st.st_uid == getuid() || st.st_uid == 0;
+  const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != getgid();
+  return owner && !groupWrites && (st.st_mode & S_IWOTH) == 0;
+}
+
+// "" when folder/dat holds the game's data and may be trusted; else why not
+// ("missing" when there is none at all).
+std::string DataProblem(const std::string& folder) {
   struct stat st;
-  const std::string dat = folder + "/dat/pictures";
-  return stat(dat.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const std::string dat = folder + "/dat";
+  if (stat((dat + "/pictures").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "missing";
+  for (const char* sub : {"", "/pictures", "/sounds"}) {
+    const std::string path = dat + sub;
+    if (stat(path.c_str(), &st) == 0 && !Trusted(st))
+      return path + " belongs to another user or others may write to it";
+  }
+  return "";
 }
 
 std::string Parent(const std::string& path) {
@@ -79,15 +96,18 @@ void Usage(FILE* out) {
 }  // namespace
 
 std::string FindDataFolder(const std::string& exe, std::vector<std::string>& looked) {
-  looked.push_back("./dat");
-  if (HoldsData(".")) return ".";
-  if (exe.empty() || exe[0] != '/') return "";
-  const std::string own = Parent(exe);
-  const std::string prefix = Parent(own);
-  const std::string installed = (prefix == "/" ? "" : prefix) + "/share/" + kProgramName;
-  for (const std::string& folder : {own, installed}) {
+  std::vector<std::string> folders{"."};
+  if (!exe.empty() && exe[0] == '/') {
+    const std::string own = Parent(exe);
+    const std::string prefix = Parent(own);
+    folders.push_back(own);
+    folders.push_back((prefix == "/" ? "" : prefix) + "/share/" + kProgramName);
+  }
+  for (const std::string& folder : folders) {
     looked.push_back((folder == "/" ? "" : folder) + "/dat");
-    if (HoldsData(folder)) return folder;
+    const std::string problem = DataProblem(folder);
+    if (problem.empty()) return folder;
+    if (problem != "missing") std::fprintf(stderr, "%s: not using %s: %s\n", kProgramName, looked.back().c_str(), problem.c_str());
   }
   return "";
 }

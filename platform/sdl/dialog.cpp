@@ -14,6 +14,10 @@ constexpr int kButtonW = 120, kButtonH = 36;
 constexpr int kFontSize = 18;
 constexpr int kPauseFontSize = 40;
 constexpr int kWellLeft = 200, kWellWidth = 240;  // the game's well, in window pixels
+// Keys, buttons and clicks this soon after the question opens are the play's,
+// not answers: a player pressing Escape to pause as the stack tops out must
+// not end the game.
+constexpr Uint32 kDeafMs = 300;
 
 struct Layout {
   SDL_Rect box, caption, yes, no;
@@ -140,6 +144,11 @@ bool AskYesNo(const char* text, const char* caption) {
   }
   bool yesFocused = true;  // Yes is the default button
   int pressed = 0;         // 1 Yes, 2 No: where the mouse button went down
+  const Uint32 openedAt = SDL_GetTicks();
+  // Only a key pressed afresh once the question has been up for a moment.
+  auto early = [openedAt](Uint32 timestamp) {
+    return static_cast<Sint32>(timestamp - openedAt) < static_cast<Sint32>(kDeafMs);
+  };
   enum { kNone, kYes, kNo } answer = kNone;
   bool dirty = true;
   while (answer == kNone) {
@@ -161,6 +170,7 @@ bool AskYesNo(const char* text, const char* caption) {
           }
           break;
         case SDL_KEYDOWN:
+          if (e.key.repeat != 0 || early(e.key.timestamp)) break;
           switch (e.key.keysym.sym) {
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
@@ -175,6 +185,7 @@ bool AskYesNo(const char* text, const char* caption) {
           }
           break;
         case SDL_CONTROLLERBUTTONDOWN:
+          if (early(e.cbutton.timestamp)) break;
           switch (GamepadAnswer(e)) {
             case 0: yesFocused = !yesFocused; break;
             case 1: answer = yesFocused ? kYes : kNo; break;
@@ -189,7 +200,7 @@ bool AskYesNo(const char* text, const char* caption) {
           break;
         }
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) {
+          if (e.button.button == SDL_BUTTON_LEFT && !early(e.button.timestamp)) {
             const SDL_Point at = ToPicture(e.button.x, e.button.y);
             pressed = Inside(l.yes, at) ? 1 : Inside(l.no, at) ? 2 : 0;
           }

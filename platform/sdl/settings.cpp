@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "files.h"
 #include "platform/platform.h"
@@ -28,12 +28,64 @@ bool ParseInt(const std::string& text, int lo, int hi, int& value) {
 
 }  // namespace
 
-std::string SettingsPath() {
+namespace {
+
+// mkdir -p, each missing folder 0700 as the XDG rules ask.
+bool MakeFolders(const std::string& path, std::string& why) {
+  for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = "cannot create " + part + ": " + std::strerror(errno);
+      return false;
+    }
+    if (at == std::string::npos) return true;
+  }
+}
+
+std::string ConfigHome() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/" + kProgramName + "/settings";
+  if (config != nullptr && config[0] == '/') return config;
   const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
+    const passwd* pw = getpwuid(getuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
   if (home == nullptr || home[0] != '/') return "";
-  return std::string(home) + "/.config/" + kProgramName + "/settings";
+  return std::string(home) + "/.config";
+}
+
+}  // namespace
+
+bool PrivateFolder(const std::string& folder, std::string& why) {
+  if (!MakeFolders(folder, why)) return false;
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = folder + " is not a folder";
+    return false;
+  }
+  // Anyone else who can write there could plant a file or a link for us.
+  if (st.st_uid != getuid() || (st.st_mode & 022) != 0) {
+    why = "the folder " + folder + " is not private to this user";
+    return false;
+  }
+  return true;
+}
+
+std::string SettingsFolder(std::string& why) {
+  why.clear();
+  const std::string config = ConfigHome();
+  if (config.empty()) {
+    why = "no home folder";
+    return "";
+  }
+  const std::string folder = config + "/" + kProgramName;
+  return PrivateFolder(folder, why) ? folder : "";
+}
+
+std::string SettingsPath() {
+  std::string why;
+  const std::string folder = SettingsFolder(why);
+  return folder.empty() ? "" : folder + "/settings";
 }
 
 Settings LoadSettings(const std::string& path, std::string& why) {
@@ -56,18 +108,19 @@ Settings LoadSettings(const std::string& path, std::string& why) {
   }
   close(fd);
   if (!why.empty()) return s;
-  if (!text.empty() && text.back() != '\n') {
-    why = path + ": cut short; using the defaults";
-    return s;
-  }
-  Settings read;
+  // Each good line counts; a bad one (or a last line cut short) is skipped,
+  // its setting left at the default, and the first one named.
   size_t at = 0;
   int line = 0;
   while (at < text.size()) {
     const size_t end = text.find('\n', at);
-    const std::string l = text.substr(at, end - at);
-    at = end + 1;
+    const std::string l = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
     ++line;
+    if (end == std::string::npos) {
+      if (why.empty()) why = path + ": line " + std::to_string(line) + " is cut short; using the defaults for it";
+      break;
+    }
     if (l.empty() || l[0] == '#') continue;
     const size_t eq = l.find('=');
     const std::string name = l.substr(0, eq), value = eq == std::string::npos ? "" : l.substr(eq + 1);
@@ -75,53 +128,54 @@ Settings LoadSettings(const std::string& path, std::string& why) {
     bool ok = eq != std::string::npos;
     if (ok && name == "volume") {
       ok = ParseInt(value, 0, 100, v) && v % 10 == 0;
-      read.volume = v;
+      if (ok) s.volume = v;
     } else if (ok && name == "muted") {
       ok = ParseInt(value, 0, 1, v);
-      read.muted = v == 1;
+      if (ok) s.muted = v == 1;
     } else if (ok && name == "scale") {
       ok = ParseInt(value, 0, kMaxScale, v);
-      read.scale = v;
+      if (ok) s.scale = v;
     } else if (ok && name == "fullscreen") {
       ok = ParseInt(value, 0, 1, v);
-      read.fullscreen = v == 1;
+      if (ok) s.fullscreen = v == 1;
     } else {
       ok = false;
     }
-    if (!ok) {
-      why = path + ": line " + std::to_string(line) + " makes no sense; using the defaults";
-      return s;
-    }
+    if (!ok && why.empty())
+      why = path + ": line " + std::to_string(line) + " makes no sense; using the defaults for it";
   }
-  return read;
+  return s;
 }
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string& why) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
+  if (slash == std::string::npos || slash == 0) {
     why = "no folder for the settings";
     return false;
   }
-  // The folder and its parent (~/.config) may not exist yet.
   const std::string folder = path.substr(0, slash);
-  const size_t up = folder.rfind('/');
-  if (up != std::string::npos && up > 0) mkdir(folder.substr(0, up).c_str(), 0700);
-  mkdir(folder.c_str(), 0700);
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << "# " << kProgramName << " settings\nvolume=" << s.volume << "\nmuted=" << (s.muted ? 1 : 0)
-        << "\nscale=" << s.scale << "\nfullscreen=" << (s.fullscreen ? 1 : 0) << "\n";
-    out.flush();
-    if (!out) {
-      why = temp + ": " + std::strerror(errno);
-      std::remove(temp.c_str());
-      return false;
-    }
+  if (!PrivateFolder(folder, why)) return false;
+  // A new file of our own, created exclusively: nothing planted at a fixed
+  // name (a FIFO, a link to another file) is opened or followed.
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    why = folder + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string text = std::string("# ") + kProgramName + " settings\nvolume=" + std::to_string(s.volume) +
+                           "\nmuted=" + (s.muted ? "1" : "0") + "\nscale=" + std::to_string(s.scale) +
+                           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const int err = errno;
+  if (close(fd) != 0 || !written) {
+    why = temp + ": " + std::strerror(written ? errno : err);
+    unlink(temp.c_str());
+    return false;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     why = path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
+    unlink(temp.c_str());
     return false;
   }
   return true;
@@ -137,9 +191,15 @@ std::string currentPath;
 Settings& PlayerSettings() { return current; }
 
 void LoadPlayerSettings() {
-  currentPath = SettingsPath();
   std::string why;
-  if (!currentPath.empty()) current = LoadSettings(currentPath, why);
+  const std::string folder = SettingsFolder(why);
+  currentPath = folder.empty() ? "" : folder + "/settings";
+  if (currentPath.empty()) {
+    Say("settings will not be kept: " + why);
+    current = Settings{};
+    return;
+  }
+  current = LoadSettings(currentPath, why);
   if (!why.empty()) Say(why);
 }
 

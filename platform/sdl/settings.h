@@ -16,15 +16,27 @@ struct Settings {
   bool fullscreen = false;
 };
 
-// The settings file's path; "" when there is no home folder to put it in.
+// Creates the folder (and those above it, 0700) when missing; true when it is
+// a folder of this user's that nobody else may write to, else false with `why`.
+bool PrivateFolder(const std::string& folder, std::string& why);
+
+// The settings folder, made if need be and checked private; "" with `why`
+// when there is none (no home folder, one that cannot be made or is not
+// private). The instance lock lives there too: copies that would share the
+// settings never run at once, whatever else their environments say.
+std::string SettingsFolder(std::string& why);
+// The settings file's path; "" when there is no settings folder.
 std::string SettingsPath();
 
 // Reads the file leniently: a missing file gives the defaults quietly; an
-// unreadable, truncated or nonsense one gives the defaults and `why`.
+// unreadable or oversized one gives the defaults and `why`; a bad line (or a
+// last line cut short) leaves its setting at the default, the others count,
+// and `why` names the first.
 Settings LoadSettings(const std::string& path, std::string& why);
 
-// Writes a temporary file beside it and renames it over the old one, so the
-// file is always whole. false with `why` when it cannot.
+// Writes a new file beside it (created exclusively, no link followed) and
+// renames it over the old one, so the file is always whole. false with `why`
+// when it cannot, or when the folder is not the player's own.
 bool SaveSettings(const std::string& path, const Settings& settings, std::string& why);
 
 // The settings this run goes by: read once at start, kept whenever the

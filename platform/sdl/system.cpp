@@ -1,6 +1,5 @@
 // Start-up, the window, frame pacing, the clock and shutdown.
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,47 +65,21 @@ void CatchQuitSignals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
-// Where the instance lock lives: the session's runtime folder, or else a
-// folder of the player's own under their cache folder (never a shared,
-// world-writable one, where another user could take the name first).
+// Where the instance lock lives: the settings folder, so that copies that
+// would share the player's settings never run at once, whatever else their
+// environments say. Without one (no home folder, or one that is not private),
+// the session's runtime folder.
 bool LockFolder(std::string& folder) {
+  std::string why, ignored;
+  folder = SettingsFolder(why);
+  if (!folder.empty()) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
+  if (runtime != nullptr && runtime[0] == '/' && PrivateFolder(runtime, ignored)) {
     folder = runtime;
     return true;
   }
-  std::string cache;
-  const char* xdgCache = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdgCache != nullptr && xdgCache[0] == '/') {
-    cache = xdgCache;
-  } else {
-    if (home == nullptr || home[0] != '/') {
-      const passwd* pw = getpwuid(getuid());
-      home = pw != nullptr ? pw->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] != '/') {
-      Say("cannot place the instance lock: no runtime folder and no home folder");
-      return false;
-    }
-    cache = std::string(home) + "/.cache";
-    mkdir(cache.c_str(), 0700);  // usually there already
-  }
-  folder = cache + "/" + kProgramName;
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    Say("cannot create the lock folder " + folder + ": " + std::strerror(errno));
-    return false;
-  }
-  struct stat st;
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    Say("the lock folder " + folder + " is not a folder");
-    return false;
-  }
-  if (st.st_uid != getuid() || (st.st_mode & 022) != 0) {
-    Say("the lock folder " + folder + " is not private to this user");
-    return false;
-  }
-  return true;
+  Say("cannot place the instance lock: " + why);
+  return false;
 }
 
 // A second copy of the program is refused through an exclusive lock on a file

@@ -1,6 +1,8 @@
 // Gamepads, with SDL's virtual joystick standing in for a pad plugged in:
 // the d-pad and the stick hold the arrows, the buttons type, pads come and
 // go, and the question is answered by pad.
+#include <thread>
+
 #include "platform/sdl/settings.h"
 #include "sdl_fixture.h"
 
@@ -136,16 +138,19 @@ TEST_F(Gamepad, TheQuestionAnswersByPad) {
       {"east is No", {SDL_CONTROLLER_BUTTON_B}, false},
   };
   for (const auto& tc : cases) {
-    // Each press goes down and up before the question looks.
-    for (SDL_GameControllerButton b : tc.presses) {
-      Button(pad, b, true);
-      SDL_JoystickUpdate();
-      SDL_PumpEvents();
-      Button(pad, b, false);
-      SDL_JoystickUpdate();
-      SDL_PumpEvents();
-    }
+    // Pressed once the question has been up for longer than it stays deaf;
+    // its own event loop picks the buttons up.
+    std::thread feeder([&] {
+      SDL_Delay(350);
+      for (SDL_GameControllerButton b : tc.presses) {
+        Button(pad, b, true);
+        SDL_Delay(60);
+        Button(pad, b, false);
+        SDL_Delay(60);
+      }
+    });
     EXPECT_EQ(AskYesNo("?", "確認"), tc.yes) << tc.name;
+    feeder.join();
   }
 }
 

@@ -2,6 +2,8 @@
 // offscreen video and dummy audio drivers, fed with real SDL events.
 #include <sys/stat.h>
 
+#include <thread>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -152,14 +154,35 @@ TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
       {"a click on Yes", [] { PushClick(288, 372); }, true},
   };
   for (const auto& tc : cases) {
-    tc.feed();
+    // Fed once the question has been up for longer than it stays deaf.
+    std::thread feeder([&tc] {
+      SDL_Delay(350);
+      tc.feed();
+    });
     EXPECT_EQ(AskYesNo("もう一度プレイされますか？", "確認"), tc.answer) << tc.name;
+    feeder.join();
     EXPECT_TRUE(PumpEvents());
     EXPECT_FALSE(IsKeyDown(kKeyBackspace)) << tc.name << ": the answer does not reach the game";
   }
   PushWindow(SDL_WINDOWEVENT_CLOSE);
   EXPECT_EQ(AskYesNo("?", "確認"), false) << "closing the window counts as No";
   EXPECT_FALSE(PumpEvents());
+}
+
+// Escape pauses in play: pressed as the stack tops out, or held from before,
+// it must not answer the question that has just opened.
+TEST_F(Input, KeysFromThePlayDoNotAnswerTheQuestion) {
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  std::thread feeder([] {
+    SDL_Delay(100);
+    PushKey(SDL_SCANCODE_N, true);  // within the first moment
+    SDL_Delay(300);
+    PushKey(SDL_SCANCODE_N, true, true);  // a key held down, repeating
+    SDL_Delay(50);
+    PushKey(SDL_SCANCODE_Y, true);
+  });
+  EXPECT_TRUE(AskYesNo("?", "確認"));
+  feeder.join();
 }
 
 using Sound = sdltest::Platform;

@@ -1,6 +1,8 @@
 // The settings file: written whole or not at all, read leniently; and the
 // volume keys that change it.
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -26,29 +28,35 @@ TEST(Settings, RoundTripReplacesTheFileWhole) {
   EXPECT_FALSE(back.muted);
   EXPECT_EQ(back.scale, 3);
   EXPECT_TRUE(back.fullscreen);
-  struct stat st;
-  EXPECT_NE(stat((path + ".new").c_str(), &st), 0) << "no temporary file left behind";
+  int files = 0;
+  for (DIR* d = opendir((Dir() + "/a").c_str()); d != nullptr; closedir(d), d = nullptr)
+    while (dirent* e = readdir(d)) files += e->d_name[0] != '.';
+  EXPECT_EQ(files, 1) << "no temporary file left behind";
   EXPECT_EQ(sdl::LoadSettings(Dir() + "/none/settings", why).volume, 100);
   EXPECT_EQ(why, "") << "a missing file is no news";
 }
 
-TEST(Settings, BrokenFilesGiveTheDefaultsAndSaySo) {
+// A bad line costs only its own setting: the next save must not write the
+// defaults over the player's other choices.
+TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
   const struct {
     const char* name;
     std::string text;
+    int volume;
+    bool muted;
   } cases[] = {
-      {"not a number", "volume=loud\n"},
-      {"between the steps", "volume=55\n"},
-      {"out of range", "volume=120\n"},
-      {"muted twice over", "muted=2\n"},
-      {"scale too large", "scale=9\n"},
-      {"scale below nothing", "scale=-1\n"},
-      {"fullscreen half way", "fullscreen=0.5\n"},
-      {"unknown setting", "colour=blue\n"},
-      {"no equals sign", "volume 50\n"},
-      {"cut short", "volume=50\nmuted=1"},
-      {"binary", std::string("\x00\xff\x13volume=\x01\n", 12)},
-      {"too large", std::string(10000, '#') + "\n"},
+      {"not a number", "volume=loud\n", 100, false},
+      {"between the steps", "volume=55\n", 100, false},
+      {"out of range", "volume=120\n", 100, false},
+      {"muted twice over", "muted=2\n", 100, false},
+      {"scale too large", "scale=9\n", 100, false},
+      {"scale below nothing", "scale=-1\n", 100, false},
+      {"fullscreen half way", "fullscreen=0.5\n", 100, false},
+      {"unknown setting", "colour=blue\n", 100, false},
+      {"no equals sign", "volume 50\n", 100, false},
+      {"cut short", "volume=50\nmuted=1", 50, false},
+      {"binary", std::string("\x00\xff\x13volume=\x01\n", 12), 100, false},
+      {"good lines around a bad one", "volume=30\nvolume=loud\nmuted=1\n", 30, true},
   };
   mkdir(Dir().c_str(), 0700);
   const std::string path = Dir() + "/broken";
@@ -56,15 +64,59 @@ TEST(Settings, BrokenFilesGiveTheDefaultsAndSaySo) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << tc.text;
     std::string why;
     const sdl::Settings s = sdl::LoadSettings(path, why);
-    EXPECT_EQ(s.volume, 100) << tc.name;
-    EXPECT_FALSE(s.muted) << tc.name;
+    EXPECT_EQ(s.volume, tc.volume) << tc.name;
+    EXPECT_EQ(s.muted, tc.muted) << tc.name;
     EXPECT_EQ(s.scale, 0) << tc.name;
     EXPECT_FALSE(s.fullscreen) << tc.name;
-    EXPECT_NE(why.find("using the defaults"), std::string::npos) << tc.name << ": " << why;
+    EXPECT_NE(why.find("using the defaults for it"), std::string::npos) << tc.name << ": " << why;
   }
   std::string why;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(10000, '#') + "\n";
+  EXPECT_EQ(sdl::LoadSettings(path, why).volume, 100);
+  EXPECT_NE(why.find("not a settings file; using the defaults"), std::string::npos) << "too large: " << why;
   sdl::LoadSettings(Dir(), why);
   EXPECT_NE(why, "") << "a folder at the path";
+}
+
+// What someone else may have planted in the settings folder is never opened
+// or followed, and a folder others may write to is not used at all.
+TEST(Settings, PlantedFilesAndSharedFoldersAreNotTrusted) {
+  const std::string folder = Dir() + "/planted";
+  mkdir(Dir().c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  const std::string path = folder + "/settings";
+  const std::string victim = Dir() + "/victim";
+  std::ofstream(victim) << "precious\n";
+  for (const char* name : {"/settings.new", "/settings.tmp"}) {
+    unlink((folder + name).c_str());
+    ASSERT_EQ(symlink(victim.c_str(), (folder + name).c_str()), 0);
+  }
+  unlink((folder + "/settings.fifo").c_str());
+  ASSERT_EQ(mkfifo((folder + "/settings.fifo").c_str(), 0600), 0);
+  std::string why;
+  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{20, false}, why)) << why;
+  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_EQ(sdl::LoadSettings(path, why).volume, 20);
+
+  chmod(folder.c_str(), 0777);
+  EXPECT_FALSE(sdl::SaveSettings(path, sdl::Settings{30, false}, why));
+  EXPECT_NE(why.find("not private"), std::string::npos) << why;
+  EXPECT_EQ(sdl::LoadSettings(path, why).volume, 20) << "the file as it was";
+  chmod(folder.c_str(), 0700);
+}
+
+// XDG: a missing settings folder is made, with every folder above it, 0700.
+TEST(Settings, MissingFoldersAreMade) {
+  const std::string home = Dir() + "/nested/config/home";
+  const std::string saved = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  std::string why;
+  const std::string folder = sdl::SettingsFolder(why);
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  EXPECT_EQ(folder, home + "/kururira") << why;
+  struct stat st;
+  ASSERT_EQ(stat(home.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 using Volume = sdltest::Platform;

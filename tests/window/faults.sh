@@ -16,13 +16,14 @@ FILES="pictures/heart.png pictures/star.png pictures/tryangle.png pictures/cercl
 pictures/back2.jpg pictures/back0.jpg pictures/back0-1.png pictures/back0-2.png pictures/back0-3.png
 sounds/move01.ogg sounds/back01.ogg sounds/erase01.ogg sounds/eraze04.ogg"
 
-# launch CASE DIR [ENV=VALUE ...]: starts the game in DIR with its own
-# runtime folder (so cases may run side by side); sets PID_<CASE>.
+# launch CASE DIR [ENV=VALUE ...]: starts the game in DIR with a settings
+# folder of its own, where its instance lock lives too (so cases may run side
+# by side); sets PID_<CASE>.
 launch() {
   local name=$1 dir=$2
   shift 2
   mkdir -p "$WORK/$name.run"
-  (cd "$dir" && exec env XDG_RUNTIME_DIR="$WORK/$name.run" "$@" "$GAME") >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  (cd "$dir" && exec env XDG_CONFIG_HOME="$WORK/$name.run" "$@" "$GAME") >"$WORK/$name.out" 2>"$WORK/$name.err" &
   eval "PID_$name=$!"
 }
 
@@ -67,9 +68,9 @@ one_line() {  # one_line FILE PATTERN WHAT
   grep -q -- "$2" "$1" || fail "$3: stderr lacks '$2': $(cat "$1")"
 }
 
-# still_starts RUNDIR: the next start in that runtime folder works.
+# still_starts CONFIGDIR: the next start with that settings folder works.
 still_starts() {
-  (cd "$ROOT" && exec env XDG_RUNTIME_DIR="$1" "$GAME") >/dev/null 2>"$WORK/again.err" &
+  (cd "$ROOT" && exec env XDG_CONFIG_HOME="$1" "$GAME") >/dev/null 2>"$WORK/again.err" &
   local pid=$! w
   w=$(window_of $pid)
   [ -n "$w" ] || fail "no window at the next start: $(cat "$WORK/again.err")"
@@ -204,7 +205,7 @@ raise_game_until_asked() {
     xdotool keydown --window "$2" q && sleep 0.05 && xdotool keyup --window "$2" q
     sleep 0.03
   done
-  sleep 0.3
+  sleep 0.5  # keys in the question's first moment are not answers
 }
 launch latin "$ROOT" FONTCONFIG_FILE="$WORK/latin.conf"
 w=$(window_of $PID_latin)
@@ -323,15 +324,21 @@ ends_within 1 $PID_twice || status=$?
 echo "one copy at a time: a second copy, and two started together 50 times"
 launch first "$ROOT"
 w=$(window_of $PID_first)
-(cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/first.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/second.err"
+(cd "$ROOT" && XDG_CONFIG_HOME="$WORK/first.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/second.err"
 [ $? -eq 255 ] || fail "a second copy did not end with 255"
 one_line "$WORK/second.err" "already running" "second copy"
+# Whatever else the environment says: the copies would share the settings.
+for env in "XDG_RUNTIME_DIR=$WORK" "-u XDG_RUNTIME_DIR" "XDG_CACHE_HOME=$WORK/elsewhere"; do
+  (cd "$ROOT" && eval "env $env XDG_CONFIG_HOME=\"$WORK/first.run\" timeout 10 \"$GAME\"") >/dev/null 2>"$WORK/second.err"
+  [ $? -eq 255 ] || fail "a second copy with $env did not end with 255"
+  one_line "$WORK/second.err" "already running" "second copy with $env"
+done
 quit_with_backspace $PID_first "$w" || fail "the first copy ended with $?"
 mkdir -p "$WORK/race.run"
 for i in $(seq 50); do
-  (cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
+  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
   a=$!
-  (cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
+  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
   b=$!
   # The loser ends at once with 255; the winner runs until told to stop.
   for j in $(seq 100); do
@@ -347,13 +354,13 @@ for i in $(seq 50); do
 done
 
 # ---------------------------------------------------------------------------
-echo "the instance lock: a symlink, a folder, another user's file, no runtime folder"
+echo "the instance lock and the settings folder: planted files, shared and missing folders"
 lock_case() {  # lock_case NAME PATTERN SETUP...
   local name=$1 pattern=$2
   shift 2
-  mkdir -p "$WORK/$name.run"
-  (cd "$WORK/$name.run" && eval "$@")
-  (cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/$name.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/$name.err"
+  mkdir -p "$WORK/$name.run/kururira"
+  (cd "$WORK/$name.run/kururira" && eval "$@")
+  (cd "$ROOT" && env -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$WORK/$name.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/$name.err"
   [ $? -eq 255 ] || fail "lock $name: status"
   one_line "$WORK/$name.err" "$pattern" "lock $name"
 }
@@ -361,18 +368,50 @@ lock_case symlink "is a symbolic link; not followed" "ln -s $WORK/target kururir
 [ ! -e "$WORK/target" ] || fail "the symlink was followed"
 lock_case folder "is a folder" "mkdir kururira.lock"
 lock_case foreign "belongs to another user" "touch kururira.lock && chown nobody kururira.lock"
-(cd "$ROOT" && XDG_RUNTIME_DIR="$WORK/missing" timeout 10 "$GAME") >/dev/null 2>"$WORK/missing.err"
-[ $? -eq 255 ] || fail "missing runtime folder: status"
-one_line "$WORK/missing.err" "cannot open the lock file $WORK/missing/kururira.lock: No such file" "missing runtime"
-# Without a runtime folder: a private folder under the player's cache.
-mkdir -p "$WORK/home"
-(cd "$ROOT" && exec env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$WORK/home" "$GAME") >/dev/null 2>&1 &
+lock_case shared "is not private to this user" "chmod 777 ."
+lock_case stranger "is not private to this user" "chown nobody ."
+# A shared settings folder with a runtime folder to fall back on: the game
+# runs, and says that its settings will not be kept.
+mkdir -p "$WORK/shared.rt" && chmod 700 "$WORK/shared.rt"
+mkdir -p "$WORK/sharedrt.run/kururira" && chmod 777 "$WORK/sharedrt.run/kururira"
+(cd "$ROOT" && exec env XDG_CONFIG_HOME="$WORK/sharedrt.run" XDG_RUNTIME_DIR="$WORK/shared.rt" "$GAME") \
+  >/dev/null 2>"$WORK/sharedrt2.err" &
 pid=$!
 w=$(window_of $pid)
-[ "$(stat -c %a "$WORK/home/.cache/kururira")" = 700 ] || fail "the private lock folder is not 0700"
-quit_with_backspace $pid "$w" || fail "private lock folder: status $?"
-chmod 777 "$WORK/home/.cache/kururira"
-(cd "$ROOT" && env -u XDG_RUNTIME_DIR -u XDG_CACHE_HOME HOME="$WORK/home" timeout 10 "$GAME") >/dev/null 2>"$WORK/open.err"
-[ $? -eq 255 ] || fail "a shared lock folder: status"
-one_line "$WORK/open.err" "is not private to this user" "a shared lock folder"
+[ -n "$w" ] || fail "shared settings folder: no window: $(cat "$WORK/sharedrt2.err")"
+xdotool key --window "$w" equal 2>/dev/null
+sleep 0.3
+quit_with_backspace $pid "$w" || fail "shared settings folder: status $?"
+one_line "$WORK/sharedrt2.err" "settings will not be kept" "shared settings folder"
+[ ! -e "$WORK/sharedrt.run/kururira/settings" ] || fail "settings written into a shared folder"
+# XDG: folders that do not exist yet are made, 0700, and the game starts.
+for var in XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR; do
+  (cd "$ROOT" && exec env XDG_CONFIG_HOME="$WORK/nested-$var/a/b" "$var=$WORK/nested-$var/a/b" "$GAME") \
+    >/dev/null 2>"$WORK/nested.err" &
+  pid=$!
+  w=$(window_of $pid)
+  [ -n "$w" ] || fail "missing $var: no window: $(cat "$WORK/nested.err")"
+  quit_with_backspace $pid "$w" || fail "missing $var: status $?"
+  [ "$(stat -c %a "$WORK/nested-$var/a/b/kururira")" = 700 ] || fail "missing $var: the settings folder is not 0700"
+done
+# Without XDG_CONFIG_HOME: under HOME's .config.
+mkdir -p "$WORK/home"
+(cd "$ROOT" && exec env -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME HOME="$WORK/home" "$GAME") >/dev/null 2>&1 &
+pid=$!
+w=$(window_of $pid)
+[ "$(stat -c %a "$WORK/home/.config/kururira")" = 700 ] || fail "the settings folder under HOME is not 0700"
+quit_with_backspace $pid "$w" || fail "settings under HOME: status $?"
+
+# ---------------------------------------------------------------------------
+echo "a data folder of another user's, or one others may write to, is not used"
+for how in "chown -R nobody" "chmod o+w" "chmod g+w" ; do
+  rm -rf "$WORK/strange" && mkdir -p "$WORK/strange" && cp -r "$ROOT/dat" "$WORK/strange/dat"
+  [ "$how" = "chmod g+w" ] && chgrp -R nogroup "$WORK/strange/dat"
+  eval "$how \"$WORK/strange/dat\""
+  # Beside the traced program there is no dat/: nothing else to fall back on.
+  (cd "$WORK/strange" && XDG_CONFIG_HOME="$WORK/strange.cfg" timeout 10 "$GAME") >/dev/null 2>"$WORK/strange.err"
+  [ $? -eq 1 ] || fail "data folder after $how: status"
+  one_line "$WORK/strange.err" "not using ./dat: ./dat belongs to another user or others may write to it" "$how"
+done
+
 echo "faults: ok"

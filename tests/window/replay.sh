@@ -40,4 +40,56 @@ head -c 200 "$WORK/game.replay" >"$WORK/cut.replay"
 (cd "$ROOT" && timeout 10 "$GAME" --replay "$WORK/cut.replay") >/dev/null 2>"$WORK/cut.err"
 [ $? -eq 1 ] || fail "a truncated replay was not refused with 1"
 grep -q "cut.replay: line [0-9]*: cut short" "$WORK/cut.err" || fail "truncated replay: $(cat "$WORK/cut.err")"
+# Files that are not files: refused with a message at once, never waited on.
+mkfifo "$WORK/fifo"
+mkdir "$WORK/folder"
+for how in "--record $WORK/folder" "--record $WORK/fifo" "--record /dev/null" "--record $WORK/none/x.replay" \
+  "--replay $WORK/folder" "--replay $WORK/fifo" "--replay /dev/zero"; do
+  # shellcheck disable=SC2086
+  (cd "$ROOT" && timeout 10 "$GAME" $how) >/dev/null 2>"$WORK/odd.err"
+  status=$?
+  [ $status -eq 1 ] || fail "$how: status $status"
+  grep -q -E "is a folder|not a regular file|no folder" "$WORK/odd.err" || fail "$how: $(cat "$WORK/odd.err")"
+done
+
+# A start that fails, or a second copy, leaves an earlier recording alone.
+echo "an earlier recording" >"$WORK/old.replay"
+(cd "$ROOT" && env -u DISPLAY timeout 10 "$GAME" --record "$WORK/old.replay") >/dev/null 2>&1
+[ $? -eq 255 ] || fail "no display: status"
+(cd "$ROOT" && exec "$GAME") >/dev/null 2>&1 &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+(cd "$ROOT" && timeout 10 "$GAME" --record "$WORK/old.replay") >/dev/null 2>"$WORK/second.err"
+[ $? -eq 255 ] || fail "a second copy recording: status"
+press BackSpace
+wait_game 10 || fail "the first copy ended with $?"
+[ "$(cat "$WORK/old.replay")" = "an earlier recording" ] || fail "a failed start touched the recording"
+ls "$WORK"/old.replay.part-* >/dev/null 2>&1 && fail "a failed start left a file beside the recording"
+
+# A full disk (a file size limit): said at once, the game goes on, ends with
+# 1, and what was recorded before replays to its end.
+(cd "$ROOT" && trap '' XFSZ && ulimit -f 2 && exec "$GAME" --record "$WORK/full.replay") \
+  >/dev/null 2>"$WORK/full.err" &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+for i in $(seq 100); do grep -q "recording stopped" "$WORK/full.err" && break; sleep 0.1; done
+grep -q "recording stopped: File too large" "$WORK/full.err" || fail "full disk: $(cat "$WORK/full.err")"
+kill -0 $GAME_PID 2>/dev/null || fail "full disk: the game did not go on"
+press BackSpace
+wait_game 10
+[ $? -eq 1 ] || fail "full disk: the game did not end with 1"
+(cd "$ROOT" && timeout 60 "$GAME" --replay "$WORK/full.replay") >/dev/null 2>"$WORK/full-replay.err" ||
+  fail "full disk: the part kept does not replay: $(cat "$WORK/full-replay.err")"
+
+# Killed while recording: the game so far waits beside the target, whole.
+(cd "$ROOT" && exec "$GAME" --record "$WORK/killed.replay") >/dev/null 2>&1 &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+sleep 1
+kill -KILL $GAME_PID
+wait $GAME_PID 2>/dev/null
+part=$(ls "$WORK"/killed.replay.part-* 2>/dev/null | head -n1)
+[ -n "$part" ] || fail "killed: nothing kept"
+(cd "$ROOT" && timeout 60 "$GAME" --replay "$part") >/dev/null 2>"$WORK/killed.err" ||
+  fail "killed: the part kept does not replay: $(cat "$WORK/killed.err")"
 echo "replay: ok"
