@@ -8,4 +8,4 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OF
 cmake --build "$root/build" --target kururira -j2
 # The game reads its pictures and sounds from dat/ in the working directory.
 cd "$root"
-exec "$root/build/kururira"
+exec "$root/build/kururira" "$@"

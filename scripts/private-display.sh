@@ -18,7 +18,7 @@ open_display() {
 }
 # A window manager, for fullscreen.
 start_wm() {
-  openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+  openbox --sm-disable --config-file "$(dirname "$0")/../tests/window/openbox.xml" >/dev/null 2>&1 &
   wm=$!
   for i in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

@@ -5,7 +5,7 @@
 #   setup.sh tools    also what regenerates dat/
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-libfontconfig-dev libx11-dev fonts-ipafont-gothic"
+libfontconfig-dev libx11-dev libvorbis-dev fonts-ipafont-gothic"
 case "${1:-}" in
   test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
     desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox" ;;

@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 #include "files.h"
@@ -34,9 +33,8 @@ int OnError(Display*, XErrorEvent* e) {
 }  // namespace
 
 void CatchDisplayLoss() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-  // SDL loads the same libX11 at run time: these handlers are the ones it uses.
+  // SDL loads the same libX11 at run time: these handlers are the ones it
+  // uses, from the moment it opens the display. Other drivers never call them.
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
 }

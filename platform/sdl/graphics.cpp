@@ -18,11 +18,11 @@ struct Picture {
   std::shared_ptr<DecodeJob> job;  // still being decoded
   SDL_Texture* normal = nullptr;
   // RGB inverted, alpha kept: the colour negative as a plain copy, since no
-  // blend factor of the renderers we meet computes 255 - source. Its pixels
-  // come from the decoder; the texture is made on its first use, and in play
-  // only the panels need one.
+  // blend factor of the renderers we meet computes 255 - source. Made from
+  // the picture's own texture on its first use: in play only the panels are
+  // drawn negative, and a negative of every background would cost megabytes.
   SDL_Texture* negative = nullptr;
-  SDL_Surface* negativePixels = nullptr;
+  bool noNegative = false;  // making it failed once: not tried every frame
 };
 
 std::vector<Picture> pictures;  // handle h lives at index h - 1
@@ -50,12 +50,7 @@ void Resolve(Picture& p) {
   p.normal = d.normal != nullptr ? Upload(d.normal) : nullptr;
   SDL_FreeSurface(d.normal);
   p.dead = p.normal == nullptr;
-  if (p.dead) {
-    SDL_FreeSurface(d.negative);
-    ReportFile(p.file.path, d.error.empty() ? std::string("cannot be shown: ") + SDL_GetError() : d.error);
-  } else {
-    p.negativePixels = d.negative;
-  }
+  if (p.dead) ReportFile(p.file.path, d.error.empty() ? std::string("cannot be shown: ") + SDL_GetError() : d.error);
 }
 
 Picture* Find(int handle) {
@@ -70,15 +65,47 @@ void Release(Picture& p) {
   Resolve(p);
   if (p.normal != nullptr) SDL_DestroyTexture(p.normal);
   if (p.negative != nullptr) SDL_DestroyTexture(p.negative);
-  if (p.negativePixels != nullptr) SDL_FreeSurface(p.negativePixels);
   p = Picture{};
 }
 
+// The picture's pixels read back through a render target of its size: a
+// copy, not a decode, and for a panel a matter of microseconds.
+SDL_Surface* ReadBack(SDL_Texture* texture) {
+  SDL_Renderer* r = video().renderer;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return nullptr;
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* before = SDL_GetRenderTarget(r);
+  bool ok = target != nullptr && pixels != nullptr && SDL_SetRenderTarget(r, target) == 0;
+  if (ok) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);  // alpha copied, not blended
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ok = SDL_RenderCopy(r, texture, nullptr, nullptr) == 0 &&
+         SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, before);
+  }
+  if (target != nullptr) SDL_DestroyTexture(target);
+  if (!ok) {
+    SDL_FreeSurface(pixels);
+    return nullptr;
+  }
+  return pixels;
+}
+
 SDL_Texture* Negative(Picture& p) {
-  if (p.negative == nullptr && p.negativePixels != nullptr) {
-    p.negative = Upload(p.negativePixels);
-    SDL_FreeSurface(p.negativePixels);
-    p.negativePixels = nullptr;
+  if (p.negative != nullptr || p.noNegative) return p.negative;
+  SDL_Surface* pixels = ReadBack(p.normal);
+  if (pixels != nullptr) {
+    InvertColours(pixels);
+    p.negative = Upload(pixels);
+    SDL_FreeSurface(pixels);
+  }
+  if (p.negative == nullptr) {
+    p.noNegative = true;
+    ReportFile(p.file.path, std::string("cannot be drawn negative: ") + SDL_GetError());
   }
   return p.negative;
 }

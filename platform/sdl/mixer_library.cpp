@@ -23,7 +23,8 @@ const MixerLibrary* LoadMixerLibrary() {
   bind(mixer.LoadMUS_RW, "Mix_LoadMUS_RW");
   bind(mixer.MusicDuration, "Mix_MusicDuration");
   bind(mixer.FreeMusic, "Mix_FreeMusic");
-  bind(mixer.LoadWAV_RW, "Mix_LoadWAV_RW");
+  bind(mixer.QuerySpec, "Mix_QuerySpec");
+  bind(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW");
   bind(mixer.FreeChunk, "Mix_FreeChunk");
   bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
   bind(mixer.HaltChannel, "Mix_HaltChannel");
@@ -43,6 +44,29 @@ const MixerLibrary* LoadMixerLibrary() {
   // any one session of the platform.
   loaded = true;
   return &mixer;
+}
+
+const VorbisLibrary* LoadVorbisLibrary() {
+  static VorbisLibrary vorbis;
+  static bool loaded = false;
+  if (loaded) return &vorbis;
+  void* lib = SDL_LoadObject("libvorbisfile.so.3");
+  if (lib == nullptr) return nullptr;
+  bool ok = true;
+  auto bind = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+    ok = ok && fn != nullptr;
+  };
+  bind(vorbis.OpenCallbacks, "ov_open_callbacks");
+  bind(vorbis.Info, "ov_info");
+  bind(vorbis.Read, "ov_read");
+  bind(vorbis.Clear, "ov_clear");
+  if (!ok) {
+    SDL_UnloadObject(lib);
+    return nullptr;
+  }
+  loaded = true;
+  return &vorbis;
 }
 
 }  // namespace sdl

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 namespace sdl {
 
@@ -17,7 +18,8 @@ struct MixerLibrary {
   decltype(&::Mix_LoadMUS_RW) LoadMUS_RW;
   decltype(&::Mix_MusicDuration) MusicDuration;
   decltype(&::Mix_FreeMusic) FreeMusic;
-  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+  decltype(&::Mix_QuerySpec) QuerySpec;
+  decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW;
   decltype(&::Mix_FreeChunk) FreeChunk;
   decltype(&::Mix_PlayChannelTimed) PlayChannelTimed;
   decltype(&::Mix_HaltChannel) HaltChannel;
@@ -33,5 +35,16 @@ struct MixerLibrary {
 
 // Loads the library and every function; nullptr when any is missing.
 const MixerLibrary* LoadMixerLibrary();
+
+// The Vorbis decoder SDL_mixer itself uses, loaded beside it: short sounds
+// are decoded by the game, piece by piece, so that what a file holds is
+// measured by what it decodes to, not by what its header claims.
+struct VorbisLibrary {
+  decltype(&::ov_open_callbacks) OpenCallbacks;
+  decltype(&::ov_info) Info;
+  decltype(&::ov_read) Read;
+  decltype(&::ov_clear) Clear;
+};
+const VorbisLibrary* LoadVorbisLibrary();
 
 }  // namespace sdl

@@ -63,16 +63,6 @@ SDL_Surface* ToArgb(SDL_Surface* loaded) {
   return SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
 }
 
-SDL_Surface* Inverted(SDL_Surface* s) {
-  SDL_Surface* out = SDL_DuplicateSurface(s);
-  if (out == nullptr) return nullptr;
-  for (int y = 0; y < out->h; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < out->w; ++x) row[x] ^= 0x00FFFFFFu;
-  }
-  return out;
-}
-
 int Work(void*) {
   Decoder& d = decoder();
   Lock lock(d.mutex);
@@ -170,10 +160,7 @@ Decoded DecodeArgb(SDL_RWops* file) {
   }
   d.normal = ToArgb(loaded);
   SDL_FreeSurface(loaded);
-  if (d.normal != nullptr) d.negative = Inverted(d.normal);
-  if (d.normal == nullptr || d.negative == nullptr) {
-    SDL_FreeSurface(d.normal);
-    SDL_FreeSurface(d.negative);
+  if (d.normal == nullptr) {
     d = Decoded{};
     d.error = std::string("cannot be converted: ") + SDL_GetError();
   }
@@ -243,6 +230,13 @@ void StopDecoder() {
   }
   d.queue.clear();
   SDL_CondBroadcast(d.changed);
+}
+
+void InvertColours(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] ^= 0x00FFFFFFu;
+  }
 }
 
 }  // namespace sdl

@@ -35,12 +35,14 @@ bool Identify(const char* path, FileId& id);
 // reason (not a picture, too large, header unreadable). Rewinds the stream.
 std::string CheckPictureHeader(SDL_RWops* file);
 
-// A decoded picture and its colour negative (RGB inverted, alpha kept).
+// A decoded picture, 32-bit ARGB.
 struct Decoded {
   SDL_Surface* normal = nullptr;
-  SDL_Surface* negative = nullptr;
   std::string error;  // why there is none
 };
+
+// The colour negative in place: RGB inverted, alpha kept. ARGB8888 only.
+void InvertColours(SDL_Surface* argb);
 
 // Decodes now and closes the stream. A picture without alpha (JPEG) gets
 // pure black as its transparent colour.

@@ -291,19 +291,31 @@ bool OpenPlatform() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours, above
   // Nothing to open the window on: said before SDL tries every driver, some
   // of which complain on stderr in their own words.
-  const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+  const char* display = std::getenv("DISPLAY");
+  const bool noDisplay = display == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
                          std::getenv("SDL_VIDEODRIVER") == nullptr;
+  // Before SDL opens the display: a server that dies while the window is
+  // being made is then reported in our words, not Xlib's.
+  CatchDisplayLoss();
+  // An X display and no other: the others' probes (Wayland, the console)
+  // would only add messages of their own when the X server is gone.
+  const bool onlyX = display != nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                     std::getenv("SDL_VIDEODRIVER") == nullptr;
+  if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   const bool started = !noDisplay && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!started || !HaveDisplay()) {
-    if (noDisplay || started)
+    if (noDisplay)
       Say("no display to open the window on (DISPLAY is not set)");
+    else if (display != nullptr && (started || onlyX))
+      Say(std::string("cannot open the display ") + display);
+    else if (started)
+      Say("no display to open the window on");
     else
       Say(std::string("cannot start the display: ") + SDL_GetError());
     CloseFont();
     SDL_Quit();
     return false;
   }
-  CatchDisplayLoss();
   // Only now: SDL_Init may fork (D-Bus starting a session bus), and a fork
   // while another thread holds the allocator's lock leaves the child stuck
   // and the game waiting on it for ever.

@@ -15,6 +15,7 @@
 #include "rules/rules.h"
 
 #include "sdl_fixture.h"
+#include "tests/fixtures/text_file.h"
 
 namespace {
 
@@ -234,6 +235,68 @@ TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {
   sdl::SettleAudio(true);
   EXPECT_EQ(LoadSound(fifo.c_str(), 3), -1);
   std::remove(fifo.c_str());
+}
+
+long ResidentKiB();
+
+// An Ogg file whose last page says it ends after one second, but whose audio
+// pages (those of a shipped effect) go on, repeated, for minutes.
+std::string LyingOgg(int repeats) {
+  const std::string in = fixture::Slurp("dat/sounds/move01.ogg");
+  auto crc = [](const std::string& page) {
+    uint32_t c = 0;
+    for (unsigned char b : page) {
+      c ^= static_cast<uint32_t>(b) << 24;
+      for (int i = 0; i < 8; ++i) c = (c & 0x80000000u) != 0 ? (c << 1) ^ 0x04C11DB7u : c << 1;
+    }
+    return c;
+  };
+  std::vector<std::string> headers, audio;
+  for (size_t at = 0; at + 27 <= in.size();) {
+    const size_t segments = static_cast<unsigned char>(in[at + 26]);
+    size_t size = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(in[at + 27 + i]);
+    std::string page = in.substr(at, size);
+    int64_t granule = 0;
+    std::memcpy(&granule, page.data() + 6, 8);
+    (granule == 0 ? headers : audio).push_back(page);
+    at += size;
+  }
+  std::string out;
+  uint32_t sequence = 0;
+  int64_t granule = 0;
+  auto put = [&](std::string page, int64_t position, bool last) {
+    page[5] = static_cast<char>(sequence == 0 ? 0x02 : last ? 0x04 : 0x00);  // begins, ends the stream
+    std::memcpy(&page[6], &position, 8);
+    std::memcpy(&page[18], &sequence, 4);
+    ++sequence;
+    std::memset(&page[22], 0, 4);
+    const uint32_t sum = crc(page);
+    std::memcpy(&page[22], &sum, 4);
+    out += page;
+  };
+  for (const std::string& h : headers) put(h, 0, false);
+  for (int r = 0; r < repeats; ++r)
+    for (size_t i = 0; i < audio.size(); ++i) {
+      const bool last = r == repeats - 1 && i + 1 == audio.size();
+      granule += 1;  // growing, as a stream's must, but claiming next to nothing
+      put(audio[i], last ? 44100 : granule, last);
+    }
+  return out;
+}
+
+TEST_F(Sound, ASoundLongerThanItsHeaderSaysIsRefusedByWhatItDecodesTo) {
+  sdl::SettleAudio(true);
+  const std::string path = std::string(::testing::TempDir()) + "/liar.ogg";
+  std::ofstream(path, std::ios::binary) << LyingOgg(2000);
+  const long before = ResidentKiB();
+  EXPECT_EQ(LoadSound(path.c_str(), 3), -1);
+  EXPECT_LT(ResidentKiB() - before, 64 * 1024) << "decoding stopped at the cap";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << LyingOgg(2);
+  const int fine = LoadSound(path.c_str(), 3);
+  EXPECT_GT(fine, 0) << "the same stream, short: played";
+  EXPECT_TRUE(PlaySound(fine, PlayMode::Once));
+  std::remove(path.c_str());
 }
 
 // P pauses and resumes: the loop holds inside PumpEvents, the sound with it.

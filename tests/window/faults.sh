@@ -224,6 +224,11 @@ echo "no display, an unknown video driver, an 8-bit display"
 (cd "$ROOT" && env -u DISPLAY XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/nodisplay.err"
 [ $? -eq 255 ] || fail "no display: status"
 one_line "$WORK/nodisplay.err" "no display" "no display"
+# A display that is named but gone (its server died): said so, in one line.
+(cd "$ROOT" && DISPLAY=:987 XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/gone.err"
+[ $? -eq 255 ] || fail "a display that is gone: status"
+one_line "$WORK/gone.err" "^kururira: cannot open the display :987$" "a display that is gone"
+[ "$(wc -l <"$WORK/gone.err")" -eq 1 ] || fail "a display that is gone: $(cat "$WORK/gone.err")"
 (cd "$ROOT" && SDL_VIDEODRIVER=no-such XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/driver.err"
 [ $? -eq 255 ] || fail "unknown driver: status"
 one_line "$WORK/driver.err" "cannot start the display: no-such not available" "unknown driver"
@@ -336,9 +341,9 @@ done
 quit_with_backspace $PID_first "$w" || fail "the first copy ended with $?"
 mkdir -p "$WORK/race.run"
 for i in $(seq 50); do
-  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
+  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/race.run" exec "$GAME") >/dev/null 2>"$WORK/race.$i.a" &
   a=$!
-  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/race.run" exec "$GAME") >/dev/null 2>&1 &
+  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/race.run" exec "$GAME") >/dev/null 2>"$WORK/race.$i.b" &
   b=$!
   # The loser ends at once with 255; the winner runs until told to stop.
   for j in $(seq 100); do
@@ -347,7 +352,8 @@ for i in $(seq 50); do
   done
   if kill -0 $a 2>/dev/null; then winner=$a loser=$b; else winner=$b loser=$a; fi
   wait $loser
-  [ $? -eq 255 ] || fail "race $i: the loser did not end with 255"
+  status=$?
+  [ $status -eq 255 ] || fail "race $i: the loser ended with $status: $(cat "$WORK/race.$i".*)"
   kill -0 $winner 2>/dev/null || fail "race $i: neither copy runs"
   kill -TERM $winner
   ends_within 5 $winner || fail "race $i: the winner ended with $?"

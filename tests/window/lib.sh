@@ -47,7 +47,7 @@ start_xvfb() {
 
 # A window manager, for what only one can do (fullscreen, the usable area).
 start_wm() {
-  openbox --sm-disable --config-file /dev/null >/dev/null 2>"$OUT/wm.log" &
+  openbox --sm-disable --config-file "$ROOT/tests/window/openbox.xml" >/dev/null 2>"$OUT/wm.log" &
   WM_PID=$!
   for i in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
