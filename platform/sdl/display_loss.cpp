@@ -1,5 +1,6 @@
 // The display going away under the game. Kept apart: Xlib's header defines
 // macros that clash with ordinary names.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -37,6 +38,18 @@ void CatchDisplayLoss() {
   // uses, from the moment it opens the display. Other drivers never call them.
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
+}
+
+bool RealWindowSize(SDL_Window* window, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XSync(info.info.x11.display, False);
+  XWindowAttributes a;
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) == 0) return false;
+  width = a.width;
+  height = a.height;
+  return true;
 }
 
 }  // namespace sdl

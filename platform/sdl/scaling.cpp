@@ -15,6 +15,8 @@ namespace {
 constexpr int kDecorations = 40;
 
 int requestedScale = -1;  // from the command line; -1: as the settings say
+int forcedScale = -1;     // this run's scale from the command line, kept or not
+bool saidNoFit = false;   // the saved scale's misfit is said once
 
 SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
 SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
@@ -34,11 +36,46 @@ void ToggleFullscreen() {
     Say(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
     settings.fullscreen = Fullscreen();
   }
+  SettleFullscreen();
   KeepPlayerSettings("the fullscreen choice");
   ScreenSetUp();  // some drivers resize at once, without an event
 }
 
+// The usable area of the window's display (the first before there is a
+// window), less the title bar.
+bool Usable(SDL_Rect& usable) {
+  const int display = video().window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(video().window)) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
+  usable.h -= kDecorations;
+  return true;
+}
+
+bool Fits(int scale, int pw, int ph) {
+  SDL_Rect usable;
+  return !Usable(usable) || (pw * scale <= usable.w && ph * scale <= usable.h);
+}
+
 }  // namespace
+
+void SettleFullscreen() {
+  Settings& settings = PlayerSettings();
+  SDL_Window* window = video().window;
+  if (!settings.fullscreen || window == nullptr) return;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0) return;
+  int w = 0, h = 0;
+  for (int i = 0; i < 50; ++i) {  // a window manager answers within a few frames
+    if (!RealWindowSize(window, w, h) || (w == mode.w && h == mode.h)) return;
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  Say("fullscreen did not take effect on this display (no window manager?); staying in a window");
+  SDL_SetWindowFullscreen(window, 0);
+  // SDL still thinks it the size it asked for: told the real one, it
+  // makes the window's pixels that size again.
+  SDL_SetWindowSize(window, w, h);
+  settings.fullscreen = false;
+}
 
 bool Fullscreen() {
   return video().window != nullptr && (SDL_GetWindowFlags(video().window) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -65,12 +102,17 @@ SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
 }
 
 SDL_Point WindowSizeFor(int pw, int ph) {
-  const int scale = PlayerSettings().scale;
-  if (scale > 0) return SDL_Point{pw * scale, ph * scale};
-  const int display = video().window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(video().window)) : 0;
+  const int scale = forcedScale >= 0 ? forcedScale : PlayerSettings().scale;
+  // A forced scale is the player's, fitting or not; a saved one was chosen
+  // on some screen, maybe not this one, and is used only where it fits.
+  if (scale > 0 && (forcedScale > 0 || Fits(scale, pw, ph))) return SDL_Point{pw * scale, ph * scale};
+  if (scale > 0 && !saidNoFit) {
+    Say("the saved scale " + std::to_string(scale) + " does not fit this screen; fitting the window to it instead");
+    saidNoFit = true;
+  }
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return SDL_Point{pw, ph};
-  const SDL_Rect fit = FitInside(pw, ph, usable.w, usable.h - kDecorations);
+  if (!Usable(usable)) return SDL_Point{pw, ph};
+  const SDL_Rect fit = FitInside(pw, ph, usable.w, usable.h);
   return SDL_Point{fit.w, fit.h};
 }
 
@@ -154,6 +196,18 @@ SDL_Point ToPicture(int x, int y) {
   return SDL_Point{map(x, placed.x, placed.w, v.width), map(y, placed.y, placed.h, v.height)};
 }
 
+void RefitWindow() {
+  Video& v = video();
+  if (v.window == nullptr || Fullscreen()) return;  // fullscreen follows the display by itself
+  const SDL_Point size = WindowSizeFor(v.width, v.height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(v.window, &w, &h);
+  if (w == size.x && h == size.y) return;
+  SDL_SetWindowSize(v.window, size.x, size.y);
+  SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  ScreenSetUp();
+}
+
 void CloseScreen() {
   DropCanvas();
   placed = SDL_Rect{0, 0, video().width, video().height};
@@ -162,7 +216,14 @@ void CloseScreen() {
 void TakeRequestedScale() {
   const int scale = requestedScale;
   requestedScale = -1;  // asked for once, then kept in the settings
-  if (scale < 0 || scale == PlayerSettings().scale) return;
+  if (scale < 0) return;
+  forcedScale = scale;
+  if (scale > 0 && !Fits(scale, video().width, video().height)) {
+    // Kept, it would make every later start unplayable on this screen.
+    Say("scale " + std::to_string(scale) + " is larger than this screen: used this time, not kept");
+    return;
+  }
+  if (scale == PlayerSettings().scale) return;
   PlayerSettings().scale = scale;
   KeepPlayerSettings("the window scale");
 }

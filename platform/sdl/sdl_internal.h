@@ -95,9 +95,18 @@ bool Fullscreen();
 // A point in the window, in picture pixels.
 SDL_Point ToPicture(int x, int y);
 void CloseScreen();
-// Once the settings are read: a scale given to SetWindowScale becomes the
-// player's choice, kept for later runs.
+// Once the settings are read: a scale given to SetWindowScale is this run's,
+// and becomes the player's choice, kept for later runs, when it fits the
+// screen.
 void TakeRequestedScale();
+// After fullscreen was asked for: waits a moment for it to take effect, and
+// goes back to the window (not kept) when the display did not follow, as on
+// a display without a window manager.
+void SettleFullscreen();
+// The screen changed under the window (a monitor unplugged, another mode, the
+// window moved to another display): the window's size is chosen again, as at
+// start, so that it stays on the screen.
+void RefitWindow();
 
 // graphics.cpp
 void ResetDrawState();
@@ -195,5 +204,8 @@ void InputReplace(const std::bitset<256>& keys, const std::vector<int>& chars);
 // display_loss.cpp: on X11, a lost display ends the program at once, with
 // status 1 and a line on stderr, whatever the threads are doing.
 void CatchDisplayLoss();
+// The size the window has on the display, asked of the X server (SDL's own
+// idea can be the size it asked for); false where that cannot be asked.
+bool RealWindowSize(SDL_Window* window, int& width, int& height);
 
 }  // namespace sdl

@@ -144,6 +144,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_CLOSE: video().closed = true; break;
     case SDL_WINDOWEVENT_EXPOSED: FrameRepaint(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: ScreenSetUp(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefitWindow(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
       inactive = true;
@@ -173,6 +174,9 @@ bool IsPauseKey(const SDL_Event& e) {
 void HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
     video().closed = true;
+  } else if (e.type == SDL_DISPLAYEVENT) {
+    RefitWindow();
+    if (paused) ShowPaused();
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
     if (paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -338,6 +342,7 @@ bool OpenPlatform() {
     ClosePlatform();
     return false;
   }
+  SettleFullscreen();
   ScreenSetUp();
   MeasureRefresh();
   ResetDrawState();

@@ -40,10 +40,12 @@ expect_size 720 640
 press BackSpace
 wait_game 10 || fail "the game did not end with 0"
 
-# Forced scale 2, kept for the next start.
+# Forced scale 2: used, though 1280 rows do not fit on 1080, and so not kept.
 start_game "$LOG" --scale 2
 expect_size 1440 1280
-setting scale 2
+grep -q "scale 2 is larger than this screen: used this time, not kept" "$OUT/stderr.log" ||
+  fail "the forced scale's misfit was not said: $(cat "$OUT/stderr.log")"
+[ ! -e "$SETTINGS" ] || ! grep -qx "scale=2" "$SETTINGS" || fail "a scale that does not fit was kept"
 raise_until_asked "$LOG" 1
 read -r wx wy ww wh <<<"$(geometry)"
 import -window root "$OUT/scale2.png" || fail "screenshot"
@@ -90,6 +92,36 @@ expect_size 1920 1080
 setting scale 0
 xdotool key --window "$WINDOW" F11
 expect_size 720 640
+press BackSpace
+wait_game 10 || fail "the game did not end with 0"
+
+# A saved scale that does not fit this screen is not used: the window fits,
+# and the game says so once.
+sed -i 's/^scale=.*$/scale=2/; s/^fullscreen=.*$/fullscreen=0/' "$SETTINGS"
+start_game /dev/null
+expect_size 720 640
+[ "$(grep -c "the saved scale 2 does not fit this screen" "$OUT/stderr.log")" = 1 ] ||
+  fail "the saved scale's misfit was not said once: $(cat "$OUT/stderr.log")"
+press BackSpace
+wait_game 10 || fail "the game did not end with 0"
+
+# No window manager: F11 cannot take effect; the game stays a window drawn
+# at its real size, and fullscreen is not kept.
+kill "$WM_PID" 2>/dev/null
+wait "$WM_PID" 2>/dev/null
+WM_PID=""
+sed -i 's/^scale=.*$/scale=0/' "$SETTINGS"
+start_game /dev/null
+expect_size 720 640
+xdotool key --window "$WINDOW" F11
+sleep 1
+expect_size 720 640
+setting fullscreen 0
+grep -q "fullscreen did not take effect" "$OUT/stderr.log" || fail "no word of the fullscreen that failed"
+screenshot bare-f11
+# The picture fills the window: its top-left corner is drawn, not black.
+corner=$(convert "$OUT/bare-f11.png" -crop 100x100+20+20 +repage -format '%[fx:maxima]' info:)
+[ "$corner" != "0" ] || fail "the window after F11 without a window manager is drawn for another size"
 press BackSpace
 wait_game 10 || fail "the game did not end with 0"
 
