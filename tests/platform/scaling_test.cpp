@@ -61,12 +61,17 @@ class Scaled : public sdltest::Platform {
   std::string saved_, config_;
 };
 
-TEST_F(Scaled, EveryPixelOfThePictureIsDoubledAndTheScaleKept) {
+TEST_F(Scaled, EveryPixelOfThePictureIsDoubledAndTheScaleKeptWhereItFits) {
   int w = 0, h = 0;
   SDL_GetWindowSize(sdl::video().window, &w, &h);
   EXPECT_EQ(w, 1440);
   EXPECT_EQ(h, 1280);
-  EXPECT_NE(Settings().find("scale=2\n"), std::string::npos) << Settings();
+  // Forced, it is used; kept, it would make later starts unplayable on a
+  // screen it does not fit (the offscreen driver's is smaller).
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  const bool fits = w <= usable.w && h <= usable.h - 40;
+  EXPECT_EQ(Settings().find("scale=2\n") != std::string::npos, fits) << Settings();
 
   // Single pixels of their own colours, a half negative and text: nothing smeared.
   const int dots = LoadPicture(MakePicture("dots.png", 5, 3, [](int x, int y) -> Uint32 {
