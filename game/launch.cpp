@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/os/os.h"
 #include "platform/platform.h"
 
 #ifndef KURURIRA_VERSION
@@ -16,24 +17,17 @@
 
 namespace {
 
-// A folder the game may take pictures and sounds from: the player's own or
-// root's, and nobody else may write to it. Another user's ./dat could show
-// their pictures or feed the decoders a hostile file.
-bool Trusted(const struct stat& st) {
-  const bool owner = st.st_uid == getuid() || st.st_uid == 0;
-  const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != getgid();
-  return owner && !groupWrites && (st.st_mode & S_IWOTH) == 0;
-}
-
 // "" when folder/dat holds the game's data and may be trusted; else why not
 // ("missing" when there is none at all).
 std::string DataProblem(const std::string& folder) {
+  // Another user's dat/ could show their pictures or feed the decoders a
+  // hostile file.
   struct stat st;
   const std::string dat = folder + "/dat";
   if (stat((dat + "/pictures").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "missing";
   for (const char* sub : {"", "/pictures", "/sounds"}) {
     const std::string path = dat + sub;
-    if (stat(path.c_str(), &st) == 0 && !Trusted(st))
+    if (stat(path.c_str(), &st) == 0 && !os::TrustedFolder(path))
       return path + " belongs to another user or others may write to it";
   }
   return "";

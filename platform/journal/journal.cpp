@@ -1,13 +1,11 @@
 #include "journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/os/os.h"
 
 namespace journal {
 namespace {
@@ -84,19 +82,17 @@ Writer& Writer::operator=(Writer&& other) noexcept {
 }
 
 bool Writer::CheckTarget(const std::string& path, std::string& error) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISREG(st.st_mode)) return true;
-    error = Printable(path, 4096) + (S_ISDIR(st.st_mode) ? ": is a folder" : ": not a regular file");
-    return false;
-  }
-  if (errno != ENOENT) {
-    error = Printable(path, 4096) + ": " + std::strerror(errno);
-    return false;
+  std::string why;
+  switch (os::KindOf(path, why)) {
+    case os::PathKind::Regular: return true;
+    case os::PathKind::Folder: error = Printable(path, 4096) + ": is a folder"; return false;
+    case os::PathKind::Other: error = Printable(path, 4096) + ": not a regular file"; return false;
+    case os::PathKind::Unknown: error = Printable(path, 4096) + ": " + why; return false;
+    case os::PathKind::Missing: break;
   }
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (os::KindOf(folder, why) != os::PathKind::Folder) {
     error = Printable(path, 4096) + ": no folder " + Printable(folder, 4096);
     return false;
   }
@@ -108,24 +104,14 @@ bool Writer::Open(const std::string& path, const std::string& gameVersion, std::
   file_ = nullptr;
   error_.clear();
   if (!CheckTarget(path, error)) return false;
-  // mkstemp creates the file exclusively, 0600, never through a planted link.
-  std::string temp = path + ".part-XXXXXX";
-  const int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    error = Printable(path, 4096) + ": cannot create a file beside it: " + std::strerror(errno);
-    return false;
-  }
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
-  file_ = fdopen(fd, "w");
+  std::string temp, why;
+  file_ = os::CreateBeside(path, ".part-", temp, why);
   if (file_ == nullptr) {
-    error = Printable(temp, 4096) + ": " + std::strerror(errno);
-    close(fd);
-    unlink(temp.c_str());
+    error = Printable(path, 4096) + ": cannot create a file beside it: " + why;
     return false;
   }
   path_ = path;
   temp_ = temp;
-  written_ = 0;
   lastClock_ = 0;
   lastKeys_.reset();
   const std::string header = std::string(kMagic) + " " + std::to_string(kFormatVersion) + " " + gameVersion + "\n";
@@ -133,7 +119,7 @@ bool Writer::Open(const std::string& path, const std::string& gameVersion, std::
     error = Printable(temp, 4096) + ": " + std::strerror(errno);
     std::fclose(file_);
     file_ = nullptr;
-    unlink(temp.c_str());
+    std::remove(temp.c_str());
     return false;
   }
   written_ = static_cast<long long>(header.size());
@@ -143,10 +129,7 @@ bool Writer::Open(const std::string& path, const std::string& gameVersion, std::
 void Writer::Fail(const std::string& why) {
   error_ = why;
   // Back to the last whole line: a torn one would make the file unreadable.
-  std::clearerr(file_);
-  const int ignored = ftruncate(fileno(file_), static_cast<off_t>(written_));
-  (void)ignored;
-  std::fseek(file_, 0, SEEK_END);
+  os::CutFile(file_, written_);
 }
 
 bool Writer::Write(const Frame& f) {
@@ -192,7 +175,7 @@ bool Writer::Close() {
   // fsync: a machine that goes down just after must not find an empty file
   // in place of the player's earlier recording.
   errno = 0;
-  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  const bool flushed = os::SyncFile(file_);
   if (!flushed && !Failed()) Fail(std::strerror(errno));
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
@@ -260,23 +243,10 @@ bool Reader::ReadLine(std::string& line, std::string& error) {
 }
 
 bool Reader::Open(const std::string& path, std::string& error) {
-  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = Printable(path, 4096) + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = Printable(path, 4096) + (S_ISDIR(st.st_mode) ? ": is a folder" : ": not a regular file");
-    close(fd);
-    return false;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = fdopen(fd, "r");
+  std::string why;
+  FILE* file = os::OpenRegularFile(path.c_str(), why);
   if (file == nullptr) {
-    error = Printable(path, 4096) + ": " + std::strerror(errno);
-    close(fd);
+    error = Printable(path, 4096) + ": " + why;
     return false;
   }
   return Open(file, path, error);
@@ -422,7 +392,7 @@ bool Recorder::Start(const std::string& path, const std::string& gameVersion, st
 }
 
 void Recorder::Write() {
-  if (writer_.Write(frame_) || problem_.empty() == false) return;
+  if (writer_.Write(frame_) || !problem_.empty()) return;
   problem_ = "recording stopped: " + writer_.Error() + "; the game up to here will be kept in " +
              Printable(writer_.TempPath(), 4096) + " and put in place at the end";
 }

@@ -1,39 +1,16 @@
 #include "files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <set>
 
+#include "platform/os/os.h"
 #include "platform/platform.h"
 
 namespace sdl {
 
 SDL_RWops* OpenDataFile(const char* path, std::string& why) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return nullptr;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "not a regular file";
-    close(fd);
-    return nullptr;
-  }
-  // Reads of a regular file never block; the flag only matters for the open.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* f = fdopen(fd, "rb");
-  if (f == nullptr) {
-    why = std::strerror(errno);
-    close(fd);
-    return nullptr;
-  }
+  FILE* f = os::OpenRegularFile(path, why);
+  if (f == nullptr) return nullptr;
   SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
   if (rw == nullptr) {
     why = SDL_GetError();

@@ -3,70 +3,66 @@
 #include <SDL.h>
 
 namespace sdl {
+namespace {
 
-const MixerLibrary* LoadMixerLibrary() {
-  static MixerLibrary mixer;
-  static bool loaded = false;
-  if (loaded) return &mixer;
-  void* lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-  if (lib == nullptr) return nullptr;
+// Opens a shared library and hands `bindAll` a binder that fills one function
+// pointer by name; false, with the library closed again, when the library or
+// any function is missing. A library that opened stays loaded for the life
+// of the process: the mixer's audio thread may outlive any one session of the
+// platform.
+template <typename BindAll>
+bool Load(const char* file, BindAll bindAll) {
+  void* lib = SDL_LoadObject(file);
+  if (lib == nullptr) return false;
   bool ok = true;
   auto bind = [&](auto& fn, const char* name) {
     fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
     ok = ok && fn != nullptr;
   };
-  bind(mixer.Init, "Mix_Init");
-  bind(mixer.Quit, "Mix_Quit");
-  bind(mixer.OpenAudio, "Mix_OpenAudio");
-  bind(mixer.CloseAudio, "Mix_CloseAudio");
-  bind(mixer.AllocateChannels, "Mix_AllocateChannels");
-  bind(mixer.LoadMUS_RW, "Mix_LoadMUS_RW");
-  bind(mixer.MusicDuration, "Mix_MusicDuration");
-  bind(mixer.FreeMusic, "Mix_FreeMusic");
-  bind(mixer.QuerySpec, "Mix_QuerySpec");
-  bind(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW");
-  bind(mixer.FreeChunk, "Mix_FreeChunk");
-  bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed");
-  bind(mixer.HaltChannel, "Mix_HaltChannel");
-  bind(mixer.PlayMusic, "Mix_PlayMusic");
-  bind(mixer.HaltMusic, "Mix_HaltMusic");
-  bind(mixer.Pause, "Mix_Pause");
-  bind(mixer.Resume, "Mix_Resume");
-  bind(mixer.PauseMusic, "Mix_PauseMusic");
-  bind(mixer.ResumeMusic, "Mix_ResumeMusic");
-  bind(mixer.MasterVolume, "Mix_MasterVolume");
-  bind(mixer.VolumeMusic, "Mix_VolumeMusic");
-  if (!ok) {
-    SDL_UnloadObject(lib);
-    return nullptr;
-  }
-  // Kept loaded for the life of the process: its audio thread may outlive
-  // any one session of the platform.
-  loaded = true;
-  return &mixer;
+  bindAll(bind);
+  if (!ok) SDL_UnloadObject(lib);
+  return ok;
+}
+
+}  // namespace
+
+const MixerLibrary* LoadMixerLibrary() {
+  static MixerLibrary m;
+  static const bool loaded = Load("libSDL2_mixer-2.0.so.0", [](auto& bind) {
+    bind(m.Init, "Mix_Init");
+    bind(m.Quit, "Mix_Quit");
+    bind(m.OpenAudio, "Mix_OpenAudio");
+    bind(m.CloseAudio, "Mix_CloseAudio");
+    bind(m.AllocateChannels, "Mix_AllocateChannels");
+    bind(m.LoadMUS_RW, "Mix_LoadMUS_RW");
+    bind(m.MusicDuration, "Mix_MusicDuration");
+    bind(m.FreeMusic, "Mix_FreeMusic");
+    bind(m.QuerySpec, "Mix_QuerySpec");
+    bind(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    bind(m.FreeChunk, "Mix_FreeChunk");
+    bind(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    bind(m.HaltChannel, "Mix_HaltChannel");
+    bind(m.PlayMusic, "Mix_PlayMusic");
+    bind(m.HaltMusic, "Mix_HaltMusic");
+    bind(m.Pause, "Mix_Pause");
+    bind(m.Resume, "Mix_Resume");
+    bind(m.PauseMusic, "Mix_PauseMusic");
+    bind(m.ResumeMusic, "Mix_ResumeMusic");
+    bind(m.MasterVolume, "Mix_MasterVolume");
+    bind(m.VolumeMusic, "Mix_VolumeMusic");
+  });
+  return loaded ? &m : nullptr;
 }
 
 const VorbisLibrary* LoadVorbisLibrary() {
-  static VorbisLibrary vorbis;
-  static bool loaded = false;
-  if (loaded) return &vorbis;
-  void* lib = SDL_LoadObject("libvorbisfile.so.3");
-  if (lib == nullptr) return nullptr;
-  bool ok = true;
-  auto bind = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
-    ok = ok && fn != nullptr;
-  };
-  bind(vorbis.OpenCallbacks, "ov_open_callbacks");
-  bind(vorbis.Info, "ov_info");
-  bind(vorbis.Read, "ov_read");
-  bind(vorbis.Clear, "ov_clear");
-  if (!ok) {
-    SDL_UnloadObject(lib);
-    return nullptr;
-  }
-  loaded = true;
-  return &vorbis;
+  static VorbisLibrary v;
+  static const bool loaded = Load("libvorbisfile.so.3", [](auto& bind) {
+    bind(v.OpenCallbacks, "ov_open_callbacks");
+    bind(v.Info, "ov_info");
+    bind(v.Read, "ov_read");
+    bind(v.Clear, "ov_clear");
+  });
+  return loaded ? &v : nullptr;
 }
 
 }  // namespace sdl

@@ -1,16 +1,12 @@
 #include "settings.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "files.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
 
 namespace sdl {
@@ -30,46 +26,14 @@ bool ParseInt(const std::string& text, int lo, int hi, int& value) {
 
 namespace {
 
-// mkdir -p, each missing folder 0700 as the XDG rules ask.
-bool MakeFolders(const std::string& path, std::string& why) {
-  for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
-    const std::string part = path.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = "cannot create " + part + ": " + std::strerror(errno);
-      return false;
-    }
-    if (at == std::string::npos) return true;
-  }
-}
-
 std::string ConfigHome() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return config;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') {
-    const passwd* pw = getpwuid(getuid());
-    home = pw != nullptr ? pw->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] != '/') return "";
-  return std::string(home) + "/.config";
+  const std::string home = os::HomeFolder();
+  return home.empty() ? "" : home + "/.config";
 }
 
 }  // namespace
-
-bool PrivateFolder(const std::string& folder, std::string& why) {
-  if (!MakeFolders(folder, why)) return false;
-  struct stat st;
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    why = folder + " is not a folder";
-    return false;
-  }
-  // Anyone else who can write there could plant a file or a link for us.
-  if (st.st_uid != getuid() || (st.st_mode & 022) != 0) {
-    why = "the folder " + folder + " is not private to this user";
-    return false;
-  }
-  return true;
-}
 
 std::string SettingsFolder(std::string& why) {
   why.clear();
@@ -79,7 +43,7 @@ std::string SettingsFolder(std::string& why) {
     return "";
   }
   const std::string folder = config + "/" + kProgramName;
-  return PrivateFolder(folder, why) ? folder : "";
+  return os::MakePrivateFolder(folder, why) ? folder : "";
 }
 
 std::string SettingsPath() {
@@ -91,23 +55,21 @@ std::string SettingsPath() {
 Settings LoadSettings(const std::string& path, std::string& why) {
   Settings s;
   why.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) why = path + ": " + std::strerror(errno) + "; using the defaults";
+  std::string problem;
+  FILE* file = os::OpenRegularFile(path.c_str(), problem);
+  if (file == nullptr) {
+    std::string ignored;
+    if (os::KindOf(path, ignored) != os::PathKind::Missing) why = path + ": " + problem + "; using the defaults";
     return s;
   }
-  struct stat st;
-  std::string text;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxFile)) {
-    why = path + ": not a settings file; using the defaults";
-  } else {
-    char buf[kMaxFile + 1];
-    const ssize_t n = read(fd, buf, kMaxFile);
-    if (n < 0) why = path + ": " + std::strerror(errno) + "; using the defaults";
-    else text.assign(buf, static_cast<size_t>(n));
-  }
-  close(fd);
+  char buf[kMaxFile + 1];
+  const size_t n = std::fread(buf, 1, sizeof buf, file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) why = path + ": cannot be read; using the defaults";
+  else if (n > kMaxFile) why = path + ": not a settings file; using the defaults";
   if (!why.empty()) return s;
+  const std::string text(buf, n);
   // Each good line counts; a bad one (or a last line cut short) is skipped,
   // its setting left at the default, and the first one named.
   size_t at = 0;
@@ -154,28 +116,27 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
     return false;
   }
   const std::string folder = path.substr(0, slash);
-  if (!PrivateFolder(folder, why)) return false;
+  if (!os::MakePrivateFolder(folder, why)) return false;
   // A new file of our own, created exclusively: nothing planted at a fixed
   // name (a FIFO, a link to another file) is opened or followed.
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(&temp[0]);
-  if (fd < 0) {
-    why = folder + ": " + std::strerror(errno);
+  std::string temp;
+  FILE* file = os::CreateBeside(path, ".", temp, why);
+  if (file == nullptr) {
+    why = folder + ": " + why;
     return false;
   }
   const std::string text = std::string("# ") + kProgramName + " settings\nvolume=" + std::to_string(s.volume) +
                            "\nmuted=" + (s.muted ? "1" : "0") + "\nscale=" + std::to_string(s.scale) +
                            "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const int err = errno;
-  if (close(fd) != 0 || !written) {
-    why = temp + ": " + std::strerror(written ? errno : err);
-    unlink(temp.c_str());
+  const bool written = std::fputs(text.c_str(), file) >= 0;
+  if (std::fclose(file) != 0 || !written) {
+    why = temp + ": " + std::strerror(errno);
+    std::remove(temp.c_str());
     return false;
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     why = path + ": " + std::strerror(errno);
-    unlink(temp.c_str());
+    std::remove(temp.c_str());
     return false;
   }
   return true;

@@ -16,10 +16,6 @@ struct Settings {
   bool fullscreen = false;
 };
 
-// Creates the folder (and those above it, 0700) when missing; true when it is
-// a folder of this user's that nobody else may write to, else false with `why`.
-bool PrivateFolder(const std::string& folder, std::string& why);
-
 // The settings folder, made if need be and checked private; "" with `why`
 // when there is none (no home folder, one that cannot be made or is not
 // private). The instance lock lives there too: copies that would share the

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/os.h"
 #include "platform/platform.h"
 #include "files.h"
 #include "pacing.h"
@@ -74,7 +75,7 @@ bool LockFolder(std::string& folder) {
   folder = SettingsFolder(why);
   if (!folder.empty()) return true;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/' && PrivateFolder(runtime, ignored)) {
+  if (runtime != nullptr && runtime[0] == '/' && os::MakePrivateFolder(runtime, ignored)) {
     folder = runtime;
     return true;
   }

@@ -1,0 +1,114 @@
+// The POSIX family: Linux and the other Unix-likes.
+#include "platform/os/os.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace os {
+
+FILE* OpenRegularFile(const char* path, std::string& why) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  // Reads of a regular file never block; the flag only mattered for the open.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    why = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+PathKind KindOf(const std::string& path, std::string& why) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return PathKind::Missing;
+    why = std::strerror(errno);
+    return PathKind::Unknown;
+  }
+  return S_ISREG(st.st_mode) ? PathKind::Regular : S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+FILE* CreateBeside(const std::string& path, const char* suffix, std::string& temp, std::string& why) {
+  temp = path + suffix + "XXXXXX";
+  // mkstemp: O_EXCL, mode 0600, never through a link.
+  const int fd = mkstemp(&temp[0]);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  FILE* file = fdopen(fd, "w");
+  if (file == nullptr) {
+    why = std::strerror(errno);
+    close(fd);
+    unlink(temp.c_str());
+  }
+  return file;
+}
+
+bool CutFile(FILE* file, long long size) {
+  std::clearerr(file);
+  const bool cut = ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+  return std::fseek(file, 0, SEEK_END) == 0 && cut;
+}
+
+bool SyncFile(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
+    const passwd* pw = getpwuid(getuid());
+    home = pw != nullptr ? pw->pw_dir : nullptr;
+  }
+  return home != nullptr && home[0] == '/' ? home : "";
+}
+
+bool MakePrivateFolder(const std::string& folder, std::string& why) {
+  // mkdir -p, each missing folder 0700 as the XDG rules ask.
+  for (size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    const std::string part = folder.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = "cannot create " + part + ": " + std::strerror(errno);
+      return false;
+    }
+    if (at == std::string::npos) break;
+  }
+  struct stat st;
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = folder + " is not a folder";
+    return false;
+  }
+  // Anyone else who can write there could plant a file or a link for us.
+  if (st.st_uid != getuid() || (st.st_mode & 022) != 0) {
+    why = "the folder " + folder + " is not private to this user";
+    return false;
+  }
+  return true;
+}
+
+bool TrustedFolder(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return false;
+  const bool owner = st.st_uid == getuid() || st.st_uid == 0;
+  const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != getgid();
+  return owner && !groupWrites && (st.st_mode & S_IWOTH) == 0;
+}
+
+}  // namespace os
