@@ -2,8 +2,17 @@
 # Installs what is missing, then builds and runs every test twice: in a
 # warnings-as-errors build, and again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then fuzzes the frame loop and the replay reader.
+#   test.sh           everything (what CI runs)
+#   test.sh --quick   the rules, frame-loop, replay, platform and short soak
+#                     tests, in the first build only: well under a minute
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+quick=""
+case "${1:-}" in
+  --quick) quick=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh" test
 
 run() {
@@ -11,10 +20,14 @@ run() {
   shift
   cmake -S "$root" -B "$dir" -DKURURIRA_WERROR=ON -DKURURIRA_TOOLS=OFF "$@" >/dev/null
   cmake --build "$dir" -j2
-  (cd "$dir" && ctest --output-on-failure -j2)
+  (cd "$dir" && ctest --output-on-failure -j2 ${quick:+-L quick})
 }
 
 run "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ -n "$quick" ]; then
+  echo "Quick tests passed."
+  exit 0
+fi
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
