@@ -60,12 +60,22 @@ std::string FromHere(const std::string& path) {
 
 std::string replayPath;  // the replay being shown, for the closing message
 
+// The text as a whole number in [lo, hi] written plainly (no sign, no spaces,
+// no leading zero); -1 otherwise.
+int WholeNumber(const std::string& text, int lo, int hi) {
+  if (text.empty() || text.size() > 9 || text[0] == '0') return -1;
+  for (char c : text)
+    if (c < '0' || c > '9') return -1;
+  const int value = std::stoi(text);
+  return value >= lo && value <= hi ? value : -1;
+}
+
 void Usage(FILE* out) {
   std::fprintf(out,
                "Usage: %s [--help] [--version] [--scale N|auto] [--record FILE | --replay FILE]\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n"
-               "  --scale N      show the picture N times its size (1 to 8); auto fits it to the\n"
+               "  --scale N      show the picture N times its size (1 to %d); auto fits it to the\n"
                "                 screen (the default). Kept for later runs\n"
                "  --record FILE  record the game into FILE, to be shown again with --replay;\n"
                "                 an existing FILE is replaced when the game ends\n"
@@ -84,7 +94,7 @@ void Usage(FILE* out) {
                "Data: the pictures and sounds are read from dat/ in the working folder; when\n"
                "there is none, from dat/ beside the program, then from the installed data\n"
                "folder (<prefix>/share/%s/dat for a program in <prefix>/bin).\n",
-               kProgramName, kProgramName);
+               kProgramName, kMaxWindowScale, kProgramName);
 }
 
 }  // namespace
@@ -120,12 +130,12 @@ int PrepareLaunch(int argc, char** argv) {
     }
     if (arg == "--scale") {
       const std::string value = i + 1 < argc ? argv[++i] : "";
-      const int scale = value == "auto" ? 0 : value.size() == 1 && value[0] >= '1' && value[0] <= '8' ? value[0] - '0' : -1;
+      const int scale = value == "auto" ? 0 : WholeNumber(value, 1, kMaxWindowScale);
       if (scale >= 0) {
         SetWindowScale(scale);
         continue;
       }
-      std::fprintf(stderr, "%s: --scale takes a whole number from 1 to 8, or auto\n", kProgramName);
+      std::fprintf(stderr, "%s: --scale takes a whole number from 1 to %d, or auto\n", kProgramName, kMaxWindowScale);
       Usage(stderr);
       return 2;
     }

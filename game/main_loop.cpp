@@ -63,6 +63,7 @@ int RunGame() {
   SetWindowTitle(kWindowTitle);
   if (!OpenPlatform()) return -1;
   SetWindowSize(kScreenWidth, kScreenHeight);
+  SetFocusArea(kWellLeft, 0, kWellWidth, kScreenHeight);
   ShowMousePointer(true);
 
   riseMark = ClockMs();

@@ -21,9 +21,11 @@ constexpr const char kProgramName[] = "kururira";
 // Before OpenPlatform: the window title, UTF-8.
 void SetWindowTitle(const char* title);
 
-// Before OpenPlatform: the window's scale, 1 to 8 times the drawing area, or
-// 0 for the largest whole number that fits the screen (shrunk to fit where
-// even 1 does not). Kept for later runs, as is fullscreen (F11, Alt+Enter).
+// Before OpenPlatform: the window's scale, 1 to kMaxWindowScale times the
+// drawing area, or 0 for the largest whole number that fits the screen
+// (shrunk to fit where even 1 does not). Kept for later runs when it fits the
+// screen, as is fullscreen (F11, Alt+Enter) when it takes effect.
+constexpr int kMaxWindowScale = 8;
 void SetWindowScale(int scale);
 
 // Creates the window and the graphics, sound and input devices. false, after
@@ -38,6 +40,11 @@ void SetWindowSize(int width, int height);
 
 // Whether the mouse pointer shows over the window.
 void ShowMousePointer(bool visible);
+
+// The part of the drawing area where the player's eye is during play, in its
+// pixels: what the platform shows over a held game (PAUSE) is centred on it.
+// The whole area until set.
+void SetFocusArea(int x, int y, int width, int height);
 
 // Handles pending window events. false once the window has been closed or a
 // quit request (a signal) arrived. While the window is inactive (focus lost or

@@ -2,6 +2,8 @@
 // drawing and the keyboard, on top of the platform.
 #pragma once
 
+#include "platform/platform.h"
+
 // ---------------------------------------------------------------------------
 // assets.cpp
 // ---------------------------------------------------------------------------
@@ -20,6 +22,10 @@ const char* AssetPath(int slot);
 
 constexpr int kHiScore = 99999;  // shown, never beaten: nothing is saved
 
+// The well, in window pixels: six panel columns from x 200.
+constexpr int kWellLeft = 200;
+constexpr int kWellWidth = 240;
+
 // Backgrounds, score panel texts and the board, in painter's order.
 void DrawScreen();
 // The two-cell cursor, drawn by the frame loop right after DrawScreen.
@@ -29,11 +35,11 @@ void DrawCursor();
 // keyboard.cpp
 // ---------------------------------------------------------------------------
 
-constexpr int kKeyCodes = 256;
+constexpr int kKeyCodes = kKeyStateSize;
 // Consecutive sampled frames each key has been down; 0 while up.
 extern int keyHold[kKeyCodes];
 
-// Reads the 256 key states into keyHold.
+// Reads the key states into keyHold.
 void SampleKeys();
 // Cursor keys on their first frame down, then the oldest typed character:
 // "a" swaps, "q" raises.

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kWellLeft = 200;
 constexpr int kNumberRight = 670;  // right edge of the score panel's numbers
 constexpr unsigned kBlack = 0;
 constexpr unsigned kLabelColour = 1;  // the darkest blue: black to the eye

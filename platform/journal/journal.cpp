@@ -13,7 +13,7 @@ namespace {
 // A line longer than this is not a frame of this game: even a frame that
 // fills the whole typed-character buffer takes a few kilobytes.
 constexpr size_t kMaxLine = 256 * 1024;
-constexpr size_t kMaxCharsPerFrame = 1024;
+constexpr size_t kMaxCharsPerFrame = kTypedCharCapacity;
 
 std::string LineError(const std::string& path, int line, const std::string& why) {
   return Printable(path, 4096) + ": line " + std::to_string(line) + ": " + why;
@@ -147,7 +147,7 @@ bool Writer::Write(const Frame& f) {
     }
     token(t);
   }
-  for (int k = 0; k < 256; ++k)
+  for (int k = 0; k < kKeyStateSize; ++k)
     if (f.keys[k] != lastKeys_[k]) token((f.keys[k] ? "+" : "-") + std::to_string(k));
   lastKeys_ = f.keys;
   for (int c : f.chars) token("c" + std::to_string(c));
@@ -201,8 +201,8 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     if (file_ != nullptr) std::fclose(file_);
     file_ = std::exchange(other.file_, nullptr);
     path_ = std::move(other.path_);
-    gameVersion_ = std::move(other.gameVersion_);
     line_ = other.line_;
+    bytes_ = other.bytes_;
     lastClock_ = other.lastClock_;
     keys_ = other.keys_;
   }
@@ -282,7 +282,6 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
                                    ", this one reads " + std::to_string(kFormatVersion) + ")");
     return false;
   }
-  gameVersion_ = version;
   lastClock_ = 0;
   keys_.reset();
   return true;
@@ -328,7 +327,7 @@ bool Reader::Next(Frame& f, std::string& error) {
       }
       case '+':
       case '-':
-        if (!Number(rest, 0, 255, v)) return bad("bad key code");
+        if (!Number(rest, 0, kKeyStateSize - 1, v)) return bad("bad key code");
         if (keys_[v] == (kind == '+')) return bad("key already in that state");
         keys_[v] = kind == '+';
         break;

@@ -12,7 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace journal {
+
+using KeyState = std::bitset<kKeyStateSize>;
 
 constexpr int kFormatVersion = 1;
 constexpr const char kMagic[] = "kururira-replay";
@@ -23,7 +27,7 @@ constexpr int kDigestEvery = 60;
 // (the first frame: before the first one).
 struct Frame {
   std::vector<long long> clock;  // ClockMs readings, in order, ms
-  std::bitset<256> keys;         // the key state the frame read
+  KeyState keys;                 // the key state the frame read
   std::vector<int> chars;        // the typed characters it could peek
   std::vector<unsigned> seeds;   // CalendarSeconds readings
   std::vector<int> draws;        // RandomInt results
@@ -65,7 +69,7 @@ class Writer {
   long long written_ = 0;  // bytes of whole lines in the file
   std::string error_;
   long long lastClock_ = 0;
-  std::bitset<256> lastKeys_;
+  KeyState lastKeys_;
 };
 
 // Reads a recording line by line, in bounded memory and time, checking every
@@ -89,17 +93,15 @@ class Reader {
   // The next frame: true; at the end: false with error empty; on a bad line:
   // false with the error naming the line.
   bool Next(Frame& frame, std::string& error);
-  const std::string& GameVersion() const { return gameVersion_; }
 
  private:
   bool ReadLine(std::string& line, std::string& error);
   FILE* file_ = nullptr;
   std::string path_;
-  std::string gameVersion_;
   int line_ = 0;
   long long bytes_ = 0;  // read so far
   long long lastClock_ = 0;
-  std::bitset<256> keys_;
+  KeyState keys_;
 };
 
 // A text fit for a message: control characters and bytes that are not
@@ -155,7 +157,6 @@ class Player {
   int DigestsChecked() const { return checked_; }
   // "" while all is well, else what went wrong, with the frame.
   const std::string& Problem() const { return problem_; }
-  long long FrameNumber() const { return frameNumber_; }
 
  private:
   void OutOfStep(const std::string& what);

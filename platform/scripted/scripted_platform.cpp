@@ -112,6 +112,8 @@ void SetWindowSize(int width, int height) {
 
 void ShowMousePointer(bool visible) { state().mouseVisible = visible ? 1 : 0; }
 
+void SetFocusArea(int x, int y, int width, int height) { state().focus = {x, y, width, height}; }
+
 bool PumpEvents() {
   script::State& s = state();
   s.recorder.NextFrame();

@@ -40,6 +40,7 @@ struct State {
   std::string title;
   int graphW = 0, graphH = 0;
   int mouseVisible = -1;
+  std::vector<int> focus;  // SetFocusArea's x, y, width, height; empty until set
 
   // Frames: PumpEvents calls onFrame(frame) first, frame counting from 0.
   int frame = -1;
@@ -47,7 +48,7 @@ struct State {
   bool closed = false;  // PumpEvents returns -1 once set
 
   // Keyboard.
-  bool keyDown[256] = {};
+  bool keyDown[kKeyStateSize] = {};
   std::deque<int> chars;
 
   // Random draws: scripted values first, then a fixed generator.

@@ -13,11 +13,12 @@ constexpr int kCaptionH = 32;
 constexpr int kButtonW = 120, kButtonH = 36;
 constexpr int kFontSize = 18;
 constexpr int kPauseFontSize = 40;
-constexpr int kWellLeft = 200, kWellWidth = 240;  // the game's well, in window pixels
 // Keys, buttons and clicks this soon after the question opens are the play's,
 // not answers: a player pressing Escape to pause as the stack tops out must
 // not end the game.
 constexpr Uint32 kDeafMs = 300;
+
+SDL_Rect focus{0, 0, 0, 0};  // SetFocusArea's; empty: the whole picture
 
 struct Layout {
   SDL_Rect box, caption, yes, no;
@@ -93,10 +94,11 @@ void ShowPaused() {
   const bool savedBold = Bold();
   SetFontSizeRaw(kPauseFontSize);
   SetBold(true);
-  // Over the well: its middle column is where the eye is during play.
-  const SDL_Rect well{kWellLeft, 0, kWellWidth, v.height};
+  // Where the eye is during play: the game says where that is.
+  const SDL_Rect area = focus.w > 0 ? focus : all;
   const int w = TextWidth("PAUSE");
-  AddText(well.x + (well.w - w) / 2, (v.height - kPauseFontSize) / 2, "PAUSE", SDL_Color{255, 255, 255, 255}, true);
+  AddText(area.x + (area.w - w) / 2, area.y + (area.h - kPauseFontSize) / 2, "PAUSE", SDL_Color{255, 255, 255, 255},
+          true);
   SetFontSizeRaw(savedSize);
   SetBold(savedBold);
   ShowPicture();
@@ -111,6 +113,8 @@ bool Inside(const SDL_Rect& r, const SDL_Point& p) { return SDL_PointInRect(&p, 
 }  // namespace sdl
 
 using namespace sdl;
+
+void SetFocusArea(int x, int y, int width, int height) { focus = SDL_Rect{x, y, width, height}; }
 
 bool AskYesNo(const char* text, const char* caption) {
   Video& v = video();

@@ -8,9 +8,9 @@
 namespace sdl {
 namespace {
 
-bool down[256];     // held right now
-bool latched[256];
-bool padDown[256];  // held on a gamepad: the same doors as the keyboard  // went down since the frame began: a tap shorter than a frame still counts
+bool down[kKeyStateSize];     // held right now
+bool latched[kKeyStateSize];  // went down since the frame began: a tap shorter than a frame still counts
+bool padDown[kKeyStateSize];  // held on a gamepad: the same doors as the keyboard
 
 int chars[kTypedCharCapacity];
 int charHead = 0;  // index of the oldest
@@ -142,13 +142,13 @@ void InputReleaseAll() {
   std::memset(latched, 0, sizeof latched);
 }
 
-void InputCapture(std::bitset<256>& keys, std::vector<int>& typed) {
+void InputCapture(journal::KeyState& keys, std::vector<int>& typed) {
   for (int i = 0; i < kKeyStateSize; ++i) keys[i] = down[i] || padDown[i] || latched[i];
   typed.clear();
   for (int i = 0; i < charCount; ++i) typed.push_back(chars[(charHead + i) % kTypedCharCapacity]);
 }
 
-void InputReplace(const std::bitset<256>& keys, const std::vector<int>& typed) {
+void InputReplace(const journal::KeyState& keys, const std::vector<int>& typed) {
   for (int i = 0; i < kKeyStateSize; ++i) {
     down[i] = padDown[i] = false;
     latched[i] = keys[i];

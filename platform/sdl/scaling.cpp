@@ -230,4 +230,4 @@ void TakeRequestedScale() {
 
 }  // namespace sdl
 
-void SetWindowScale(int scale) { sdl::requestedScale = scale >= 0 && scale <= sdl::kMaxScale ? scale : -1; }
+void SetWindowScale(int scale) { sdl::requestedScale = scale >= 0 && scale <= kMaxWindowScale ? scale : -1; }

@@ -119,8 +119,10 @@ bool OpenFont();  // waits for the face; false when there is none
 void CloseFont();
 bool FontShowsJapanese();  // after OpenFont
 
-// dialog.cpp: the last frame dimmed, with "PAUSE" over the well.
+// dialog.cpp: the last frame dimmed, with "PAUSE" over the focus area.
 void ShowPaused();
+
+// text.cpp, for the frame and the overlays
 void TextNewFrame();  // BeginFrame: lets the text cache evict
 // Adds text at the current font settings to the frame, multiplied by the
 // SetBrightness factors; direct text is drawn at once, as given, outside the
@@ -198,8 +200,8 @@ void RecordingWritten();
 void FinishRecording();
 
 // input.cpp, for replays: the frame's key state and typed characters.
-void InputCapture(std::bitset<256>& keys, std::vector<int>& chars);
-void InputReplace(const std::bitset<256>& keys, const std::vector<int>& chars);
+void InputCapture(journal::KeyState& keys, std::vector<int>& chars);
+void InputReplace(const journal::KeyState& keys, const std::vector<int>& chars);
 
 // display_loss.cpp: on X11, a lost display ends the program at once, with
 // status 1 and a line on stderr, whatever the threads are doing.

@@ -95,7 +95,7 @@ Settings LoadSettings(const std::string& path, std::string& why) {
       ok = ParseInt(value, 0, 1, v);
       if (ok) s.muted = v == 1;
     } else if (ok && name == "scale") {
-      ok = ParseInt(value, 0, kMaxScale, v);
+      ok = ParseInt(value, 0, kMaxWindowScale, v);
       if (ok) s.scale = v;
     } else if (ok && name == "fullscreen") {
       ok = ParseInt(value, 0, 1, v);

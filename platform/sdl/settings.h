@@ -5,14 +5,14 @@
 
 #include <string>
 
-namespace sdl {
+#include "platform/platform.h"
 
-constexpr int kMaxScale = 8;
+namespace sdl {
 
 struct Settings {
   int volume = 100;  // master volume in percent, 0..100 in steps of 10
   bool muted = false;
-  int scale = 0;  // the window's whole-number scale, 1..kMaxScale; 0 fits it to the screen
+  int scale = 0;  // the window's whole-number scale, 1..kMaxWindowScale; 0 fits it to the screen
   bool fullscreen = false;
 };
 

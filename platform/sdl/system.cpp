@@ -245,10 +245,6 @@ bool QuitRequested() {
   return video().closed;
 }
 
-namespace {
-
-}  // namespace
-
 Video& video() {
   static Video v;
   return v;

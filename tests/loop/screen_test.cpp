@@ -1,6 +1,8 @@
 // The screen as drawn on the scripted platform: order, rectangles, states.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "loop_fixture.h"
 
 namespace {
@@ -21,12 +23,11 @@ class Screen : public ::testing::Test {
     const auto d = Draws();
     return std::vector<Event>(d.begin() + 6, d.end());
   }
-  static const Event* PanelAt(int x, int y) {
-    static std::vector<Event> panels;
-    panels = Panels();
-    for (const Event& e : panels)
-      if (e.x1 == x && e.y1 == y) return &e;
-    return nullptr;
+  // A copy: the draws are read afresh at every call.
+  static std::optional<Event> PanelAt(int x, int y) {
+    for (const Event& e : Panels())
+      if (e.x1 == x && e.y1 == y) return e;
+    return std::nullopt;
   }
 };
 
@@ -61,12 +62,12 @@ TEST_F(Screen, LayoutInPaintersOrder) {
   EXPECT_LT(lastPicture, firstText);
   EXPECT_LT(firstText, firstPanel);
   // Row 1 (dimmed) at y 640, row 2 at y 600; columns from x 200.
-  const Event* incoming = PanelAt(200, 640);
-  ASSERT_NE(incoming, nullptr);
+  const std::optional<Event> incoming = PanelAt(200, 640);
+  ASSERT_TRUE(incoming.has_value());
   EXPECT_EQ(incoming->handle, assetTable[4]);
   EXPECT_EQ(incoming->bright, 128);
-  const Event* row2 = PanelAt(280, 600);
-  ASSERT_NE(row2, nullptr);
+  const std::optional<Event> row2 = PanelAt(280, 600);
+  ASSERT_TRUE(row2.has_value());
   EXPECT_EQ(row2->handle, assetTable[3]);
   EXPECT_EQ(row2->bright, 255);
   EXPECT_EQ(row2->blend, BlendMode::Normal);
@@ -78,11 +79,11 @@ TEST_F(Screen, RiseOffsetShowsTheIncomingRowsUpperPart) {
   riseOffset = 20;
   DrawScreen();
   for (int c = 0; c < kColumns; ++c) {
-    const Event* e = PanelAt(200 + 40 * c, 620);
-    ASSERT_NE(e, nullptr) << c;
+    const std::optional<Event> e = PanelAt(200 + 40 * c, 620);
+    ASSERT_TRUE(e.has_value()) << c;
     EXPECT_EQ(e->bright, 128);
     EXPECT_EQ(e->y2, 660) << "the lower half lies below the window";
-    ASSERT_NE(PanelAt(200 + 40 * c, 580), nullptr);
+    ASSERT_TRUE(PanelAt(200 + 40 * c, 580).has_value());
   }
 }
 
@@ -90,8 +91,8 @@ TEST_F(Screen, TaggedInvertedEmptyAndMarkersNothing) {
   fixture::SetRows(2, {"S12..."});
   CellAt(0, 2).groupTag = 1;
   DrawScreen();
-  const Event* tagged = PanelAt(200, 600);
-  ASSERT_NE(tagged, nullptr);
+  const std::optional<Event> tagged = PanelAt(200, 600);
+  ASSERT_TRUE(tagged.has_value());
   EXPECT_EQ(tagged->blend, BlendMode::Negative);
   EXPECT_EQ(tagged->blendParam, 255);
   EXPECT_EQ(Panels().size(), 1u) << "empty cells and markers draw nothing";

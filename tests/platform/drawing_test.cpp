@@ -58,17 +58,16 @@ TEST_F(Drawing, InvalidHandlesDrawNothing) {
   std::fputs("garbage garbage garbage", f);
   std::fclose(f);
   EXPECT_EQ(LoadPicture(corrupt.c_str()), -1) << "not a picture at all";
-  // A PNG signature and nothing after it passes the first look and fails to
-  // decode: the handle draws nothing.
+  // A PNG signature and a header of a 1 x 1 picture, then nothing: it passes
+  // the first look and fails to decode, and the handle draws nothing.
   const std::string truncated = std::string(::testing::TempDir()) + "/truncated.png";
   FILE* t = std::fopen(truncated.c_str(), "wb");
-  std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, t);
+  std::fwrite("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01", 1, 24, t);
   std::fclose(t);
   const int broken = LoadPicture(truncated.c_str());
-  if (broken != -1) {
-    EXPECT_FALSE(DrawPicture(0, 0, 720, 640, broken, true));
-    EXPECT_FALSE(FreePicture(broken));
-  }
+  ASSERT_GT(broken, 0) << "refused before decoding: the case below would not be tried";
+  EXPECT_FALSE(DrawPicture(0, 0, 720, 640, broken, true));
+  EXPECT_FALSE(FreePicture(broken));
   EXPECT_TRUE(Near(Pixel(100, 100), {0, 0, 0}, 0));
 }
 

@@ -215,14 +215,13 @@ TEST_F(Sound, LoadsBeforeTheDeviceIsUpWaitForIt) {
   std::ofstream(corrupt) << "OggS but not really";
   const int broken = LoadSound(corrupt.c_str(), 3);
   ASSERT_GT(music, 0);
+  ASSERT_GT(broken, 0) << "it looks like Ogg: a handle until the device is up";
   EXPECT_EQ(LoadSound("./dat/sounds/missing.ogg", 3), -1) << "a missing file fails at once";
   EXPECT_TRUE(PlaySound(music, PlayMode::Loop));
   sdl::SettleAudio(true);
   EXPECT_TRUE(PlaySound(music, PlayMode::Loop));
-  if (broken > 0) {
-    EXPECT_FALSE(PlaySound(broken, PlayMode::Once)) << "undecodable: a dead handle";
-    EXPECT_FALSE(FreeSound(broken));
-  }
+  EXPECT_FALSE(PlaySound(broken, PlayMode::Once)) << "undecodable: a dead handle";
+  EXPECT_FALSE(FreeSound(broken));
   EXPECT_TRUE(FreeSound(music));
 }
 
