@@ -1,12 +1,6 @@
 #include "launch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -22,12 +16,12 @@ namespace {
 std::string DataProblem(const std::string& folder) {
   // Another user's dat/ could show their pictures or feed the decoders a
   // hostile file.
-  struct stat st;
   const std::string dat = folder + "/dat";
-  if (stat((dat + "/pictures").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "missing";
+  std::string ignored;
+  if (os::KindOf(dat + "/pictures", ignored) != os::PathKind::Folder) return "missing";
   for (const char* sub : {"", "/pictures", "/sounds"}) {
     const std::string path = dat + sub;
-    if (stat(path.c_str(), &st) == 0 && !os::TrustedFolder(path))
+    if (os::KindOf(path, ignored) != os::PathKind::Missing && !os::TrustedFolder(path))
       return path + " belongs to another user or others may write to it";
   }
   return "";
@@ -39,23 +33,12 @@ std::string Parent(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The program's own path, from the kernel: never from the environment or
-// the command line, which the caller controls.
-std::string ExecutablePath() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  buf[n] = '\0';
-  return buf;
-}
-
 // A path the player gave, made absolute: the game changes folder before it
 // opens the file.
 std::string FromHere(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
-  return std::string(cwd) + "/" + path;
+  const std::string here = os::WorkingFolder();
+  return here.empty() ? path : here + "/" + path;
 }
 
 std::string replayPath;  // the replay being shown, for the closing message
@@ -155,7 +138,7 @@ int PrepareLaunch(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> looked;
-  const std::string folder = FindDataFolder(ExecutablePath(), looked);
+  const std::string folder = FindDataFolder(os::ProgramPath(), looked);
   if (folder.empty()) {
     std::string list;
     for (const std::string& f : looked) list += (list.empty() ? "" : ", ") + f;
@@ -163,8 +146,9 @@ int PrepareLaunch(int argc, char** argv) {
     return 1;
   }
   // The game opens its files by paths relative to this folder.
-  if (folder != "." && chdir(folder.c_str()) != 0) {
-    std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgramName, folder.c_str(), std::strerror(errno));
+  std::string why;
+  if (folder != "." && !os::EnterFolder(folder, why)) {
+    std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgramName, folder.c_str(), why.c_str());
     return 1;
   }
   if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;

@@ -1,7 +1,6 @@
 #include "picture_decoder.h"
 
 #include <SDL_image.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <deque>
@@ -116,13 +115,8 @@ bool JpegSize(SDL_RWops* f, int& w, int& h) {
 }  // namespace
 
 bool Identify(const char* path, FileId& id) {
-  struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!os::StampOf(path, id.stamp)) return false;
   id.path = path;
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.size = st.st_size;
-  id.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   return true;
 }
 

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <memory>
 #include <string>
+
+#include "platform/os/os.h"
 
 namespace sdl {
 
@@ -19,13 +20,8 @@ constexpr int kMaxPictureSide = 4096;
 // take a released picture back instead of decoding it again.
 struct FileId {
   std::string path;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  long long modified = 0;  // ns
-  bool operator==(const FileId& o) const {
-    return path == o.path && device == o.device && inode == o.inode && size == o.size && modified == o.modified;
-  }
+  os::FileStamp stamp;
+  bool operator==(const FileId& o) const { return path == o.path && stamp == o.stamp; }
 };
 
 // false when the file cannot be read.

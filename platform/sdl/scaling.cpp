@@ -1,9 +1,12 @@
 // How the game's fixed-size picture reaches a window of any size: a large
 // screen gets a whole-number scale (the pixel art stays sharp), a screen too
 // small for it gets the picture shrunk smoothly, fullscreen gets black bars.
+#include <SDL_syswm.h>
+
 #include <algorithm>
 
 #include "files.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
 #include "sdl_internal.h"
 #include "settings.h"
@@ -39,6 +42,15 @@ void ToggleFullscreen() {
   SettleFullscreen();
   KeepPlayerSettings("the fullscreen choice");
   ScreenSetUp();  // some drivers resize at once, without an event
+}
+
+// The size the window has on the display, asked of the display server (SDL's
+// own idea can be the size it asked for); false where that cannot be asked.
+bool RealWindowSize(SDL_Window* window, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  return os::NativeWindowSize(info.info.x11.display, info.info.x11.window, width, height);
 }
 
 // The usable area of the window's display (the first before there is a

@@ -203,11 +203,5 @@ void FinishRecording();
 void InputCapture(journal::KeyState& keys, std::vector<int>& chars);
 void InputReplace(const journal::KeyState& keys, const std::vector<int>& chars);
 
-// display_loss.cpp: on X11, a lost display ends the program at once, with
-// status 1 and a line on stderr, whatever the threads are doing.
-void CatchDisplayLoss();
-// The size the window has on the display, asked of the X server (SDL's own
-// idea can be the size it asked for); false where that cannot be asked.
-bool RealWindowSize(SDL_Window* window, int& width, int& height);
 
 }  // namespace sdl

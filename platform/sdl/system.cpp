@@ -1,12 +1,4 @@
 // Start-up, the window, frame pacing, the clock and shutdown.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +11,7 @@
 #include "platform/platform.h"
 #include "files.h"
 #include "pacing.h"
+#include "picture_decoder.h"
 #include "sdl_internal.h"
 #include "settings.h"
 
@@ -31,7 +24,6 @@ using SteadyClock = std::chrono::steady_clock;
 const SteadyClock::time_point processStart = SteadyClock::now();
 
 std::string windowTitle = "";
-int lockFd = -1;
 SteadyClock::duration framePeriod = std::chrono::microseconds(16667);
 SteadyClock::time_point frameDeadline{};  // start of the current refresh slot
 bool inactive = false;
@@ -39,32 +31,6 @@ FramePacer pacer;
 bool startedByKey = false;  // this frame started early, for a key
 bool viewerStopped = false;  // the replay's viewer ended it early
 bool paused = false;         // the player's pause: the loop holds, sound too
-
-volatile sig_atomic_t quitSignal = 0;
-volatile sig_atomic_t opened = 0;  // OpenPlatform has finished: the loop checks for signals
-
-// SIGTERM, SIGINT and SIGHUP end the game at the next frame (or at once from
-// the question), through the normal way out. A second one while that is under
-// way ends the process on the spot.
-void OnQuitSignal(int sig) {
-  // Still starting up: nothing is shown or saved yet, and a start-up that
-  // waits on the system (a display, a sound server) would not see the flag.
-  if (opened == 0) _exit(0);
-  if (quitSignal != 0) {
-    static const char kMessage[] = "kururira: ending at once\n";
-    const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-    (void)ignored;
-    _exit(1);
-  }
-  quitSignal = sig;
-}
-
-void CatchQuitSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnQuitSignal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
-}
 
 // Where the instance lock lives: the settings folder, so that copies that
 // would share the player's settings never run at once, whatever else their
@@ -83,39 +49,12 @@ bool LockFolder(std::string& folder) {
   return false;
 }
 
-// A second copy of the program is refused through an exclusive lock on a file
-// in the lock folder. The kernel drops the lock when the holder exits,
-// however it exits, so a crash leaves no stale lock behind.
+// A second copy of the program is refused (see os::TakeInstanceLock).
 bool TakeInstanceLock() {
-  if (lockFd >= 0) return true;  // this process already holds it
-  std::string folder;
+  std::string folder, why;
   if (!LockFolder(folder)) return false;
-  const std::string path = folder + "/" + kProgramName + ".lock";
-  // O_NOFOLLOW: a symbolic link planted at the path is refused, not followed.
-  lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
-  if (lockFd < 0) {
-    const int err = errno;
-    if (err == ELOOP)
-      Say("the lock file " + path + " is a symbolic link; not followed");
-    else if (err == EISDIR)
-      Say("the lock file " + path + " is a folder");
-    else
-      Say("cannot open the lock file " + path + ": " + std::strerror(err));
-    return false;
-  }
-  struct stat st;
-  std::string problem;
-  if (fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode))
-    problem = "the lock file " + path + " is not a regular file";
-  else if (st.st_uid != getuid())
-    problem = "the lock file " + path + " belongs to another user";
-  else if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
-    problem = errno == EWOULDBLOCK ? std::string("already running (another copy holds ") + path + ")"
-                                   : "cannot lock " + path + ": " + std::strerror(errno);
-  if (problem.empty()) return true;
-  Say(problem);
-  close(lockFd);
-  lockFd = -1;
+  if (os::TakeInstanceLock(folder, why)) return true;
+  Say(why);
   return false;
 }
 
@@ -241,7 +180,7 @@ void AwaitFrameStart() {
 }  // namespace
 
 bool QuitRequested() {
-  if (quitSignal != 0) video().closed = true;
+  if (os::QuitRequest() != 0) video().closed = true;
   return video().closed;
 }
 
@@ -277,7 +216,7 @@ void SetWindowTitle(const char* title) {
 
 bool OpenPlatform() {
   if (video().window != nullptr) return true;
-  CatchQuitSignals();
+  os::CatchQuitRequests();
   if (!TakeInstanceLock()) return false;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
   // SDL's own software renderer: a few hundred small blits per changed frame
@@ -289,7 +228,7 @@ bool OpenPlatform() {
   // loading that stack anyway.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours, above
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours: os::CatchQuitRequests
   // Nothing to open the window on: said before SDL tries every driver, some
   // of which complain on stderr in their own words.
   const char* display = std::getenv("DISPLAY");
@@ -297,7 +236,7 @@ bool OpenPlatform() {
                          std::getenv("SDL_VIDEODRIVER") == nullptr;
   // Before SDL opens the display: a server that dies while the window is
   // being made is then reported in our words, not Xlib's.
-  CatchDisplayLoss();
+  os::CatchDisplayLoss(StopDecoder);
   // An X display and no other: the others' probes (Wayland, the console)
   // would only add messages of their own when the X server is gone.
   const bool onlyX = display != nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
@@ -352,7 +291,7 @@ bool OpenPlatform() {
     ClosePlatform();
     return false;
   }
-  opened = 1;
+  os::MarkStarted(true);
   return true;
 }
 
@@ -438,7 +377,7 @@ void PresentFrame() {
 
 void ClosePlatform() {
   Video& v = video();
-  opened = 0;
+  os::MarkStarted(false);
   FinishRecording();
   Playback().Finish(viewerStopped);
   SDL_StopTextInput();

@@ -1,8 +1,6 @@
 // Text in the default font: a fixed-pitch Japanese-capable gothic face found
-// through fontconfig, drawn without antialiasing.
+// by the system's font lookup, drawn without antialiasing.
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-#include <strings.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/os.h"
 #include "platform/platform.h"
 #include "files.h"
 #include "sdl_internal.h"
@@ -18,20 +17,10 @@
 namespace sdl {
 namespace {
 
-// Faces tried in order. fontconfig answers every request with some face, so
-// the family it returns is checked: an unknown name falls back silently.
-constexpr const char* kFamilies[] = {"IPAGothic", "IPAexGothic", "TakaoGothic", "VL Gothic",
-                                     "Noto Sans Mono CJK JP"};
-
-struct Face {
-  std::string path;
-  bool latin = false, japanese = false;
-};
-
 std::string fontPath;
 bool fontJapanese = false;  // the face shows Japanese text
 std::thread finder;  // looks the face up while the window is being made
-Face found;          // the finder's answer, read after joining it
+os::FontFace found;  // the finder's answer, read after joining it
 std::map<int, TTF_Font*> fonts;  // by pixel size
 int fontSize = 16;
 bool bold = false;
@@ -47,86 +36,6 @@ struct CachedText {
 std::list<CachedText> textCache;  // most recently used first
 constexpr size_t kTextCacheSize = 64;
 unsigned frameNumber = 0;
-
-// What the default font must show: printable ASCII for the labels and
-// numbers, and kana with the few kanji and full-width marks of the game's
-// Japanese texts.
-bool CoversLatin(const FcCharSet* chars) {
-  for (FcChar32 c = 0x20; c < 0x7F; ++c)
-    if (!FcCharSetHasChar(chars, c)) return false;
-  return true;
-}
-
-bool CoversJapanese(const FcCharSet* chars) {
-  for (FcChar32 c = 0x3041; c <= 0x3093; ++c)  // hiragana
-    if (!FcCharSetHasChar(chars, c)) return false;
-  for (FcChar32 c = 0x30A1; c <= 0x30F6; ++c)  // katakana
-    if (!FcCharSetHasChar(chars, c)) return false;
-  for (FcChar32 c : {0x4E00u, 0x5EA6u, 0x78BAu, 0x8A8Du, 0xFF01u, 0xFF1Fu, 0x30FCu})  // 一度確認！？ー
-    if (!FcCharSetHasChar(chars, c)) return false;
-  return true;
-}
-
-Face Describe(FcPattern* p) {
-  Face face;
-  FcChar8* file = nullptr;
-  FcCharSet* chars = nullptr;
-  if (FcPatternGetString(p, FC_FILE, 0, &file) != FcResultMatch ||
-      FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) != FcResultMatch)
-    return face;
-  face.path = reinterpret_cast<const char*>(file);
-  face.latin = CoversLatin(chars);
-  face.japanese = CoversJapanese(chars);
-  return face;
-}
-
-bool HasFamily(FcPattern* p, const char* wantFamily) {
-  FcChar8* family = nullptr;
-  for (int i = 0; FcPatternGetString(p, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-    if (strcasecmp(reinterpret_cast<const char*>(family), wantFamily) == 0) return true;
-  return false;
-}
-
-FcPattern* Pattern(const char* text) {
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(text));
-  if (pat == nullptr) return nullptr;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  return pat;
-}
-
-// The preferred gothic faces by name first (fontconfig answers any request
-// with some face, so the family it returns is checked), then any installed
-// face that shows both scripts, then one that shows Latin at least.
-Face ChooseFace() {
-  for (const char* family : kFamilies) {
-    FcPattern* pat = Pattern(family);
-    if (pat == nullptr) continue;
-    FcResult result;
-    FcPattern* found = FcFontMatch(nullptr, pat, &result);
-    Face face;
-    if (found != nullptr && HasFamily(found, family)) face = Describe(found);
-    if (found != nullptr) FcPatternDestroy(found);
-    FcPatternDestroy(pat);
-    if (face.latin && face.japanese) return face;
-  }
-  Face best;
-  FcPattern* pat = Pattern("monospace:lang=ja");
-  if (pat == nullptr) return best;
-  FcResult result;
-  FcFontSet* sorted = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
-  for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
-    const Face face = Describe(sorted->fonts[i]);
-    if (face.latin && face.japanese) {
-      best = face;
-      break;
-    }
-    if (face.latin && best.path.empty()) best = face;
-  }
-  if (sorted != nullptr) FcFontSetDestroy(sorted);
-  FcPatternDestroy(pat);
-  return best;
-}
 
 TTF_Font* CurrentFont() {
   if (fontPath.empty()) return nullptr;
@@ -177,13 +86,7 @@ void FindFont() {
   if (!fontPath.empty() || finder.joinable()) return;
   // Asking fontconfig takes milliseconds that the window's creation can
   // cover: nothing else touches fontconfig meanwhile.
-  finder = std::thread([] {
-    const Face face = ChooseFace();
-    // Only the path is needed from here on; fontconfig's parsed configuration
-    // and caches would otherwise stay in memory for the whole game.
-    FcFini();
-    found = face;
-  });
+  finder = std::thread([] { found = os::FindGothicFace(); });
 }
 
 namespace {

@@ -63,6 +63,16 @@ FILE* CreateBeside(const std::string& path, const char* suffix, std::string& tem
   return file;
 }
 
+bool StampOf(const char* path, FileStamp& stamp) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
+}
+
 bool CutFile(FILE* file, long long size) {
   std::clearerr(file);
   const bool cut = ftruncate(fileno(file), static_cast<off_t>(size)) == 0;

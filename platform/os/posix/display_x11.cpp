@@ -1,25 +1,26 @@
-// The display going away under the game. Kept apart: Xlib's header defines
-// macros that clash with ordinary names.
-#include <SDL_syswm.h>
+// The X display going away under the game, and asking it a window's size.
+// Kept apart: Xlib's header defines macros that clash with ordinary names.
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
-#include "files.h"
-#include "picture_decoder.h"
-#include "sdl_internal.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
 
-namespace sdl {
+namespace os {
 namespace {
+
+void (*cleanUp)() = nullptr;
 
 // The X server ended or the window was destroyed from outside. Xlib's own
 // handler would call exit() from whatever thread noticed, running static
-// destructors under the feet of the other threads. Stop our worker and leave
-// at once; the kernel drops the instance lock with us.
+// destructors under the feet of the other threads. Stop the workers and
+// leave at once; the kernel drops the instance lock with us.
 [[noreturn]] void EndForLostDisplay(const std::string& why) {
-  Say(why);
-  StopDecoder();
+  std::fprintf(stderr, "%s: %s\n", kProgramName, why.c_str());
+  if (cleanUp != nullptr) cleanUp();
   _exit(1);
 }
 
@@ -33,23 +34,23 @@ int OnError(Display*, XErrorEvent* e) {
 
 }  // namespace
 
-void CatchDisplayLoss() {
+void CatchDisplayLoss(void (*beforeExit)()) {
+  cleanUp = beforeExit;
   // SDL loads the same libX11 at run time: these handlers are the ones it
   // uses, from the moment it opens the display. Other drivers never call them.
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
 }
 
-bool RealWindowSize(SDL_Window* window, int& width, int& height) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  XSync(info.info.x11.display, False);
+bool NativeWindowSize(void* display, unsigned long window, int& width, int& height) {
+  Display* d = static_cast<Display*>(display);
+  if (d == nullptr) return false;
+  XSync(d, False);
   XWindowAttributes a;
-  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) == 0) return false;
+  if (XGetWindowAttributes(d, window, &a) == 0) return false;
   width = a.width;
   height = a.height;
   return true;
 }
 
-}  // namespace sdl
+}  // namespace os

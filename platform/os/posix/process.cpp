@@ -1,0 +1,99 @@
+// The process on POSIX: its own path, its folder, the instance lock and the
+// quit signals.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+
+#include "platform/os/os.h"
+#include "platform/platform.h"
+
+namespace os {
+
+std::string ProgramPath() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  buf[n] = '\0';
+  return buf;
+}
+
+std::string WorkingFolder() {
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
+}
+
+bool EnterFolder(const std::string& folder, std::string& why) {
+  if (chdir(folder.c_str()) == 0) return true;
+  why = std::strerror(errno);
+  return false;
+}
+
+bool TakeInstanceLock(const std::string& folder, std::string& why) {
+  static int lockFd = -1;
+  if (lockFd >= 0) return true;  // this process already holds it
+  const std::string path = folder + "/" + kProgramName + ".lock";
+  // O_NOFOLLOW: a symbolic link planted at the path is refused, not followed.
+  lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  if (lockFd < 0) {
+    const int err = errno;
+    if (err == ELOOP)
+      why = "the lock file " + path + " is a symbolic link; not followed";
+    else if (err == EISDIR)
+      why = "the lock file " + path + " is a folder";
+    else
+      why = "cannot open the lock file " + path + ": " + std::strerror(err);
+    return false;
+  }
+  struct stat st;
+  if (fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode))
+    why = "the lock file " + path + " is not a regular file";
+  else if (st.st_uid != getuid())
+    why = "the lock file " + path + " belongs to another user";
+  else if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+    why = errno == EWOULDBLOCK ? std::string("already running (another copy holds ") + path + ")"
+                               : "cannot lock " + path + ": " + std::strerror(errno);
+  else
+    return true;
+  close(lockFd);
+  lockFd = -1;
+  return false;
+}
+
+namespace {
+
+volatile sig_atomic_t quitSignal = 0;
+volatile sig_atomic_t started = 0;
+
+void OnQuitSignal(int sig) {
+  // Still starting up: nothing is shown or saved yet, and a start-up that
+  // waits on the system (a display, a sound server) would not see the flag.
+  if (started == 0) _exit(0);
+  if (quitSignal != 0) {
+    static const char kMessage[] = "kururira: ending at once\n";
+    const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    (void)ignored;
+    _exit(1);
+  }
+  quitSignal = sig;
+}
+
+}  // namespace
+
+void CatchQuitRequests() {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void MarkStarted(bool on) { started = on ? 1 : 0; }
+
+int QuitRequest() { return quitSignal; }
+
+}  // namespace os
