@@ -504,4 +504,37 @@ void Player::Finish(bool stoppedByViewer) {
   if (reader_.Next(next, error)) OutOfStep("the game ended before the recording did");
 }
 
+// ---------------------------------------------------------------------------
+// Session
+// ---------------------------------------------------------------------------
+
+long long Session::Clock(long long live) {
+  if (player.Active()) live = player.Clock(live);
+  if (recorder.Active()) recorder.Current().clock.push_back(live);
+  return live;
+}
+
+unsigned Session::Seed(unsigned live) {
+  if (player.Active()) live = player.Seed(live);
+  if (recorder.Active()) recorder.Current().seeds.push_back(live);
+  return live;
+}
+
+int Session::Draw(int live) {
+  if (player.Active()) live = player.Draw(live);
+  if (recorder.Active()) recorder.Current().draws.push_back(live);
+  return live;
+}
+
+bool Session::Answer(bool live) {
+  if (player.Active()) live = player.Answer();
+  if (recorder.Active()) recorder.Current().answers.push_back(live);
+  return live;
+}
+
+void Session::Checkpoint(uint64_t digest) {
+  if (player.Active()) player.Checkpoint(digest);
+  if (recorder.Active()) recorder.Checkpoint(digest);
+}
+
 }  // namespace journal

@@ -172,6 +172,20 @@ class Player {
   std::string problem_;
 };
 
+// The door each input comes through, on either platform: a replay hands the
+// game the recorded value instead of the live one, a recording stores what
+// the game got. A platform holds one and passes every input through it.
+struct Session {
+  Recorder recorder;
+  Player player;
+  long long Clock(long long live);
+  unsigned Seed(unsigned live);
+  int Draw(int live);
+  bool Answer(bool live);
+  // After each pass of the frame loop.
+  void Checkpoint(uint64_t digest);
+};
+
 // FNV-1a over the bytes given, continuing from `hash`.
 uint64_t Hash(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);
 

@@ -116,18 +116,18 @@ void SetFocusArea(int x, int y, int width, int height) { state().focus = {x, y, 
 
 bool PumpEvents() {
   script::State& s = state();
-  s.recorder.NextFrame();
+  s.session.recorder.NextFrame();
   ++s.frame;
   if (s.onFrame) s.onFrame(s.frame);
-  if (s.player.Active()) {
-    if (s.closed || !s.player.NextFrame()) return false;
-    const journal::Frame& f = s.player.Current();
+  if (s.session.player.Active()) {
+    if (s.closed || !s.session.player.NextFrame()) return false;
+    const journal::Frame& f = s.session.player.Current();
     for (int k = 0; k < kKeyStateSize; ++k) s.keyDown[k] = f.keys[k];
     s.chars.assign(f.chars.begin(), f.chars.end());
     return true;
   }
-  if (s.recorder.Active()) {
-    journal::Frame& f = s.recorder.Current();
+  if (s.session.recorder.Active()) {
+    journal::Frame& f = s.session.recorder.Current();
     for (int k = 0; k < kKeyStateSize; ++k) f.keys[k] = s.keyDown[k];
     f.chars.assign(s.chars.begin(), s.chars.end());
     f.closed = s.closed;
@@ -147,22 +147,18 @@ void PresentFrame() {
 
 void ClosePlatform() {
   state().endCalled = true;
-  state().recorder.Finish();
-  state().player.Finish(false);
+  state().session.recorder.Finish();
+  state().session.player.Finish(false);
 }
 
 long long ClockMs() {
   script::State& s = state();
-  const long long now = s.player.Active() ? s.player.Clock(s.now) : s.now;
-  if (s.recorder.Active()) s.recorder.Current().clock.push_back(now);
-  return now;
+  return s.session.Clock(s.now);
 }
 
 unsigned CalendarSeconds() {
   script::State& s = state();
-  const unsigned seconds = s.player.Active() ? s.player.Seed(s.calendar) : s.calendar;
-  if (s.recorder.Active()) s.recorder.Current().seeds.push_back(seconds);
-  return seconds;
+  return s.session.Seed(s.calendar);
 }
 
 void SeedRandom(unsigned seed) {
@@ -180,9 +176,7 @@ int RandomInt() {
     s.seed = s.seed * 1103515245u + 12345u;
     v = static_cast<int>((s.seed >> 16) & 0x7FFF);
   }
-  if (s.player.Active()) v = s.player.Draw(v);
-  if (s.recorder.Active()) s.recorder.Current().draws.push_back(v);
-  return v;
+  return s.session.Draw(v);
 }
 
 int LoadPicture(const char* path) { return script::Load(Op::LoadPicture, path, state().liveGraphs); }
@@ -294,30 +288,27 @@ bool AskYesNo(const char* text, const char* caption) {
     yes = s.answers.front();
     s.answers.pop_front();
   }
-  if (s.player.Active()) yes = s.player.Answer();
-  if (s.recorder.Active()) s.recorder.Current().answers.push_back(yes);
-  return yes;
+  return s.session.Answer(yes);
 }
 
 bool RecordTo(const char* path, const char* gameVersion) {
   std::string error;
-  return state().recorder.Start(path, gameVersion, error);
+  return state().session.recorder.Start(path, gameVersion, error);
 }
 
 bool ReplayFrom(const char* path) {
   std::string error;
-  if (state().player.Start(path, error)) return true;
+  if (state().session.player.Start(path, error)) return true;
   state().replayError = error;
   return false;
 }
 
 void CheckpointFrame(uint64_t stateDigest) {
   script::State& s = state();
-  if (s.player.Active()) s.player.Checkpoint(stateDigest);
-  if (s.recorder.Active()) s.recorder.Checkpoint(stateDigest);
+  s.session.Checkpoint(stateDigest);
   s.digests.push_back(stateDigest);
 }
 
-const char* ReplayProblem() { return state().player.Problem().c_str(); }
+const char* ReplayProblem() { return state().session.player.Problem().c_str(); }
 
-const char* RecordingProblem() { return state().recorder.Problem().c_str(); }
+const char* RecordingProblem() { return state().session.recorder.Problem().c_str(); }

@@ -76,8 +76,7 @@ struct State {
   // Replays: a run recorded, or a recording played back, as on the real
   // platform. The recorded key state and characters are the ones the test
   // set when PumpEvents returns.
-  journal::Recorder recorder;
-  journal::Player player;
+  journal::Session session;  // recording and replaying
   std::string replayError;         // why ReplayFrom refused
   std::vector<uint64_t> digests;   // every CheckpointFrame, in order
 };

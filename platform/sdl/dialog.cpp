@@ -131,7 +131,7 @@ bool AskYesNo(const char* text, const char* caption) {
   const Layout l = MakeLayout();
   if (Playback().Active()) {
     // Shown for a moment with the recorded answer, then taken.
-    const bool yes = Playback().Answer();
+    const bool yes = Journal().Answer(false);
     Draw(l, text, caption, yes);
     ShowPicture();
     for (int i = 0; i < 40 && !QuitRequested(); ++i) {
@@ -238,6 +238,5 @@ bool AskYesNo(const char* text, const char* caption) {
   // The answering key must not reach the game as well.
   InputReleaseAll();
   ClearTypedChars();
-  if (Recording().Active()) Recording().Current().answers.push_back(answer == kYes);
-  return answer == kYes;
+  return Journal().Answer(answer == kYes);
 }

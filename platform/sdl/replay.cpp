@@ -8,15 +8,14 @@
 
 namespace sdl {
 
-journal::Recorder& Recording() {
-  static journal::Recorder recorder;
-  return recorder;
+journal::Session& Journal() {
+  static journal::Session session;
+  return session;
 }
 
-journal::Player& Playback() {
-  static journal::Player player;
-  return player;
-}
+journal::Recorder& Recording() { return Journal().recorder; }
+
+journal::Player& Playback() { return Journal().player; }
 
 namespace {
 
@@ -69,8 +68,7 @@ bool ReplayFrom(const char* path) {
 }
 
 void CheckpointFrame(uint64_t stateDigest) {
-  if (Playback().Active()) Playback().Checkpoint(stateDigest);
-  if (Recording().Active()) Recording().Checkpoint(stateDigest);
+  Journal().Checkpoint(stateDigest);
 }
 
 const char* ReplayProblem() { return Playback().Problem().c_str(); }

@@ -188,6 +188,7 @@ void PaceFrame();
 bool QuitRequested();
 
 // replay.cpp: the run being recorded, or the recording being played back.
+journal::Session& Journal();
 journal::Recorder& Recording();
 journal::Player& Playback();
 // Once the platform has opened: the recording asked for by RecordTo begins

@@ -399,23 +399,17 @@ void ClosePlatform() {
 long long ClockMs() {
   long long now = static_cast<long long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
-  if (Playback().Active()) now = Playback().Clock(now);
-  if (Recording().Active()) Recording().Current().clock.push_back(now);
-  return now;
+  return Journal().Clock(now);
 }
 
 unsigned CalendarSeconds() {
   unsigned seconds = static_cast<unsigned>(std::time(nullptr));
-  if (Playback().Active()) seconds = Playback().Seed(seconds);
-  if (Recording().Active()) Recording().Current().seeds.push_back(seconds);
-  return seconds;
+  return Journal().Seed(seconds);
 }
 
 void SeedRandom(unsigned seed) { std::srand(seed); }
 
 int RandomInt() {
   int value = std::rand();
-  if (Playback().Active()) value = Playback().Draw(value);
-  if (Recording().Active()) Recording().Current().draws.push_back(value);
-  return value;
+  return Journal().Draw(value);
 }

@@ -34,7 +34,7 @@ std::string Play(const std::string& path, int* digests = nullptr) {
   FreshProgram();
   if (!ReplayFrom(path.c_str())) return "refused: " + script::state().replayError;
   RunGame();
-  if (digests != nullptr) *digests = script::state().player.DigestsChecked();
+  if (digests != nullptr) *digests = script::state().session.player.DigestsChecked();
   return ReplayProblem();
 }
 
