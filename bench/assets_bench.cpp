@@ -7,7 +7,9 @@
 
 #include "game/game.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/sound.h"
+#include "platform/sdl/video.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
 
@@ -62,7 +64,7 @@ int main() {
     BeginFrame();
     DrawScreen();
     DrawCursor();
-    if (sdl::FrameDraw()) SDL_RenderPresent(sdl::video().renderer);
+    if (sdl::FrameDraw(false)) SDL_RenderPresent(sdl::video().renderer);
     frames.push_back(Ms(t0, Clock::now()));
   }
   Summary("frame drawing and present", frames);

@@ -1,10 +1,13 @@
 // The frame as a list of draw commands. A frame is drawn to the window only
 // when it differs from the one on show: most frames of a puzzle game repeat
 // the last, and a software GPU pays for every full-screen pass.
+#include "frame.h"
+
 #include <cstring>
 #include <vector>
 
-#include "sdl_internal.h"
+#include "platform/platform.h"
+#include "video.h"
 
 namespace sdl {
 namespace {
@@ -37,11 +40,9 @@ void FrameBegin() { composing.clear(); }
 
 void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
 
-bool FrameDraw() {
-  const bool overlay = VolumeShown();  // asked every frame: it notes when the overlay goes
+bool FrameDraw(bool overlay) {
   const bool changed = stale || repaint || composing != shown || overlay;
   if (changed) Render(composing);
-  if (changed) DrawVolume();
   stale = false;
   repaint = false;
   shown.swap(composing);
@@ -72,12 +73,13 @@ bool ReadComposedFrame(std::vector<Uint32>& pixels) {
   SDL_Texture* target =
       SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, v.width, v.height);
   if (target == nullptr) return false;
+  SDL_Texture* before = SDL_GetRenderTarget(v.renderer);
   SDL_SetRenderTarget(v.renderer, target);
   Render(composing);
   pixels.assign(static_cast<size_t>(v.width) * v.height, 0);
   const bool ok = SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        v.width * 4) == 0;
-  SDL_SetRenderTarget(v.renderer, PictureTarget());
+  SDL_SetRenderTarget(v.renderer, before);
   SDL_DestroyTexture(target);
   return ok;
 }

@@ -2,11 +2,13 @@
 // pads SDL knows, plus SDL_GAMECONTROLLERCONFIG). They feed the same two
 // doors as the keyboard: the key state and the typed characters. The
 // triggers, which the game has no use for, step the volume.
+#include "gamepad.h"
+
 #include <cstdlib>
 #include <map>
 
+#include "input.h"
 #include "platform/platform.h"
-#include "sdl_internal.h"
 
 namespace sdl {
 namespace {

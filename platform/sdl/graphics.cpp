@@ -1,12 +1,16 @@
 // Pictures: loading, stretching, brightness and the colour negative.
+#include "graphics.h"
+
 #include <deque>
 #include <memory>
 #include <vector>
 
 #include "files.h"
+#include "frame.h"
+#include "handles.h"
 #include "picture_decoder.h"
 #include "platform/platform.h"
-#include "sdl_internal.h"
+#include "video.h"
 
 namespace sdl {
 namespace {

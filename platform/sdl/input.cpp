@@ -1,9 +1,10 @@
 // The keyboard: a 256-entry key state in the classic PC scan-code set, and a
 // bounded buffer of typed characters.
+#include "input.h"
+
 #include <cstring>
 
 #include "platform/platform.h"
-#include "sdl_internal.h"
 
 namespace sdl {
 namespace {

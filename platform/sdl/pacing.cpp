@@ -1,6 +1,7 @@
 #include "pacing.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace sdl {
 
@@ -13,6 +14,7 @@ constexpr auto kFirstGuess = std::chrono::milliseconds(2);
 void FramePacer::SetPeriod(Duration period) {
   period_ = period;
   scheduled_ = false;
+  redraw_ = Time{};
 }
 
 FramePacer::Duration FramePacer::Longest(const Costs& costs) {
@@ -51,6 +53,22 @@ void FramePacer::FrameShown(Time from, Time to) {
   // more than half an interval puts the schedule after itself instead.
   slot_ += period_;
   if (to > slot_ + period_ / 2) slot_ = to;
+}
+
+FramePacer::Time FramePacer::NextRedraw(Time now) {
+  const Time next = redraw_ + period_;
+  redraw_ = now - next >= period_ ? now : next;
+  return redraw_;
+}
+
+FramePacer& Pacer() {
+  static FramePacer pacer;
+  return pacer;
+}
+
+void PaceRedraw() {
+  const FramePacer::Time at = Pacer().NextRedraw(FramePacer::Clock::now());
+  if (FramePacer::Clock::now() < at) std::this_thread::sleep_until(at);
 }
 
 }  // namespace sdl

@@ -37,6 +37,11 @@ class FramePacer {
   // Showing it took from `from` to `to`.
   void FrameShown(Time from, Time to);
 
+  // For redraws outside the frame loop (the question's): when the next may
+  // be shown, one per interval. After a long stall (loading, a held window)
+  // at once, on a fresh schedule, instead of rushing redraws to catch up.
+  Time NextRedraw(Time now);
+
   // What a frame's work is expected to take, and its showing: the longest
   // of the last two seconds.
   Duration ExpectedWork() const { return Longest(work_); }
@@ -54,6 +59,13 @@ class FramePacer {
   bool byKey_ = false;
   Costs work_{}, show_{};
   size_t next_ = 0;
+  Time redraw_{};  // when the last redraw outside the loop was due
 };
+
+// The window's pacer, for the life of the platform.
+FramePacer& Pacer();
+// Sleeps until the next redraw outside the frame loop may be shown:
+// presentation does not block at the refresh rate on the drivers we meet.
+void PaceRedraw();
 
 }  // namespace sdl

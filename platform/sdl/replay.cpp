@@ -1,10 +1,11 @@
 // Recording a run's inputs, and playing a recording back, on the real
 // platform. The journal does the bookkeeping; this file says where each
 // input enters.
+#include "replay.h"
+
 #include "files.h"
 #include "platform/journal/journal.h"
 #include "platform/platform.h"
-#include "sdl_internal.h"
 
 namespace sdl {
 

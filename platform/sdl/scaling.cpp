@@ -1,15 +1,18 @@
 // How the game's fixed-size picture reaches a window of any size: a large
 // screen gets a whole-number scale (the pixel art stays sharp), a screen too
 // small for it gets the picture shrunk smoothly, fullscreen gets black bars.
+#include "scaling.h"
+
 #include <SDL_syswm.h>
 
 #include <algorithm>
 
 #include "files.h"
+#include "frame.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
-#include "sdl_internal.h"
 #include "settings.h"
+#include "video.h"
 
 namespace sdl {
 namespace {

@@ -6,6 +6,8 @@
 // not wait for. Sounds loaded meanwhile are decoded, and their plays carried
 // out, at the first frame after the device is ready; without a device they
 // become dead handles that play nothing.
+#include "sound.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +15,9 @@
 #include <vector>
 
 #include "files.h"
+#include "handles.h"
 #include "mixer_library.h"
 #include "platform/platform.h"
-#include "sdl_internal.h"
 
 namespace sdl {
 namespace {

@@ -1,5 +1,7 @@
 // Text in the default font: a fixed-pitch Japanese-capable gothic face found
 // by the system's font lookup, drawn without antialiasing.
+#include "text.h"
+
 #include <SDL_ttf.h>
 
 #include <cstdarg>
@@ -9,10 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "files.h"
+#include "frame.h"
+#include "graphics.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
-#include "files.h"
-#include "sdl_internal.h"
+#include "video.h"
 
 namespace sdl {
 namespace {

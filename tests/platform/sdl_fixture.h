@@ -11,7 +11,14 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/input.h"
+#include "platform/sdl/overlays/volume.h"
+#include "platform/sdl/pacing.h"
+#include "platform/sdl/scaling.h"
+#include "platform/sdl/sound.h"
+#include "platform/sdl/video.h"
 
 namespace sdltest {
 

@@ -1,12 +1,16 @@
 // The master volume: - and = step it by 10 %, M mutes and unmutes. The
 // platform shows the level for a moment over the window and keeps it in the
 // settings file.
+#include "overlays/volume.h"
+
 #include <algorithm>
 #include <chrono>
 #include <string>
 
-#include "sdl_internal.h"
 #include "settings.h"
+#include "sound.h"
+#include "text.h"
+#include "video.h"
 
 namespace sdl {
 namespace {

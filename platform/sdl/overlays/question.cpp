@@ -2,8 +2,17 @@
 // system message box cannot be trusted to show Japanese text or a title.
 #include <cstring>
 
+#include "events.h"
+#include "frame.h"
+#include "gamepad.h"
+#include "input.h"
+#include "overlays/shapes.h"
+#include "pacing.h"
 #include "platform/platform.h"
-#include "sdl_internal.h"
+#include "replay.h"
+#include "scaling.h"
+#include "text.h"
+#include "video.h"
 
 namespace sdl {
 namespace {
@@ -12,13 +21,10 @@ constexpr int kBoxW = 420, kBoxH = 180;
 constexpr int kCaptionH = 32;
 constexpr int kButtonW = 120, kButtonH = 36;
 constexpr int kFontSize = 18;
-constexpr int kPauseFontSize = 40;
 // Keys, buttons and clicks this soon after the question opens are the play's,
 // not answers: a player pressing Escape to pause as the stack tops out must
 // not end the game.
 constexpr Uint32 kDeafMs = 300;
-
-SDL_Rect focus{0, 0, 0, 0};  // SetFocusArea's; empty: the whole picture
 
 struct Layout {
   SDL_Rect box, caption, yes, no;
@@ -35,18 +41,6 @@ Layout MakeLayout() {
   return l;
 }
 
-void Fill(const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue, Uint8 alpha = 255) {
-  SDL_SetRenderDrawBlendMode(video().renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(video().renderer, red, green, blue, alpha);
-  SDL_RenderFillRect(video().renderer, &r);
-}
-
-void Frame(const SDL_Rect& r, Uint8 red, Uint8 green, Uint8 blue) {
-  SDL_SetRenderDrawBlendMode(video().renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(video().renderer, red, green, blue, 255);
-  SDL_RenderDrawRect(video().renderer, &r);
-}
-
 void CentredText(const SDL_Rect& r, const char* text, SDL_Color colour) {
   const int w = TextWidth(text);
   AddText(r.x + (r.w - w) / 2, r.y + (r.h - kFontSize) / 2, text, colour, true);
@@ -54,12 +48,12 @@ void CentredText(const SDL_Rect& r, const char* text, SDL_Color colour) {
 
 void DrawButton(const SDL_Rect& r, const char* label, bool focused) {
   Fill(r, 236, 236, 240);
-  Frame(r, 90, 90, 100);
+  Outline(r, 90, 90, 100);
   if (focused) {
     const SDL_Rect ring{r.x + 3, r.y + 3, r.w - 6, r.h - 6};
-    Frame(ring, 40, 90, 200);
+    Outline(ring, 40, 90, 200);
     const SDL_Rect outer{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
-    Frame(outer, 40, 90, 200);
+    Outline(outer, 40, 90, 200);
   }
   CentredText(r, label, SDL_Color{0, 0, 0, 255});
 }
@@ -72,7 +66,7 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
   Fill(shadow, 0, 0, 0, 90);
   Fill(l.box, 250, 250, 252);
   Fill(l.caption, 44, 74, 140);
-  Frame(l.box, 30, 40, 70);
+  Outline(l.box, 30, 40, 70);
   AddText(l.caption.x + 12, l.caption.y + (kCaptionH - kFontSize) / 2, caption, SDL_Color{255, 255, 255, 255}, true);
   const SDL_Rect body{l.box.x, l.caption.y + kCaptionH, kBoxW, l.yes.y - l.caption.y - kCaptionH};
   CentredText(body, text, SDL_Color{0, 0, 0, 255});
@@ -84,27 +78,6 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
 
 }  // namespace
 
-void ShowPaused() {
-  Video& v = video();
-  if (v.renderer == nullptr) return;
-  RenderShownFrame();
-  const SDL_Rect all{0, 0, v.width, v.height};
-  Fill(all, 0, 0, 0, 150);
-  const int savedSize = FontSize();
-  const bool savedBold = Bold();
-  SetFontSizeRaw(kPauseFontSize);
-  SetBold(true);
-  // Where the eye is during play: the game says where that is.
-  const SDL_Rect area = focus.w > 0 ? focus : all;
-  const int w = TextWidth("PAUSE");
-  AddText(area.x + (area.w - w) / 2, area.y + (area.h - kPauseFontSize) / 2, "PAUSE", SDL_Color{255, 255, 255, 255},
-          true);
-  SetFontSizeRaw(savedSize);
-  SetBold(savedBold);
-  ShowPicture();
-  FrameRepaint();  // the next frame draws the game again in full
-}
-
 namespace {
 
 bool Inside(const SDL_Rect& r, const SDL_Point& p) { return SDL_PointInRect(&p, &r) == SDL_TRUE; }
@@ -114,7 +87,6 @@ bool Inside(const SDL_Rect& r, const SDL_Point& p) { return SDL_PointInRect(&p, 
 
 using namespace sdl;
 
-void SetFocusArea(int x, int y, int width, int height) { focus = SDL_Rect{x, y, width, height}; }
 
 bool AskYesNo(const char* text, const char* caption) {
   Video& v = video();
@@ -226,7 +198,7 @@ bool AskYesNo(const char* text, const char* caption) {
       // game's frame, which stays as it was for the game to go on with.
       Draw(l, text, caption, yesFocused);
       ShowPicture();
-      PaceFrame();
+      PaceRedraw();
       dirty = false;
     }
   }

@@ -1,0 +1,37 @@
+// The clock, the calendar and the random draws, each passed through the
+// journal: a replay hands back the recorded values, a recording keeps them.
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/platform.h"
+#include "replay.h"
+
+using namespace sdl;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Read when the program is loaded: the clock counts from process start.
+const SteadyClock::time_point processStart = SteadyClock::now();
+
+}  // namespace
+
+long long ClockMs() {
+  long long now = static_cast<long long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
+  return Journal().Clock(now);
+}
+
+unsigned CalendarSeconds() {
+  unsigned seconds = static_cast<unsigned>(std::time(nullptr));
+  return Journal().Seed(seconds);
+}
+
+void SeedRandom(unsigned seed) { std::srand(seed); }
+
+int RandomInt() {
+  int value = std::rand();
+  return Journal().Draw(value);
+}

@@ -1,0 +1,179 @@
+#include "events.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "frame.h"
+#include "gamepad.h"
+#include "input.h"
+#include "overlays/pause.h"
+#include "overlays/volume.h"
+#include "pacing.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "replay.h"
+#include "scaling.h"
+#include "sound.h"
+#include "video.h"
+
+namespace sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+bool inactive = false;       // focus lost or minimised: the loop holds
+bool paused = false;         // the player's pause: the loop holds, sound too
+bool startedByKey = false;   // this frame started early, for a key
+bool viewerStopped = false;  // the replay's viewer ended it early
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: video().closed = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: FrameRepaint(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: ScreenSetUp(); break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefitWindow(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      inactive = true;
+      InputReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: inactive = false; break;
+    default: break;
+  }
+}
+
+// P and Escape pause and resume. Keys pressed meanwhile are not seen, except
+// Backspace, which resumes so that the game can end as it always does.
+void SetPaused(bool on) {
+  paused = on;
+  PauseAudio(on);
+  InputReleaseAll();
+  ClearTypedChars();
+  if (on) ShowPaused();
+}
+
+bool IsPauseKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+         (e.key.keysym.scancode == SDL_SCANCODE_P || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
+}
+
+void HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    video().closed = true;
+  } else if (e.type == SDL_DISPLAYEVENT) {
+    RefitWindow();
+    if (paused) ShowPaused();
+  } else if (e.type == SDL_WINDOWEVENT) {
+    HandleWindowEvent(e.window);
+    if (paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+      ShowPaused();
+  } else if (!inactive && FullscreenKey(e)) {
+    if (paused) ShowPaused();  // in its new place
+  } else if (PadAction action; GamepadEvent(e, action)) {
+    // Pads pick up and drop as they come and go, even while inactive.
+    if (action == PadAction::TogglePause && !inactive) SetPaused(!paused);
+    if (action == PadAction::VolumeDown || action == PadAction::VolumeUp)
+      StepVolume(action == PadAction::VolumeUp ? 1 : -1);
+  } else if (!inactive && VolumeKey(e)) {
+    // The platform's own: the game does not see it.
+  } else if (IsPauseKey(e) && !inactive) {
+    SetPaused(!paused);
+  } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0)) {
+    // The pause key's character: not the game's.
+  } else if (paused) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+      SetPaused(false);
+      InputEvent(e);
+    }
+  } else if (!inactive) {
+    InputEvent(e);
+  }
+}
+
+
+bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT; }
+
+// Before the frame samples its input: waits for the frame's interval, then
+// within it for the first key, or until the frame must start to be shown in
+// time. Events that come meanwhile are this frame's.
+void AwaitFrameStart() {
+  const FramePacer::Window w = Pacer().NextFrame(SteadyClock::now());
+  if (SteadyClock::now() < w.earliest) std::this_thread::sleep_until(w.earliest);
+  SDL_Event e;
+  bool input = false;
+  for (;;) {
+    while (SDL_PollEvent(&e)) {
+      input = input || IsInput(e);
+      HandleEvent(e);
+    }
+    const auto now = SteadyClock::now();
+    if (input || now >= w.latest || QuitRequested() || inactive || paused) {
+      startedByKey = input;
+      return;
+    }
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(w.latest - now).count();
+    if (wait == 0) {
+      std::this_thread::sleep_until(w.latest);  // less than a millisecond: no event wait that short
+      continue;
+    }
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0) {
+      input = IsInput(e);
+      HandleEvent(e);
+    }
+  }
+}
+
+}  // namespace
+
+bool QuitRequested() {
+  if (os::QuitRequest() != 0) video().closed = true;
+  return video().closed;
+}
+
+void ResetEvents() {
+  inactive = false;
+  paused = false;
+}
+
+bool ViewerStopped() { return viewerStopped; }
+
+}  // namespace sdl
+
+using namespace sdl;
+
+bool PumpEvents() {
+  Video& v = video();
+  if (v.window == nullptr) return false;
+  Recording().NextFrame();
+  RecordingWritten();
+  InputNewFrame();
+  SettleAudio(false);
+  AwaitFrameStart();
+  // Held while inactive or paused: the game stands still, the clock does not.
+  // The timeout lets a quit signal through.
+  SDL_Event e;
+  while ((inactive || paused) && !QuitRequested())
+    if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
+  Pacer().FrameStarted(SteadyClock::now(), startedByKey);
+  journal::Player& player = Playback();
+  if (player.Active()) {
+    // The viewer's own keys only end the replay; the game gets the recorded ones.
+    if (IsKeyDown(kKeyBackspace) || QuitRequested()) {
+      viewerStopped = true;
+      return false;
+    }
+    if (!player.NextFrame()) return false;
+    InputReplace(player.Current().keys, player.Current().chars);
+    return true;
+  }
+  const bool goOn = !QuitRequested();
+  if (Recording().Active()) {
+    journal::Frame& frame = Recording().Current();
+    InputCapture(frame.keys, frame.chars);
+    frame.closed = !goOn;
+  }
+  return goOn;
+}
+

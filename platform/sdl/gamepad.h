@@ -1,0 +1,20 @@
+// Gamepads.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+// Pads picked up and dropped as they come and go. Their d-pad
+// and left stick hold the arrow keys, south types "a", west and the
+// shoulders type "q", start pauses, the triggers step the volume.
+enum class PadAction { Nothing, TogglePause, VolumeDown, VolumeUp };
+void OpenGamepads();
+void CloseGamepads();
+// Feeds a pad event to the key state; true when it was a pad event.
+bool GamepadEvent(const SDL_Event& e, PadAction& action);
+// In the question: -1 none, 0 move the focus, 1 answer the focused button,
+// 2 answer No.
+int GamepadAnswer(const SDL_Event& e);
+
+}  // namespace sdl

@@ -1,0 +1,11 @@
+// One copy of the game at a time for each settings folder.
+#pragma once
+
+namespace sdl {
+
+// Takes the instance lock in the settings folder (the runtime folder when
+// there is none); false, after a line on stderr, when another copy holds it
+// or it cannot be taken. Held until the process ends.
+bool TakeInstanceLock();
+
+}  // namespace sdl

@@ -1,0 +1,38 @@
+// A frame from start to screen: the game's drawing, the overlays over it,
+// the copy to the window's scale, shown at its moment.
+#include <thread>
+
+#include "frame.h"
+#include "overlays/volume.h"
+#include "pacing.h"
+#include "platform/platform.h"
+#include "scaling.h"
+#include "text.h"
+#include "video.h"
+
+using namespace sdl;
+
+bool BeginFrame() {
+  Video& v = video();
+  if (v.renderer == nullptr) return false;
+  FrameBegin();
+  TextNewFrame();
+  return true;
+}
+
+void PresentFrame() {
+  if (video().renderer == nullptr) return;
+  const bool overlay = VolumeShown();  // asked every frame: it notes when the overlay goes
+  const bool changed = FrameDraw(overlay);
+  if (changed) DrawVolume();
+  if (changed) ComposeWindow();
+  // A frame a key started is shown at once; the others at a steady point of
+  // their interval, so that frames stay evenly spaced.
+  Pacer().FrameReady(FramePacer::Clock::now());
+  const auto showAt = Pacer().ShowAt();
+  if (FramePacer::Clock::now() < showAt) std::this_thread::sleep_until(showAt);
+  const auto showing = FramePacer::Clock::now();
+  if (changed) ShowPicture();
+  Pacer().FrameShown(showing, FramePacer::Clock::now());
+}
+

@@ -1,0 +1,25 @@
+// Recording and replaying on the real platform.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/journal/journal.h"
+
+namespace sdl {
+
+// The run being recorded, or the recording being played back.
+journal::Session& Journal();
+journal::Recorder& Recording();
+journal::Player& Playback();
+// Once the platform has opened: the recording asked for by RecordTo begins
+// (the file beside the target is created). false, after a line on stderr,
+// when it cannot.
+bool StartRecording();
+// After each frame written: a failed write is said on stderr, once.
+void RecordingWritten();
+// At the end: the recording is put in place.
+void FinishRecording();
+
+}  // namespace sdl

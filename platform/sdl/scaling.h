@@ -1,0 +1,48 @@
+// How the game's fixed-size picture reaches a window of any size.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+// How the picture (video().width x height) reaches the window.
+// At scale 1 it is drawn straight into the window; otherwise into a canvas of
+// its own size, shown at a whole-number scale with nearest sampling, or
+// shrunk to fit with smooth sampling where scale 1 does not fit. Fullscreen
+// centres it, with black bars around.
+//
+// Where a picture of pw x ph lands in an area of aw x ah, centred: the
+// largest whole multiple that fits, else the largest size of the same shape.
+SDL_Rect FitInside(int pw, int ph, int aw, int ah);
+// The window size for the picture: the chosen scale, or the largest that
+// fits comfortably in the usable area of the display.
+SDL_Point WindowSizeFor(int pw, int ph);
+// After the window, the picture size or the window's size changed: where the
+// picture goes, and the render target it is drawn into.
+void ScreenSetUp();
+SDL_Texture* PictureTarget();  // the canvas, or nullptr: the window itself
+// Copies the canvas onto the window's back buffer, for a frame about to be
+// shown: the scaling counts as the frame's work, not as its showing.
+void ComposeWindow();
+// Shows what was drawn since the last show (composing it first if need be).
+void ShowPicture();
+// F11 or Alt+Enter toggles fullscreen: true when the event was that key.
+bool FullscreenKey(const SDL_Event& e);
+bool Fullscreen();
+// A point in the window, in picture pixels.
+SDL_Point ToPicture(int x, int y);
+void CloseScreen();
+// Once the settings are read: a scale given to SetWindowScale is this run's,
+// and becomes the player's choice, kept for later runs, when it fits the
+// screen.
+void TakeRequestedScale();
+// After fullscreen was asked for: waits a moment for it to take effect, and
+// goes back to the window (not kept) when the display did not follow, as on
+// a display without a window manager.
+void SettleFullscreen();
+// The screen changed under the window (a monitor unplugged, another mode, the
+// window moved to another display): the window's size is chosen again, as at
+// start, so that it stays on the screen.
+void RefitWindow();
+
+}  // namespace sdl

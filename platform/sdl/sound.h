@@ -1,0 +1,20 @@
+// Sound: effects decoded whole, music streamed, the device opened in the background.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+// Starts bringing the audio device up, on a thread of its own.
+void OpenAudio();
+// Once the device is up (or known to be missing), decodes the sounds loaded
+// meanwhile and starts the plays asked for. wait: block until then.
+void SettleAudio(bool wait);
+void CloseAudio();
+// The player's pause: every sound and the music hold where they are.
+void PauseAudio(bool pause);
+bool AudioPaused();
+// Every sound and the music at this percentage of their level.
+void SetAudioVolume(int percent);
+
+}  // namespace sdl

@@ -1,0 +1,183 @@
+// Start and end: the window opened and closed, and everything with it.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "events.h"
+#include "files.h"
+#include "frame.h"
+#include "gamepad.h"
+#include "graphics.h"
+#include "instance.h"
+#include "overlays/volume.h"
+#include "pacing.h"
+#include "picture_decoder.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "replay.h"
+#include "scaling.h"
+#include "settings.h"
+#include "sound.h"
+#include "text.h"
+#include "video.h"
+
+namespace sdl {
+namespace {
+
+std::string windowTitle = "";
+
+// SDL quietly falls back to an invisible window when there is no display;
+// only a driver the user asked for by name may be one of those.
+bool HaveDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !invisible || (asked != nullptr && std::strcmp(asked, driver) == 0);
+}
+
+void MeasureRefresh() {
+  SDL_DisplayMode mode;
+  int hz = 0;
+  if (SDL_GetWindowDisplayMode(video().window, &mode) == 0) hz = mode.refresh_rate;
+  if (hz <= 0 || hz > 1000) hz = 60;
+  Pacer().SetPeriod(
+      std::chrono::duration_cast<FramePacer::Duration>(std::chrono::duration<double>(1.0 / hz)));
+}
+
+}  // namespace
+}  // namespace sdl
+
+using namespace sdl;
+
+void SetWindowTitle(const char* title) {
+  windowTitle = title != nullptr ? title : "";
+  if (video().window != nullptr) SDL_SetWindowTitle(video().window, windowTitle.c_str());
+}
+
+bool OpenPlatform() {
+  if (video().window != nullptr) return true;
+  os::CatchQuitRequests();
+  if (!TakeInstanceLock()) return false;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
+  // SDL's own software renderer: a few hundred small blits per changed frame
+  // cost it about a millisecond, it needs no GPU, and it does not pull in a
+  // software GL stack (tens of MiB, a slow first frame) where there is none.
+  // SDL_RENDER_DRIVER in the environment still chooses another.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Otherwise SDL backs the software window surface with a GL texture,
+  // loading that stack anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours: os::CatchQuitRequests
+  // Nothing to open the window on: said before SDL tries every driver, some
+  // of which complain on stderr in their own words.
+  const char* display = std::getenv("DISPLAY");
+  const bool noDisplay = display == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                         std::getenv("SDL_VIDEODRIVER") == nullptr;
+  // Before SDL opens the display: a server that dies while the window is
+  // being made is then reported in our words, not Xlib's.
+  os::CatchDisplayLoss(StopDecoder);
+  // An X display and no other: the others' probes (Wayland, the console)
+  // would only add messages of their own when the X server is gone.
+  const bool onlyX = display != nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+                     std::getenv("SDL_VIDEODRIVER") == nullptr;
+  if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  const bool started = !noDisplay && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!started || !HaveDisplay()) {
+    if (noDisplay)
+      Say("no display to open the window on (DISPLAY is not set)");
+    else if (display != nullptr && (started || onlyX))
+      Say(std::string("cannot open the display ") + display);
+    else if (started)
+      Say("no display to open the window on");
+    else
+      Say(std::string("cannot start the display: ") + SDL_GetError());
+    CloseFont();
+    SDL_Quit();
+    return false;
+  }
+  // Only now: SDL_Init may fork (D-Bus starting a session bus), and a fork
+  // while another thread holds the allocator's lock leaves the child stuck
+  // and the game waiting on it for ever.
+  FindFont();
+  Video& v = video();
+  v.closed = false;
+  ResetEvents();
+  LoadPlayerSettings();
+  TakeRequestedScale();
+  const SDL_Point size = WindowSizeFor(v.width, v.height);
+  const Uint32 fullscreen = PlayerSettings().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                              SDL_WINDOW_SHOWN | fullscreen);
+  if (v.window == nullptr)
+    Say(std::string("cannot open the window: ") + SDL_GetError());
+  else if ((v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE)) == nullptr)
+    Say(std::string("cannot draw in the window: ") + SDL_GetError());
+  if (v.renderer == nullptr) {
+    ClosePlatform();
+    return false;
+  }
+  SettleFullscreen();
+  ScreenSetUp();
+  MeasureRefresh();
+  ResetDrawState();
+  ApplyVolume();
+  OpenGamepads();
+  OpenFont();
+  OpenAudio();
+  SDL_StartTextInput();
+  if (!StartRecording()) {
+    ClosePlatform();
+    return false;
+  }
+  os::MarkStarted(true);
+  return true;
+}
+
+void SetWindowSize(int width, int height) {
+  Video& v = video();
+  if (v.window == nullptr || width <= 0 || height <= 0) return;
+  v.width = width;
+  v.height = height;
+  const SDL_Point size = WindowSizeFor(width, height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(v.window, &w, &h);
+  if (Fullscreen()) {
+    SDL_SetWindowSize(v.window, size.x, size.y);  // the size it goes back to
+  } else if (w != size.x || h != size.y) {
+    // Only when it changes: under a window manager a move waits for the
+    // manager's answer, a tenth of a second at start-up.
+    SDL_SetWindowSize(v.window, size.x, size.y);
+    SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  SDL_SetWindowResizable(v.window, SDL_FALSE);
+  ScreenSetUp();
+  ResetDrawState();
+  MeasureRefresh();
+}
+
+void ShowMousePointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void ClosePlatform() {
+  Video& v = video();
+  os::MarkStarted(false);
+  FinishRecording();
+  Playback().Finish(ViewerStopped());
+  SDL_StopTextInput();
+  CloseGamepads();
+  ReleasePictures();
+  CloseFont();
+  CloseAudio();
+  FrameForget();
+  HideVolume();
+  CloseScreen();
+  if (v.renderer != nullptr) SDL_DestroyRenderer(v.renderer);
+  if (v.window != nullptr) SDL_DestroyWindow(v.window);
+  v.renderer = nullptr;
+  v.window = nullptr;
+  SDL_Quit();
+  // The instance lock stays until the process exits.
+}
+

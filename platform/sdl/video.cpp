@@ -1,0 +1,10 @@
+#include "video.h"
+
+namespace sdl {
+
+Video& video() {
+  static Video v;
+  return v;
+}
+
+}  // namespace sdl
