@@ -22,10 +22,15 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-bool inactive = false;       // focus lost or minimised: the loop holds
-bool paused = false;         // the player's pause: the loop holds, sound too
-bool startedByKey = false;   // this frame started early, for a key
-bool viewerStopped = false;  // the replay's viewer ended it early
+// For the window, set afresh by ResetEvents: whether the loop is held, and
+// how the frame in hand started.
+struct LoopState {
+  bool inactive = false;       // focus lost or minimised: the loop holds
+  bool paused = false;         // the player's pause: the loop holds, sound too
+  bool startedByKey = false;   // this frame started early, for a key
+  bool viewerStopped = false;  // the replay's viewer ended it early
+};
+LoopState loop;
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
@@ -35,11 +40,11 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefitWindow(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-      inactive = true;
+      loop.inactive = true;
       InputReleaseAll();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED: inactive = false; break;
+    case SDL_WINDOWEVENT_RESTORED: loop.inactive = false; break;
     default: break;
   }
 }
@@ -47,7 +52,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
 // P and Escape pause and resume. Keys pressed meanwhile are not seen, except
 // Backspace, which resumes so that the game can end as it always does.
 void SetPaused(bool on) {
-  paused = on;
+  loop.paused = on;
   PauseAudio(on);
   InputReleaseAll();
   ClearTypedChars();
@@ -64,30 +69,30 @@ void HandleEvent(const SDL_Event& e) {
     video().closed = true;
   } else if (e.type == SDL_DISPLAYEVENT) {
     RefitWindow();
-    if (paused) ShowPaused();
+    if (loop.paused) ShowPaused();
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
-    if (paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+    if (loop.paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
       ShowPaused();
-  } else if (!inactive && FullscreenKey(e)) {
-    if (paused) ShowPaused();  // in its new place
+  } else if (!loop.inactive && FullscreenKey(e)) {
+    if (loop.paused) ShowPaused();  // in its new place
   } else if (PadAction action; GamepadEvent(e, action)) {
     // Pads pick up and drop as they come and go, even while inactive.
-    if (action == PadAction::TogglePause && !inactive) SetPaused(!paused);
+    if (action == PadAction::TogglePause && !loop.inactive) SetPaused(!loop.paused);
     if (action == PadAction::VolumeDown || action == PadAction::VolumeUp)
       StepVolume(action == PadAction::VolumeUp ? 1 : -1);
-  } else if (!inactive && VolumeKey(e)) {
+  } else if (!loop.inactive && VolumeKey(e)) {
     // The platform's own: the game does not see it.
-  } else if (IsPauseKey(e) && !inactive) {
-    SetPaused(!paused);
+  } else if (IsPauseKey(e) && !loop.inactive) {
+    SetPaused(!loop.paused);
   } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0)) {
     // The pause key's character: not the game's.
-  } else if (paused) {
+  } else if (loop.paused) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
       SetPaused(false);
       InputEvent(e);
     }
-  } else if (!inactive) {
+  } else if (!loop.inactive) {
     InputEvent(e);
   }
 }
@@ -109,8 +114,8 @@ void AwaitFrameStart() {
       HandleEvent(e);
     }
     const auto now = SteadyClock::now();
-    if (input || now >= w.latest || QuitRequested() || inactive || paused) {
-      startedByKey = input;
+    if (input || now >= w.latest || QuitRequested() || loop.inactive || loop.paused) {
+      loop.startedByKey = input;
       return;
     }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(w.latest - now).count();
@@ -133,11 +138,11 @@ bool QuitRequested() {
 }
 
 void ResetEvents() {
-  inactive = false;
-  paused = false;
+  loop.inactive = false;
+  loop.paused = false;
 }
 
-bool ViewerStopped() { return viewerStopped; }
+bool ViewerStopped() { return loop.viewerStopped; }
 
 }  // namespace sdl
 
@@ -154,14 +159,14 @@ bool PumpEvents() {
   // Held while inactive or paused: the game stands still, the clock does not.
   // The timeout lets a quit signal through.
   SDL_Event e;
-  while ((inactive || paused) && !QuitRequested())
+  while ((loop.inactive || loop.paused) && !QuitRequested())
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
-  Pacer().FrameStarted(SteadyClock::now(), startedByKey);
+  Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
   journal::Player& player = Playback();
   if (player.Active()) {
     // The viewer's own keys only end the replay; the game gets the recorded ones.
     if (IsKeyDown(kKeyBackspace) || QuitRequested()) {
-      viewerStopped = true;
+      loop.viewerStopped = true;
       return false;
     }
     if (!player.NextFrame()) return false;

@@ -12,10 +12,14 @@
 namespace sdl {
 namespace {
 
-std::vector<DrawCommand> composing;  // since the last BeginFrame
-std::vector<DrawCommand> shown;      // on the window now
-bool stale = true;    // textures were released: `shown` may name them
-bool repaint = true;  // the window must be redrawn regardless
+// For the window: the frame being composed and the one on show.
+struct Frames {
+  std::vector<DrawCommand> composing;  // since the last BeginFrame
+  std::vector<DrawCommand> shown;      // on the window now
+  bool stale = true;    // textures were released: `shown` may name them
+  bool repaint = true;  // the window must be redrawn regardless
+};
+Frames frames;
 
 void Render(const std::vector<DrawCommand>& list) {
   SDL_Renderer* r = video().renderer;
@@ -36,36 +40,36 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
          r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
 }
 
-void FrameBegin() { composing.clear(); }
+void FrameBegin() { frames.composing.clear(); }
 
-void FrameAdd(const DrawCommand& command) { composing.push_back(command); }
+void FrameAdd(const DrawCommand& command) { frames.composing.push_back(command); }
 
 bool FrameDraw(bool overlay) {
-  const bool changed = stale || repaint || composing != shown || overlay;
-  if (changed) Render(composing);
-  stale = false;
-  repaint = false;
-  shown.swap(composing);
-  composing.clear();
+  const bool changed = frames.stale || frames.repaint || frames.composing != frames.shown || overlay;
+  if (changed) Render(frames.composing);
+  frames.stale = false;
+  frames.repaint = false;
+  frames.shown.swap(frames.composing);
+  frames.composing.clear();
   return changed;
 }
 
 void RenderShownFrame() {
-  if (stale) shown.clear();  // may name released textures
-  Render(shown);
+  if (frames.stale) frames.shown.clear();  // may name released textures
+  Render(frames.shown);
 }
 
 void FrameInvalidate() {
-  stale = true;
+  frames.stale = true;
 }
 
-void FrameRepaint() { repaint = true; }
+void FrameRepaint() { frames.repaint = true; }
 
 void FrameForget() {
-  composing.clear();
-  shown.clear();
-  stale = true;
-  repaint = true;
+  frames.composing.clear();
+  frames.shown.clear();
+  frames.stale = true;
+  frames.repaint = true;
 }
 
 bool ReadComposedFrame(std::vector<Uint32>& pixels) {
@@ -75,7 +79,7 @@ bool ReadComposedFrame(std::vector<Uint32>& pixels) {
   if (target == nullptr) return false;
   SDL_Texture* before = SDL_GetRenderTarget(v.renderer);
   SDL_SetRenderTarget(v.renderer, target);
-  Render(composing);
+  Render(frames.composing);
   pixels.assign(static_cast<size_t>(v.width) * v.height, 0);
   const bool ok = SDL_RenderReadPixels(v.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        v.width * 4) == 0;

@@ -29,15 +29,20 @@ struct Picture {
   bool noNegative = false;  // making it failed once: not tried every frame
 };
 
-std::vector<Picture> pictures;  // handle h lives at index h - 1
+// For the window: the pictures, and the draw state in force (across frames,
+// until set again).
+struct Pictures {
+  std::vector<Picture> pictures;  // handle h lives at index h - 1
+  std::deque<Picture> released;
+  SDL_Color brightness{255, 255, 255, 255};
+  BlendMode blendMode = BlendMode::Normal;
+  Uint8 blendParam = 255;
+};
+Pictures drawing;
 // Pictures released lately, newest last. Every new game releases and loads
 // the same files again; taking them back from here keeps that within a
 // frame and keeps memory flat.
-std::deque<Picture> released;
 constexpr size_t kReleasedKept = 16;
-SDL_Color brightness{255, 255, 255, 255};
-BlendMode blendMode = BlendMode::Normal;
-Uint8 blendParam = 255;
 
 SDL_Texture* Upload(SDL_Surface* s) {
   SDL_Texture* t = SDL_CreateTextureFromSurface(video().renderer, s);
@@ -58,8 +63,8 @@ void Resolve(Picture& p) {
 }
 
 Picture* Find(int handle) {
-  if (handle <= 0 || handle > static_cast<int>(pictures.size())) return nullptr;
-  Picture& p = pictures[handle - 1];
+  if (handle <= 0 || handle > static_cast<int>(drawing.pictures.size())) return nullptr;
+  Picture& p = drawing.pictures[handle - 1];
   if (!p.used) return nullptr;
   Resolve(p);
   return p.dead ? nullptr : &p;
@@ -119,21 +124,21 @@ Uint8 Clamp(int v) { return static_cast<Uint8>(v < 0 ? 0 : v > 255 ? 255 : v); }
 }  // namespace
 
 void ResetDrawState() {
-  brightness = SDL_Color{255, 255, 255, 255};
-  blendMode = BlendMode::Normal;
-  blendParam = 255;
+  drawing.brightness = SDL_Color{255, 255, 255, 255};
+  drawing.blendMode = BlendMode::Normal;
+  drawing.blendParam = 255;
 }
 
 void ReleasePictures() {
-  for (Picture& p : pictures) Release(p);
-  pictures.clear();
-  for (Picture& p : released) Release(p);
-  released.clear();
+  for (Picture& p : drawing.pictures) Release(p);
+  drawing.pictures.clear();
+  for (Picture& p : drawing.released) Release(p);
+  drawing.released.clear();
   StopDecoder();
   FrameInvalidate();
 }
 
-SDL_Color Brightness() { return brightness; }
+SDL_Color Brightness() { return drawing.brightness; }
 
 }  // namespace sdl
 
@@ -147,11 +152,11 @@ int LoadPicture(const char* path) {
   if (video().renderer == nullptr || path == nullptr) return -1;
   FileId file;
   if (Identify(path, file)) {
-    for (auto it = released.begin(); it != released.end(); ++it) {
+    for (auto it = drawing.released.begin(); it != drawing.released.end(); ++it) {
       if (it->file == file) {
         Picture p = std::move(*it);
-        released.erase(it);
-        return StoreRecord(pictures, std::move(p));
+        drawing.released.erase(it);
+        return StoreRecord(drawing.pictures, std::move(p));
       }
     }
   }
@@ -167,22 +172,22 @@ int LoadPicture(const char* path) {
   file.path = path;
   p.file = file;
   p.job = StartDecode(stream);
-  return StoreRecord(pictures, std::move(p));
+  return StoreRecord(drawing.pictures, std::move(p));
 }
 
 bool FreePicture(int handle) {
-  if (handle <= 0 || handle > static_cast<int>(pictures.size()) || !pictures[handle - 1].used) return false;
-  Picture* p = &pictures[handle - 1];
+  if (handle <= 0 || handle > static_cast<int>(drawing.pictures.size()) || !drawing.pictures[handle - 1].used) return false;
+  Picture* p = &drawing.pictures[handle - 1];
   Resolve(*p);
   if (p->dead) {
     *p = Picture{};
     return false;
   }
-  if (released.size() == kReleasedKept) {
-    Release(released.front());
-    released.pop_front();
+  if (drawing.released.size() == kReleasedKept) {
+    Release(drawing.released.front());
+    drawing.released.pop_front();
   }
-  released.push_back(std::move(*p));
+  drawing.released.push_back(std::move(*p));
   *p = Picture{};
   FrameInvalidate();
   return true;
@@ -192,14 +197,14 @@ bool DrawPicture(int x1, int y1, int x2, int y2, int handle, bool transparent) {
   Picture* p = Find(handle);
   if (p == nullptr || video().renderer == nullptr) return false;
   DrawCommand c;
-  c.texture = blendMode == BlendMode::Negative ? Negative(*p) : p->normal;
+  c.texture = drawing.blendMode == BlendMode::Negative ? Negative(*p) : p->normal;
   if (c.texture == nullptr) return false;
   // x2 and y2 are exclusive; a reversed rectangle draws mirrored.
   c.dst = SDL_Rect{x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 - x1 : x1 - x2, y1 < y2 ? y2 - y1 : y1 - y2};
-  c.r = brightness.r;
-  c.g = brightness.g;
-  c.b = brightness.b;
-  c.a = blendMode == BlendMode::Negative ? blendParam : 255;
+  c.r = drawing.brightness.r;
+  c.g = drawing.brightness.g;
+  c.b = drawing.brightness.b;
+  c.a = drawing.blendMode == BlendMode::Negative ? drawing.blendParam : 255;
   c.blend = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
   int flip = SDL_FLIP_NONE;
   if (x2 < x1) flip |= SDL_FLIP_HORIZONTAL;
@@ -209,9 +214,9 @@ bool DrawPicture(int x1, int y1, int x2, int y2, int handle, bool transparent) {
   return true;
 }
 
-void SetBrightness(int level) { brightness = SDL_Color{Clamp(level), Clamp(level), Clamp(level), 255}; }
+void SetBrightness(int level) { drawing.brightness = SDL_Color{Clamp(level), Clamp(level), Clamp(level), 255}; }
 
 void SetBlendMode(BlendMode mode, int opacity) {
-  blendMode = mode;
-  blendParam = Clamp(opacity);
+  drawing.blendMode = mode;
+  drawing.blendParam = Clamp(opacity);
 }

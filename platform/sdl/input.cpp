@@ -9,18 +9,22 @@
 namespace sdl {
 namespace {
 
-bool down[kKeyStateSize];     // held right now
-bool latched[kKeyStateSize];  // went down since the frame began: a tap shorter than a frame still counts
-bool padDown[kKeyStateSize];  // held on a gamepad: the same doors as the keyboard
-
-int chars[kTypedCharCapacity];
-int charHead = 0;  // index of the oldest
-int charCount = 0;
+// For the process: the keys, forgotten by InputReleaseAll (focus lost, the
+// question answered), and the typed characters, emptied by ClearTypedChars.
+struct Keyboard {
+  bool down[kKeyStateSize];     // held right now
+  bool latched[kKeyStateSize];  // went down since the frame began: a tap shorter than a frame still counts
+  bool padDown[kKeyStateSize];  // held on a gamepad: the same doors as the keyboard
+  int chars[kTypedCharCapacity];
+  int charHead = 0;  // index of the oldest
+  int charCount = 0;
+};
+Keyboard keyboard;
 
 void PushChar(int c) {
-  if (charCount == kTypedCharCapacity) return;  // full: new characters are dropped
-  chars[(charHead + charCount) % kTypedCharCapacity] = c;
-  ++charCount;
+  if (keyboard.charCount == kTypedCharCapacity) return;  // full: new characters are dropped
+  keyboard.chars[(keyboard.charHead + keyboard.charCount) % kTypedCharCapacity] = c;
+  ++keyboard.charCount;
 }
 
 // Keys that enter a code of their own in the character buffer, repeats
@@ -107,8 +111,8 @@ void InputEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       const int code = KeyCodeFor(e.key.keysym.scancode);
       if (code != 0) {
-        down[code] = true;
-        latched[code] = true;
+        keyboard.down[code] = true;
+        keyboard.latched[code] = true;
       }
       const int c = CharFor(e.key.keysym.sym);
       if (c != 0) PushChar(c);
@@ -116,7 +120,7 @@ void InputEvent(const SDL_Event& e) {
     }
     case SDL_KEYUP: {
       const int code = KeyCodeFor(e.key.keysym.scancode);
-      if (code != 0) down[code] = false;
+      if (code != 0) keyboard.down[code] = false;
       break;
     }
     case SDL_TEXTINPUT:
@@ -127,35 +131,35 @@ void InputEvent(const SDL_Event& e) {
   }
 }
 
-void InputNewFrame() { std::memset(latched, 0, sizeof latched); }
+void InputNewFrame() { std::memset(keyboard.latched, 0, sizeof keyboard.latched); }
 
 void InputHold(int code, bool held) {
   if (code < 0 || code >= kKeyStateSize) return;
-  if (held && !padDown[code]) latched[code] = true;
-  padDown[code] = held;
+  if (held && !keyboard.padDown[code]) keyboard.latched[code] = true;
+  keyboard.padDown[code] = held;
 }
 
 void InputType(int c) { PushChar(c); }
 
 void InputReleaseAll() {
-  std::memset(down, 0, sizeof down);
-  std::memset(padDown, 0, sizeof padDown);
-  std::memset(latched, 0, sizeof latched);
+  std::memset(keyboard.down, 0, sizeof keyboard.down);
+  std::memset(keyboard.padDown, 0, sizeof keyboard.padDown);
+  std::memset(keyboard.latched, 0, sizeof keyboard.latched);
 }
 
 void InputCapture(journal::KeyState& keys, std::vector<int>& typed) {
-  for (int i = 0; i < kKeyStateSize; ++i) keys[i] = down[i] || padDown[i] || latched[i];
+  for (int i = 0; i < kKeyStateSize; ++i) keys[i] = keyboard.down[i] || keyboard.padDown[i] || keyboard.latched[i];
   typed.clear();
-  for (int i = 0; i < charCount; ++i) typed.push_back(chars[(charHead + i) % kTypedCharCapacity]);
+  for (int i = 0; i < keyboard.charCount; ++i) typed.push_back(keyboard.chars[(keyboard.charHead + i) % kTypedCharCapacity]);
 }
 
 void InputReplace(const journal::KeyState& keys, const std::vector<int>& typed) {
   for (int i = 0; i < kKeyStateSize; ++i) {
-    down[i] = padDown[i] = false;
-    latched[i] = keys[i];
+    keyboard.down[i] = keyboard.padDown[i] = false;
+    keyboard.latched[i] = keys[i];
   }
-  charHead = 0;
-  charCount = 0;
+  keyboard.charHead = 0;
+  keyboard.charCount = 0;
   for (int c : typed) PushChar(c);
 }
 
@@ -164,25 +168,25 @@ void InputReplace(const journal::KeyState& keys, const std::vector<int>& typed) 
 using namespace sdl;
 
 void ReadKeyboard(char* state) {
-  for (int i = 0; i < kKeyStateSize; ++i) state[i] = (down[i] || padDown[i] || latched[i]) ? 1 : 0;
+  for (int i = 0; i < kKeyStateSize; ++i) state[i] = (keyboard.down[i] || keyboard.padDown[i] || keyboard.latched[i]) ? 1 : 0;
 }
 
 bool IsKeyDown(int code) {
   if (code < 0 || code >= kKeyStateSize) return false;
-  return down[code] || padDown[code] || latched[code];
+  return keyboard.down[code] || keyboard.padDown[code] || keyboard.latched[code];
 }
 
-int PeekTypedChar() { return charCount == 0 ? 0 : chars[charHead]; }
+int PeekTypedChar() { return keyboard.charCount == 0 ? 0 : keyboard.chars[keyboard.charHead]; }
 
 int TakeTypedChar() {
-  if (charCount == 0) return 0;
-  const int c = chars[charHead];
-  charHead = (charHead + 1) % kTypedCharCapacity;
-  --charCount;
+  if (keyboard.charCount == 0) return 0;
+  const int c = keyboard.chars[keyboard.charHead];
+  keyboard.charHead = (keyboard.charHead + 1) % kTypedCharCapacity;
+  --keyboard.charCount;
   return c;
 }
 
 void ClearTypedChars() {
-  charHead = 0;
-  charCount = 0;
+  keyboard.charHead = 0;
+  keyboard.charCount = 0;
 }

@@ -20,19 +20,23 @@ namespace {
 // The usable area counts panels but not the window's own title bar and frame.
 constexpr int kDecorations = 40;
 
-int requestedScale = -1;  // from the command line; -1: as the settings say
-int forcedScale = -1;     // this run's scale from the command line, kept or not
-bool saidNoFit = false;   // the saved scale's misfit is said once
-
-SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
-SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
-bool composed = false;  // the canvas is on the window's back buffer, not yet shown
+// For the process: the scale asked for; for the window: where the picture
+// goes in it.
+struct Screen {
+  int requestedScale = -1;  // from the command line; -1: as the settings say
+  int forcedScale = -1;     // this run's scale from the command line, kept or not
+  bool saidNoFit = false;   // the saved scale's misfit is said once
+  SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
+  SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
+  bool composed = false;  // the canvas is on the window's back buffer, not yet shown
+};
+Screen screen;
 
 void DropCanvas() {
-  if (canvas == nullptr) return;
+  if (screen.canvas == nullptr) return;
   SDL_SetRenderTarget(video().renderer, nullptr);
-  SDL_DestroyTexture(canvas);
-  canvas = nullptr;
+  SDL_DestroyTexture(screen.canvas);
+  screen.canvas = nullptr;
 }
 
 void ToggleFullscreen() {
@@ -117,13 +121,13 @@ SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
 }
 
 SDL_Point WindowSizeFor(int pw, int ph) {
-  const int scale = forcedScale >= 0 ? forcedScale : PlayerSettings().scale;
+  const int scale = screen.forcedScale >= 0 ? screen.forcedScale : PlayerSettings().scale;
   // A forced scale is the player's, fitting or not; a saved one was chosen
   // on some screen, maybe not this one, and is used only where it fits.
-  if (scale > 0 && (forcedScale > 0 || Fits(scale, pw, ph))) return SDL_Point{pw * scale, ph * scale};
-  if (scale > 0 && !saidNoFit) {
+  if (scale > 0 && (screen.forcedScale > 0 || Fits(scale, pw, ph))) return SDL_Point{pw * scale, ph * scale};
+  if (scale > 0 && !screen.saidNoFit) {
     Say("the saved scale " + std::to_string(scale) + " does not fit this screen; fitting the window to it instead");
-    saidNoFit = true;
+    screen.saidNoFit = true;
   }
   SDL_Rect usable;
   if (!Usable(usable)) return SDL_Point{pw, ph};
@@ -140,46 +144,46 @@ void ScreenSetUp() {
     w = v.width;
     h = v.height;
   }
-  placed = FitInside(v.width, v.height, w, h);
-  composed = false;
+  screen.placed = FitInside(v.width, v.height, w, h);
+  screen.composed = false;
   FrameRepaint();
   if (w == v.width && h == v.height) {
     DropCanvas();  // scale 1: no copy at all
     return;
   }
   int cw = 0, ch = 0;
-  if (canvas != nullptr && (SDL_QueryTexture(canvas, nullptr, nullptr, &cw, &ch) != 0 || cw != v.width || ch != v.height))
+  if (screen.canvas != nullptr && (SDL_QueryTexture(screen.canvas, nullptr, nullptr, &cw, &ch) != 0 || cw != v.width || ch != v.height))
     DropCanvas();
-  if (canvas == nullptr) {
-    canvas = SDL_CreateTexture(v.renderer, SDL_GetWindowPixelFormat(v.window), SDL_TEXTUREACCESS_TARGET, v.width,
+  if (screen.canvas == nullptr) {
+    screen.canvas = SDL_CreateTexture(v.renderer, SDL_GetWindowPixelFormat(v.window), SDL_TEXTUREACCESS_TARGET, v.width,
                                v.height);
-    if (canvas == nullptr) {
+    if (screen.canvas == nullptr) {
       // Drawn unscaled in the window's corner: smaller, never wrong.
       Say(std::string("cannot scale the picture: ") + SDL_GetError());
-      placed = SDL_Rect{0, 0, v.width, v.height};
+      screen.placed = SDL_Rect{0, 0, v.width, v.height};
       return;
     }
   }
-  SDL_SetTextureScaleMode(canvas, placed.w < v.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
-  SDL_SetRenderTarget(v.renderer, canvas);
+  SDL_SetTextureScaleMode(screen.canvas, screen.placed.w < v.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(screen.canvas, SDL_BLENDMODE_NONE);
+  SDL_SetRenderTarget(v.renderer, screen.canvas);
 }
 
-SDL_Texture* PictureTarget() { return canvas; }
+SDL_Texture* PictureTarget() { return screen.canvas; }
 
 void ComposeWindow() {
   SDL_Renderer* r = video().renderer;
-  if (r == nullptr || canvas == nullptr || composed) return;
+  if (r == nullptr || screen.canvas == nullptr || screen.composed) return;
   SDL_SetRenderTarget(r, nullptr);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
-  if (placed.x > 0 || placed.y > 0 || placed.w < w || placed.h < h) {
+  if (screen.placed.x > 0 || screen.placed.y > 0 || screen.placed.w < w || screen.placed.h < h) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
   }
-  SDL_RenderCopy(r, canvas, nullptr, &placed);
+  SDL_RenderCopy(r, screen.canvas, nullptr, &screen.placed);
   SDL_RenderFlush(r);  // the copy is done now, not at the present
-  composed = true;
+  screen.composed = true;
 }
 
 void ShowPicture() {
@@ -187,8 +191,8 @@ void ShowPicture() {
   if (r == nullptr) return;
   ComposeWindow();
   SDL_RenderPresent(r);
-  if (canvas != nullptr) SDL_SetRenderTarget(r, canvas);
-  composed = false;
+  if (screen.canvas != nullptr) SDL_SetRenderTarget(r, screen.canvas);
+  screen.composed = false;
 }
 
 bool FullscreenKey(const SDL_Event& e) {
@@ -202,13 +206,13 @@ bool FullscreenKey(const SDL_Event& e) {
 
 SDL_Point ToPicture(int x, int y) {
   const Video& v = video();
-  if (canvas == nullptr || placed.w <= 0 || placed.h <= 0) return SDL_Point{x, y};
+  if (screen.canvas == nullptr || screen.placed.w <= 0 || screen.placed.h <= 0) return SDL_Point{x, y};
   // Floor division: a point left of or above the picture stays outside it.
   auto map = [](int at, int from, int size, int to) {
     const long long d = static_cast<long long>(at - from) * to;
     return static_cast<int>(d >= 0 ? d / size : (d - size + 1) / size);
   };
-  return SDL_Point{map(x, placed.x, placed.w, v.width), map(y, placed.y, placed.h, v.height)};
+  return SDL_Point{map(x, screen.placed.x, screen.placed.w, v.width), map(y, screen.placed.y, screen.placed.h, v.height)};
 }
 
 void RefitWindow() {
@@ -225,14 +229,14 @@ void RefitWindow() {
 
 void CloseScreen() {
   DropCanvas();
-  placed = SDL_Rect{0, 0, video().width, video().height};
+  screen.placed = SDL_Rect{0, 0, video().width, video().height};
 }
 
 void TakeRequestedScale() {
-  const int scale = requestedScale;
-  requestedScale = -1;  // asked for once, then kept in the settings
+  const int scale = screen.requestedScale;
+  screen.requestedScale = -1;  // asked for once, then kept in the settings
   if (scale < 0) return;
-  forcedScale = scale;
+  screen.forcedScale = scale;
   if (scale > 0 && !Fits(scale, video().width, video().height)) {
     // Kept, it would make every later start unplayable on this screen.
     Say("scale " + std::to_string(scale) + " is larger than this screen: used this time, not kept");
@@ -245,4 +249,4 @@ void TakeRequestedScale() {
 
 }  // namespace sdl
 
-void SetWindowScale(int scale) { sdl::requestedScale = scale >= 0 && scale <= kMaxWindowScale ? scale : -1; }
+void SetWindowScale(int scale) { sdl::screen.requestedScale = scale >= 0 && scale <= kMaxWindowScale ? scale : -1; }

@@ -46,18 +46,22 @@ struct Sound {
   size_t next = 0;
 };
 
-Audio audio = Audio::Off;
-SDL_Thread* opener = nullptr;  // an SDL thread: SDL frees its per-thread state
-std::atomic<bool> openerDone{false};
-bool openerOk = false;  // written by the opener before openerDone
+// For the process, from OpenAudio to CloseAudio: the device, the sounds and
+// the mixer's channels.
+struct Mixer {
+  Audio audio = Audio::Off;
+  SDL_Thread* opener = nullptr;  // an SDL thread: SDL frees its per-thread state
+  std::atomic<bool> openerDone{false};
+  bool openerOk = false;  // written by the opener before openerDone
+  std::vector<Sound> sounds;  // handle h lives at index h - 1
+  std::vector<int> freeChannels;
+  int channelCount = 0;
+  Mix_Music* playingMusic = nullptr;  // the streamed piece last started
+  bool audioPaused = false;
+  int audioVolume = 100;  // percent, applied once the device is up
+};
+Mixer device;
 const MixerLibrary* mix = nullptr;
-
-std::vector<Sound> sounds;  // handle h lives at index h - 1
-std::vector<int> freeChannels;
-int channelCount = 0;
-Mix_Music* playingMusic = nullptr;  // the streamed piece last started
-bool audioPaused = false;
-int audioVolume = 100;  // percent, applied once the device is up
 
 // ALSA's library prints its own errors on stderr while SDL probes for a
 // device; the one line the game says about a missing device is enough.
@@ -94,37 +98,37 @@ int OpenDevice(void*) {
     }
     if (!ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  openerOk = ok;
-  openerDone = true;
+  device.openerOk = ok;
+  device.openerDone = true;
   return 0;
 }
 
 Sound* Find(int handle) {
-  if (handle <= 0 || handle > static_cast<int>(sounds.size())) return nullptr;
-  Sound& s = sounds[handle - 1];
+  if (handle <= 0 || handle > static_cast<int>(device.sounds.size())) return nullptr;
+  Sound& s = device.sounds[handle - 1];
   return s.used && !s.dead ? &s : nullptr;
 }
 
 int TakeChannel() {
-  if (!freeChannels.empty()) {
-    const int ch = freeChannels.back();
-    freeChannels.pop_back();
+  if (!device.freeChannels.empty()) {
+    const int ch = device.freeChannels.back();
+    device.freeChannels.pop_back();
     return ch;
   }
-  channelCount = mix->AllocateChannels(channelCount + 1);
-  return channelCount - 1;
+  device.channelCount = mix->AllocateChannels(device.channelCount + 1);
+  return device.channelCount - 1;
 }
 
 void Release(Sound& s) {
-  if (audio == Audio::Ready) {
+  if (device.audio == Audio::Ready) {
     for (int ch : s.channels) {
       mix->HaltChannel(ch);
-      freeChannels.push_back(ch);
+      device.freeChannels.push_back(ch);
     }
     if (s.chunk != nullptr) mix->FreeChunk(s.chunk);
     SDL_free(s.pcm);
     if (s.music != nullptr) {
-      if (s.music == playingMusic) playingMusic = nullptr;
+      if (s.music == device.playingMusic) device.playingMusic = nullptr;
       mix->FreeMusic(s.music);  // halts it if it is playing
     }
   }
@@ -243,7 +247,7 @@ bool Decode(Sound& s) {
 bool Play(Sound& s, PlayMode mode) {
   const int loops = mode == PlayMode::Loop ? -1 : 0;
   if (s.music != nullptr) {
-    playingMusic = s.music;
+    device.playingMusic = s.music;
     return mix->PlayMusic(s.music, loops) == 0;
   }
   // Each play takes the next voice in turn, restarting it if still playing.
@@ -269,25 +273,25 @@ bool LooksLikeOgg(const char* path) {
 }  // namespace
 
 void OpenAudio() {
-  if (audio != Audio::Off) return;
-  audio = Audio::Starting;
-  openerDone = false;
-  opener = SDL_CreateThread(OpenDevice, "audio opener", nullptr);
-  if (opener == nullptr) OpenDevice(nullptr);  // no thread: open it here
+  if (device.audio != Audio::Off) return;
+  device.audio = Audio::Starting;
+  device.openerDone = false;
+  device.opener = SDL_CreateThread(OpenDevice, "audio opener", nullptr);
+  if (device.opener == nullptr) OpenDevice(nullptr);  // no thread: open it here
 }
 
 void SettleAudio(bool wait) {
-  if (audio != Audio::Starting || (!wait && !openerDone)) return;
-  if (opener != nullptr) SDL_WaitThread(opener, nullptr);
-  opener = nullptr;
-  audio = openerOk ? Audio::Ready : Audio::Failed;
-  if (audio == Audio::Ready) channelCount = mix->AllocateChannels(0);
-  if (audio == Audio::Ready) SetAudioVolume(audioVolume);
-  if (audio == Audio::Failed) Say("no audio device: playing without sound");
-  for (Sound& s : sounds) {
+  if (device.audio != Audio::Starting || (!wait && !device.openerDone)) return;
+  if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
+  device.opener = nullptr;
+  device.audio = device.openerOk ? Audio::Ready : Audio::Failed;
+  if (device.audio == Audio::Ready) device.channelCount = mix->AllocateChannels(0);
+  if (device.audio == Audio::Ready) SetAudioVolume(device.audioVolume);
+  if (device.audio == Audio::Failed) Say("no audio device: playing without sound");
+  for (Sound& s : device.sounds) {
     if (!s.used || !s.pending) continue;
     s.pending = false;
-    if (audio != Audio::Ready || !Decode(s)) {
+    if (device.audio != Audio::Ready || !Decode(s)) {
       Release(s);
       s.used = true;  // the handle stays taken until the game deletes it
       s.dead = true;
@@ -299,8 +303,8 @@ void SettleAudio(bool wait) {
 
 void PauseAudio(bool pause) {
   SettleAudio(false);
-  audioPaused = pause;
-  if (audio != Audio::Ready) return;
+  device.audioPaused = pause;
+  if (device.audio != Audio::Ready) return;
   if (pause) {
     mix->Pause(-1);
     mix->PauseMusic();
@@ -310,29 +314,29 @@ void PauseAudio(bool pause) {
   }
 }
 
-bool AudioPaused() { return audioPaused; }
+bool AudioPaused() { return device.audioPaused; }
 
 void SetAudioVolume(int percent) {
-  audioVolume = percent;
-  if (audio != Audio::Ready) return;
+  device.audioVolume = percent;
+  if (device.audio != Audio::Ready) return;
   mix->MasterVolume(MIX_MAX_VOLUME * percent / 100);
   mix->VolumeMusic(MIX_MAX_VOLUME * percent / 100);
 }
 
 void CloseAudio() {
   SettleAudio(true);
-  for (Sound& s : sounds)
+  for (Sound& s : device.sounds)
     if (s.used) Release(s);
-  sounds.clear();
-  freeChannels.clear();
-  if (audio == Audio::Ready) {
+  device.sounds.clear();
+  device.freeChannels.clear();
+  if (device.audio == Audio::Ready) {
     mix->CloseAudio();
     mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  audio = Audio::Off;
-  channelCount = 0;
-  playingMusic = nullptr;
+  device.audio = Audio::Off;
+  device.channelCount = 0;
+  device.playingMusic = nullptr;
 }
 
 }  // namespace sdl
@@ -344,24 +348,24 @@ int LoadSound(const char* path, int voices) {
   Sound s;
   s.path = path;
   s.buffers = voices < 1 ? 1 : voices > kMaxBuffers ? kMaxBuffers : voices;
-  switch (audio) {
+  switch (device.audio) {
     case Audio::Starting:
       if (!LooksLikeOgg(path)) return -1;
       s.pending = true;
-      return StoreRecord(sounds, std::move(s));
+      return StoreRecord(device.sounds, std::move(s));
     case Audio::Ready:
       if (!Decode(s)) {
         Release(s);
         return -1;
       }
-      return StoreRecord(sounds, std::move(s));
+      return StoreRecord(device.sounds, std::move(s));
     default: return -1;
   }
 }
 
 bool FreeSound(int handle) {
-  if (handle <= 0 || handle > static_cast<int>(sounds.size()) || !sounds[handle - 1].used) return false;
-  Sound& s = sounds[handle - 1];
+  if (handle <= 0 || handle > static_cast<int>(device.sounds.size()) || !device.sounds[handle - 1].used) return false;
+  Sound& s = device.sounds[handle - 1];
   const bool wasDead = s.dead;
   Release(s);
   return !wasDead;
@@ -386,6 +390,6 @@ bool StopSound(int handle) {
     return true;
   }
   for (int ch : s->channels) mix->HaltChannel(ch);
-  if (s->music != nullptr && s->music == playingMusic) mix->HaltMusic();
+  if (s->music != nullptr && s->music == device.playingMusic) mix->HaltMusic();
   return true;
 }

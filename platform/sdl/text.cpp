@@ -21,13 +21,18 @@
 namespace sdl {
 namespace {
 
-std::string fontPath;
-bool fontJapanese = false;  // the face shows Japanese text
-std::thread finder;  // looks the face up while the window is being made
-os::FontFace found;  // the finder's answer, read after joining it
-std::map<int, TTF_Font*> fonts;  // by pixel size
-int fontSize = 16;
-bool bold = false;
+// For the process: the face found, opened at each size asked for, and the
+// size and weight in force.
+struct Face {
+  std::string fontPath;
+  bool fontJapanese = false;  // the face shows Japanese text
+  std::thread finder;  // looks the face up while the window is being made
+  os::FontFace found;  // the finder's answer, read after joining it
+  std::map<int, TTF_Font*> fonts;  // by pixel size
+  int fontSize = 16;
+  bool bold = false;
+};
+Face face;
 
 // Rendered strings, white, tinted at draw time; the score panel draws the
 // same few strings every frame.
@@ -37,38 +42,43 @@ struct CachedText {
   int w, h;
   unsigned frame;  // the last frame that drew it
 };
-std::list<CachedText> textCache;  // most recently used first
+// For the window: the strings rendered lately, and the frame count that
+// ages them.
+struct Strings {
+  std::list<CachedText> textCache;  // most recently used first
+  unsigned frameNumber = 0;
+};
+Strings strings;
 constexpr size_t kTextCacheSize = 64;
-unsigned frameNumber = 0;
 
 TTF_Font* CurrentFont() {
-  if (fontPath.empty()) return nullptr;
-  auto it = fonts.find(fontSize);
+  if (face.fontPath.empty()) return nullptr;
+  auto it = face.fonts.find(face.fontSize);
   TTF_Font* font = nullptr;
-  if (it != fonts.end()) {
+  if (it != face.fonts.end()) {
     font = it->second;
   } else {
-    font = TTF_OpenFont(fontPath.c_str(), fontSize);
+    font = TTF_OpenFont(face.fontPath.c_str(), face.fontSize);
     if (font == nullptr) {
-      ReportFile(fontPath, std::string("cannot be opened as a font: ") + TTF_GetError());
+      ReportFile(face.fontPath, std::string("cannot be opened as a font: ") + TTF_GetError());
       return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
-    fonts[fontSize] = font;
+    face.fonts[face.fontSize] = font;
   }
-  TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  TTF_SetFontStyle(font, face.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
   return font;
 }
 
 const CachedText* Render(const char* text) {
   TTF_Font* font = CurrentFont();
   if (font == nullptr || text == nullptr || text[0] == '\0') return nullptr;
-  std::string key = std::to_string(fontSize) + (bold ? "b:" : "n:") + text;
-  for (auto it = textCache.begin(); it != textCache.end(); ++it) {
+  std::string key = std::to_string(face.fontSize) + (face.bold ? "b:" : "n:") + text;
+  for (auto it = strings.textCache.begin(); it != strings.textCache.end(); ++it) {
     if (it->key == key) {
-      it->frame = frameNumber;
-      textCache.splice(textCache.begin(), textCache, it);
-      return &textCache.front();
+      it->frame = strings.frameNumber;
+      strings.textCache.splice(strings.textCache.begin(), strings.textCache, it);
+      return &strings.textCache.front();
     }
   }
   SDL_Surface* s = TTF_RenderUTF8_Solid(font, text, SDL_Color{255, 255, 255, 255});
@@ -78,8 +88,8 @@ const CachedText* Render(const char* text) {
   SDL_FreeSurface(s);
   if (t == nullptr) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  textCache.push_front(CachedText{std::move(key), t, w, h, frameNumber});
-  return &textCache.front();
+  strings.textCache.push_front(CachedText{std::move(key), t, w, h, strings.frameNumber});
+  return &strings.textCache.front();
 }
 
 Uint8 Scale(Uint8 value, Uint8 factor) { return static_cast<Uint8>(value * factor / 255); }
@@ -87,22 +97,22 @@ Uint8 Scale(Uint8 value, Uint8 factor) { return static_cast<Uint8>(value * facto
 }  // namespace
 
 void FindFont() {
-  if (!fontPath.empty() || finder.joinable()) return;
+  if (!face.fontPath.empty() || face.finder.joinable()) return;
   // Asking fontconfig takes milliseconds that the window's creation can
   // cover: nothing else touches fontconfig meanwhile.
-  finder = std::thread([] { found = os::FindGothicFace(); });
+  face.finder = std::thread([] { face.found = os::FindGothicFace(); });
 }
 
 namespace {
 
 void TakeFoundFont() {
-  if (!finder.joinable()) return;
-  finder.join();
-  fontPath = found.path;
-  fontJapanese = found.japanese;
-  if (fontPath.empty())
+  if (!face.finder.joinable()) return;
+  face.finder.join();
+  face.fontPath = face.found.path;
+  face.fontJapanese = face.found.japanese;
+  if (face.fontPath.empty())
     Say("no installed font shows Latin letters: texts are not shown (install fonts-ipafont-gothic)");
-  else if (!fontJapanese)
+  else if (!face.fontJapanese)
     Say("no installed font shows Japanese: the question's buttons are labelled in English "
         "(install fonts-ipafont-gothic)");
 }
@@ -113,27 +123,27 @@ bool OpenFont() {
   FindFont();
   TakeFoundFont();
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return false;
-  return !fontPath.empty();
+  return !face.fontPath.empty();
 }
 
-bool FontShowsJapanese() { return fontJapanese; }
+bool FontShowsJapanese() { return face.fontJapanese; }
 
 void TextNewFrame() {
-  ++frameNumber;
+  ++strings.frameNumber;
   // Evict only strings that neither the frame on show nor the one before
   // uses: their textures may still be named by a draw command.
-  while (textCache.size() > kTextCacheSize && frameNumber - textCache.back().frame > 2) {
-    SDL_DestroyTexture(textCache.back().texture);
-    textCache.pop_back();
+  while (strings.textCache.size() > kTextCacheSize && strings.frameNumber - strings.textCache.back().frame > 2) {
+    SDL_DestroyTexture(strings.textCache.back().texture);
+    strings.textCache.pop_back();
   }
 }
 
 void CloseFont() {
   TakeFoundFont();
-  for (CachedText& c : textCache) SDL_DestroyTexture(c.texture);
-  textCache.clear();
-  for (auto& entry : fonts) TTF_CloseFont(entry.second);
-  fonts.clear();
+  for (CachedText& c : strings.textCache) SDL_DestroyTexture(c.texture);
+  strings.textCache.clear();
+  for (auto& entry : face.fonts) TTF_CloseFont(entry.second);
+  face.fonts.clear();
   if (TTF_WasInit() != 0) TTF_Quit();
 }
 
@@ -161,13 +171,13 @@ int TextWidth(const char* text) {
   return w;
 }
 
-int FontSize() { return fontSize; }
+int FontSize() { return face.fontSize; }
 
-void SetFontSizeRaw(int size) { fontSize = size < 1 ? 1 : size > 256 ? 256 : size; }
+void SetFontSizeRaw(int size) { face.fontSize = size < 1 ? 1 : size > 256 ? 256 : size; }
 
-void SetBold(bool on) { bold = on; }
+void SetBold(bool on) { face.bold = on; }
 
-bool Bold() { return bold; }
+bool Bold() { return face.bold; }
 
 }  // namespace sdl
 
