@@ -10,10 +10,7 @@
 // FillBoard, the asset slots by LoadAssets).
 // ---------------------------------------------------------------------------
 
-int speedLevel;
-int cursorColumn;
-int cursorRow;
-int panelSize;
+NewGameValues newGameValues;
 // score, gameState, riseOffset and topOut live in the asset table's last slots.
 int assetTable[kAssetSlots];
 
@@ -24,10 +21,7 @@ int assetTable[kAssetSlots];
 // ---------------------------------------------------------------------------
 
 Cell board[kColumns][kRows];
-int currentTag;
-int clearCounter;
-long long stepMark, stepClock;
-long long riseClock, riseMark;
+CarriedValues carriedValues;
 
 void ResetGameValues() {
   cursorColumn = 2;
@@ -65,6 +59,10 @@ void Mix(unsigned long long& hash, const void* data, unsigned long size) {
 }
 
 }  // namespace
+
+// A value added to either record must be added to the digest below too.
+static_assert(sizeof(NewGameValues) == 4 * sizeof(int), "StateDigest lists every new-game value");
+static_assert(sizeof(CarriedValues) == 2 * sizeof(int) + 4 * sizeof(long long), "StateDigest lists every carried value");
 
 unsigned long long StateDigest() {
   unsigned long long hash = 0xcbf29ce484222325ULL;

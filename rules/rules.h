@@ -91,14 +91,35 @@ constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 640;
 constexpr int kMaxSpeedLevel = 99;
 
-extern int speedLevel;    // 1..99: shortens the step interval, speeds up the rise
-extern int cursorColumn;  // 0..4: left column of the two-cell cursor
-extern int cursorRow;     // 1..16: the cursor covers board row cursorRow + 1
-extern int panelSize;     // panel edge in pixels, 40
-extern int currentTag;    // tag given to the group formed in the current step
-extern int clearCounter;  // 1 when a run of groups starts, +1 per cleared panel
-extern long long stepMark, stepClock;  // step timer readings, ms on the game clock
-extern long long riseClock, riseMark;  // rise timer readings, ms on the game clock
+// The game values besides the board, the erase queue and the asset table's
+// four, in two records by how long they live, so that StateDigest can check
+// at compile time that it hashes every one (playfield.cpp). The rules use
+// them by name.
+struct NewGameValues {  // reset by every new game (ResetGameValues)
+  int speedLevel;    // 1..99: shortens the step interval, speeds up the rise
+  int cursorColumn;  // 0..4: left column of the two-cell cursor
+  int cursorRow;     // 1..16: the cursor covers board row cursorRow + 1
+  int panelSize;     // panel edge in pixels, 40
+};
+struct CarriedValues {  // carried over from game to game: set at program start only
+  int currentTag;     // tag given to the group formed in the current step
+  int clearCounter;   // 1 when a run of groups starts, +1 per cleared panel
+  long long stepMark, stepClock;  // step timer readings, ms on the game clock
+  long long riseClock, riseMark;  // rise timer readings, ms on the game clock
+};
+extern NewGameValues newGameValues;
+extern CarriedValues carriedValues;
+
+inline int& speedLevel = newGameValues.speedLevel;
+inline int& cursorColumn = newGameValues.cursorColumn;
+inline int& cursorRow = newGameValues.cursorRow;
+inline int& panelSize = newGameValues.panelSize;
+inline int& currentTag = carriedValues.currentTag;
+inline int& clearCounter = carriedValues.clearCounter;
+inline long long& stepMark = carriedValues.stepMark;
+inline long long& stepClock = carriedValues.stepClock;
+inline long long& riseClock = carriedValues.riseClock;
+inline long long& riseMark = carriedValues.riseMark;
 
 // Highest cursor row: the top of the screen in panels (16).
 inline int TopCursorRow() { return kScreenHeight / panelSize; }
