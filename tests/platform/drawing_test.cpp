@@ -249,4 +249,20 @@ TEST(Pacing, OneFrameAnIntervalKeysShownAtOnce) {
   EXPECT_EQ(w.latest, late);
 }
 
+// Redraws outside the frame loop (the question's): one per interval, and
+// after a stall at once on a fresh schedule, never a burst to catch up.
+TEST(Pacing, RedrawsOnePerIntervalAndAfreshAfterAStall) {
+  using namespace std::chrono;
+  sdl::FramePacer pacer;
+  const auto period = microseconds(16667);
+  pacer.SetPeriod(period);
+  const sdl::FramePacer::Time t0{seconds(100)};
+  EXPECT_EQ(pacer.NextRedraw(t0), t0) << "the first: at once";
+  EXPECT_EQ(pacer.NextRedraw(t0 + milliseconds(1)), t0 + period);
+  EXPECT_EQ(pacer.NextRedraw(t0 + period + milliseconds(20)), t0 + 2 * period) << "late by less than an interval";
+  const auto late = t0 + seconds(3);
+  EXPECT_EQ(pacer.NextRedraw(late), late);
+  EXPECT_EQ(pacer.NextRedraw(late), late + period);
+}
+
 }  // namespace
