@@ -27,16 +27,10 @@ std::string DataProblem(const std::string& folder) {
   return "";
 }
 
-std::string Parent(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A path the player gave, made absolute: the game changes folder before it
 // opens the file.
 std::string FromHere(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
+  if (path.empty() || os::IsAbsolutePath(path)) return path;
   const std::string here = os::WorkingFolder();
   return here.empty() ? path : here + "/" + path;
 }
@@ -84,9 +78,9 @@ void Usage(FILE* out) {
 
 std::string FindDataFolder(const std::string& exe, std::vector<std::string>& looked) {
   std::vector<std::string> folders{"."};
-  if (!exe.empty() && exe[0] == '/') {
-    const std::string own = Parent(exe);
-    const std::string prefix = Parent(own);
+  if (os::IsAbsolutePath(exe)) {
+    const std::string own = os::ParentFolder(exe);
+    const std::string prefix = os::ParentFolder(own);
     folders.push_back(own);
     folders.push_back((prefix == "/" ? "" : prefix) + "/share/" + kProgramName);
   }

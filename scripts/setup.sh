@@ -3,6 +3,7 @@
 #   setup.sh          to build and play
 #   setup.sh test     also what the tests and benchmarks use
 #   setup.sh tools    also what regenerates dat/
+#   setup.sh windows  also what builds and tests the Windows program
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 libfontconfig-dev libx11-dev libvorbis-dev fonts-ipafont-gothic"
@@ -10,6 +11,8 @@ case "${1:-}" in
   test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
     desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox" ;;
   tools) packages="$packages vorbis-tools" ;;
+  windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev fonttools xvfb xdotool
+    x11-utils imagemagick openbox" ;;
 esac
 missing=""
 for p in $packages; do

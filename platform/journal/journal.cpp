@@ -90,8 +90,7 @@ bool Writer::CheckTarget(const std::string& path, std::string& error) {
     case os::PathKind::Unknown: error = Printable(path, 4096) + ": " + why; return false;
     case os::PathKind::Missing: break;
   }
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = os::ParentFolder(path);
   if (os::KindOf(folder, why) != os::PathKind::Folder) {
     error = Printable(path, 4096) + ": no folder " + Printable(folder, 4096);
     return false;
@@ -119,7 +118,7 @@ bool Writer::Open(const std::string& path, const std::string& gameVersion, std::
     error = Printable(temp, 4096) + ": " + std::strerror(errno);
     std::fclose(file_);
     file_ = nullptr;
-    std::remove(temp.c_str());
+    os::RemoveFile(temp);
     return false;
   }
   written_ = static_cast<long long>(header.size());
@@ -180,8 +179,8 @@ bool Writer::Close() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!closed && !Failed()) error_ = std::strerror(errno);
-  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
+  std::string why;
+  if (!os::MoveIntoPlace(temp_, path_, why)) {
     if (!Failed()) error_ = "cannot put it in place: " + why;
     return false;
   }

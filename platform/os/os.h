@@ -1,13 +1,26 @@
 // What differs by operating system, behind a few small functions: opening
 // and replacing files safely, the player's folders. One implementation per
-// family (posix/ here), chosen when the program is linked; nothing above this
-// header includes a system header of its own for these jobs.
+// family (posix/, windows/), chosen when the program is linked; nothing above
+// this header includes a system header of its own for these jobs. Paths are
+// UTF-8 everywhere.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+struct SDL_Window;
 
 namespace os {
+
+// ---------------------------------------------------------------------------
+// Paths
+// ---------------------------------------------------------------------------
+
+// Whether the path names the same file from any working folder.
+bool IsAbsolutePath(const std::string& path);
+// The folder a path is in: "." for a bare name, the root for a file in it.
+std::string ParentFolder(const std::string& path);
 
 // ---------------------------------------------------------------------------
 // Files
@@ -42,6 +55,11 @@ struct FileStamp {
 // false when the path is not a regular file that can be looked at.
 bool StampOf(const char* path, FileStamp& stamp);
 
+// Puts `from` in place of `to`, replacing a file already there in one step.
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& why);
+// Removes a file; a missing one is no fault.
+void RemoveFile(const std::string& path);
+
 // Cuts an open file back to `size` bytes; the next write goes at its end.
 bool CutFile(FILE* file, long long size);
 
@@ -56,6 +74,11 @@ bool SyncFile(FILE* file);
 // when there is none.
 std::string HomeFolder();
 
+// The folder under which programs keep the player's settings, each in a
+// folder of its own name (XDG_CONFIG_HOME or ~/.config on POSIX, the roaming
+// application data on Windows); "" when there is none.
+std::string SettingsHome();
+
 // Makes the folder and any missing folder above it, private to the player;
 // true when it is a folder of the player's that nobody else may write to,
 // else false with `why`.
@@ -68,6 +91,16 @@ bool TrustedFolder(const std::string& folder);
 // ---------------------------------------------------------------------------
 // The process
 // ---------------------------------------------------------------------------
+
+// The command line in UTF-8 (Windows hands a program its own code page).
+std::vector<std::string> Arguments(int argc, char** argv);
+
+// Where the program has nowhere to print (a Windows program started from its
+// icon), it runs again as a child whose output is kept, then shows that in a
+// message box (its errors when it failed, what it printed for the player
+// otherwise: --help, --version) and ends with the child's status. Returns at
+// once everywhere else, and in the child.
+void KeepMessages();
 
 // The running program's own file, from the system, never from the command
 // line or the environment; "" when it cannot be told.
@@ -108,16 +141,38 @@ struct FontFace {
 FontFace FindGothicFace();
 
 // ---------------------------------------------------------------------------
+// Libraries loaded at run time
+// ---------------------------------------------------------------------------
+
+// The file names the system's loader knows SDL_mixer and the Vorbis file
+// decoder by.
+const char* MixerLibraryFile();
+const char* VorbisLibraryFile();
+
+// Keeps the sound system's own libraries from printing on stderr while SDL
+// probes for a device: the one line the game says about a missing device is
+// enough.
+void QuietSoundSystem();
+
+// ---------------------------------------------------------------------------
 // The display (X11 on POSIX; elsewhere these do nothing)
 // ---------------------------------------------------------------------------
+
+// What the environment says about the display, before SDL is asked.
+struct DisplayChoice {
+  bool none = false;     // plainly nothing to open a window on
+  std::string name;      // the display the environment names; "" when none
+  const char* driver = nullptr;  // SDL's video driver to use; nullptr: SDL's choice
+};
+DisplayChoice ChooseDisplay();
 
 // From now on, the display going away (the X server ended, the window
 // destroyed from outside) ends the program at once with status 1 and one
 // line on stderr, after `beforeExit`, whatever the threads are doing.
 void CatchDisplayLoss(void (*beforeExit)());
 
-// The size a native window has on the display, asked of the display server.
-// false when it cannot be asked.
-bool NativeWindowSize(void* display, unsigned long window, int& width, int& height);
+// The size SDL's window has on the display, asked of the display server (SDL's
+// own idea can be the size it asked for). false when it cannot be asked.
+bool NativeWindowSize(SDL_Window* window, int& width, int& height);
 
 }  // namespace os

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/os/os.h"
+
 namespace sdl {
 namespace {
 
@@ -28,7 +30,7 @@ bool Load(const char* file, BindAll bindAll) {
 
 const MixerLibrary* LoadMixerLibrary() {
   static MixerLibrary m;
-  static const bool loaded = Load("libSDL2_mixer-2.0.so.0", [](auto& bind) {
+  static const bool loaded = Load(os::MixerLibraryFile(), [](auto& bind) {
     bind(m.Init, "Mix_Init");
     bind(m.Quit, "Mix_Quit");
     bind(m.OpenAudio, "Mix_OpenAudio");
@@ -56,7 +58,7 @@ const MixerLibrary* LoadMixerLibrary() {
 
 const VorbisLibrary* LoadVorbisLibrary() {
   static VorbisLibrary v;
-  static const bool loaded = Load("libvorbisfile.so.3", [](auto& bind) {
+  static const bool loaded = Load(os::VorbisLibraryFile(), [](auto& bind) {
     bind(v.OpenCallbacks, "ov_open_callbacks");
     bind(v.Info, "ov_info");
     bind(v.Read, "ov_read");

@@ -3,8 +3,6 @@
 // small for it gets the picture shrunk smoothly, fullscreen gets black bars.
 #include "scaling.h"
 
-#include <SDL_syswm.h>
-
 #include <algorithm>
 
 #include "files.h"
@@ -51,15 +49,6 @@ void ToggleFullscreen() {
   ScreenSetUp();  // some drivers resize at once, without an event
 }
 
-// The size the window has on the display, asked of the display server (SDL's
-// own idea can be the size it asked for); false where that cannot be asked.
-bool RealWindowSize(SDL_Window* window, int& width, int& height) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  return os::NativeWindowSize(info.info.x11.display, info.info.x11.window, width, height);
-}
-
 // The usable area of the window's display (the first before there is a
 // window), less the title bar.
 bool Usable(SDL_Rect& usable) {
@@ -84,7 +73,7 @@ void SettleFullscreen() {
   if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0) return;
   int w = 0, h = 0;
   for (int i = 0; i < 50; ++i) {  // a window manager answers within a few frames
-    if (!RealWindowSize(window, w, h) || (w == mode.w && h == mode.h)) return;
+    if (!os::NativeWindowSize(window, w, h) || (w == mode.w && h == mode.h)) return;
     SDL_PumpEvents();
     SDL_Delay(10);
   }

@@ -24,20 +24,9 @@ bool ParseInt(const std::string& text, int lo, int hi, int& value) {
 
 }  // namespace
 
-namespace {
-
-std::string ConfigHome() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return config;
-  const std::string home = os::HomeFolder();
-  return home.empty() ? "" : home + "/.config";
-}
-
-}  // namespace
-
 std::string SettingsFolder(std::string& why) {
   why.clear();
-  const std::string config = ConfigHome();
+  const std::string config = os::SettingsHome();
   if (config.empty()) {
     why = "no home folder";
     return "";
@@ -110,12 +99,11 @@ Settings LoadSettings(const std::string& path, std::string& why) {
 }
 
 bool SaveSettings(const std::string& path, const Settings& s, std::string& why) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) {
+  const std::string folder = os::ParentFolder(path);
+  if (!os::IsAbsolutePath(folder)) {
     why = "no folder for the settings";
     return false;
   }
-  const std::string folder = path.substr(0, slash);
   if (!os::MakePrivateFolder(folder, why)) return false;
   // A new file of our own, created exclusively: nothing planted at a fixed
   // name (a FIFO, a link to another file) is opened or followed.
@@ -131,12 +119,13 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
   const bool written = std::fputs(text.c_str(), file) >= 0;
   if (std::fclose(file) != 0 || !written) {
     why = temp + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
+    os::RemoveFile(temp);
     return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    why = path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
+  std::string problem;
+  if (!os::MoveIntoPlace(temp, path, problem)) {
+    why = path + ": " + problem;
+    os::RemoveFile(temp);
     return false;
   }
   return true;

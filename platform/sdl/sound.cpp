@@ -17,6 +17,7 @@
 #include "files.h"
 #include "handles.h"
 #include "mixer_library.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
 
 namespace sdl {
@@ -63,21 +64,9 @@ struct Mixer {
 Mixer device;
 const MixerLibrary* mix = nullptr;
 
-// ALSA's library prints its own errors on stderr while SDL probes for a
-// device; the one line the game says about a missing device is enough.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void SilenceAlsa() {
-  void* lib = SDL_LoadObject("libasound.so.2");  // kept loaded: SDL uses it too
-  if (lib == nullptr) return;
-  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-  auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(lib, "snd_lib_error_set_handler"));
-  if (set != nullptr) set(QuietAlsa);
-}
-
 int OpenDevice(void*) {
   bool ok = false;
-  SilenceAlsa();
+  os::QuietSoundSystem();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     // Probe with SDL itself first, so a machine without sound never loads
     // the mixer at all.

@@ -73,23 +73,17 @@ bool OpenPlatform() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours: os::CatchQuitRequests
   // Nothing to open the window on: said before SDL tries every driver, some
   // of which complain on stderr in their own words.
-  const char* display = std::getenv("DISPLAY");
-  const bool noDisplay = display == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-                         std::getenv("SDL_VIDEODRIVER") == nullptr;
+  const os::DisplayChoice display = os::ChooseDisplay();
   // Before SDL opens the display: a server that dies while the window is
   // being made is then reported in our words, not Xlib's.
   os::CatchDisplayLoss(StopDecoder);
-  // An X display and no other: the others' probes (Wayland, the console)
-  // would only add messages of their own when the X server is gone.
-  const bool onlyX = display != nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-                     std::getenv("SDL_VIDEODRIVER") == nullptr;
-  if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  const bool started = !noDisplay && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (display.driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+  const bool started = !display.none && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!started || !HaveDisplay()) {
-    if (noDisplay)
+    if (display.none)
       Say("no display to open the window on (DISPLAY is not set)");
-    else if (display != nullptr && (started || onlyX))
-      Say(std::string("cannot open the display ") + display);
+    else if (!display.name.empty() && (started || display.driver != nullptr))
+      Say("cannot open the display " + display.name);
     else if (started)
       Say("no display to open the window on");
     else

@@ -1,7 +1,10 @@
 // The X display going away under the game, and asking it a window's size.
 // Kept apart: Xlib's header defines macros that clash with ordinary names.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cstdio>
 #include <string>
@@ -34,6 +37,19 @@ int OnError(Display*, XErrorEvent* e) {
 
 }  // namespace
 
+DisplayChoice ChooseDisplay() {
+  DisplayChoice choice;
+  const char* display = std::getenv("DISPLAY");
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  choice.none = display == nullptr && !wayland && !asked;
+  if (display != nullptr) choice.name = display;
+  // An X display and no other: the others' probes (Wayland, the console)
+  // would only add messages of their own when the X server is gone.
+  if (display != nullptr && !wayland && !asked) choice.driver = "x11";
+  return choice;
+}
+
 void CatchDisplayLoss(void (*beforeExit)()) {
   cleanUp = beforeExit;
   // SDL loads the same libX11 at run time: these handlers are the ones it
@@ -42,12 +58,15 @@ void CatchDisplayLoss(void (*beforeExit)()) {
   XSetErrorHandler(OnError);
 }
 
-bool NativeWindowSize(void* display, unsigned long window, int& width, int& height) {
-  Display* d = static_cast<Display*>(display);
+bool NativeWindowSize(SDL_Window* window, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* d = info.info.x11.display;
   if (d == nullptr) return false;
   XSync(d, False);
   XWindowAttributes a;
-  if (XGetWindowAttributes(d, window, &a) == 0) return false;
+  if (XGetWindowAttributes(d, info.info.x11.window, &a) == 0) return false;
   width = a.width;
   height = a.height;
   return true;

@@ -1,6 +1,7 @@
 // The POSIX family: Linux and the other Unix-likes.
 #include "platform/os/os.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,6 +12,14 @@
 #include <cstring>
 
 namespace os {
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 FILE* OpenRegularFile(const char* path, std::string& why) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
@@ -73,6 +82,14 @@ bool StampOf(const char* path, FileStamp& stamp) {
   return true;
 }
 
+bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& why) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  why = std::strerror(errno);
+  return false;
+}
+
+void RemoveFile(const std::string& path) { unlink(path.c_str()); }
+
 bool CutFile(FILE* file, long long size) {
   std::clearerr(file);
   const bool cut = ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
@@ -88,6 +105,13 @@ std::string HomeFolder() {
     home = pw != nullptr ? pw->pw_dir : nullptr;
   }
   return home != nullptr && home[0] == '/' ? home : "";
+}
+
+std::string SettingsHome() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/.config";
 }
 
 bool MakePrivateFolder(const std::string& folder, std::string& why) {
@@ -119,6 +143,21 @@ bool TrustedFolder(const std::string& folder) {
   const bool owner = st.st_uid == getuid() || st.st_uid == 0;
   const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != getgid();
   return owner && !groupWrites && (st.st_mode & S_IWOTH) == 0;
+}
+
+const char* MixerLibraryFile() { return "libSDL2_mixer-2.0.so.0"; }
+const char* VorbisLibraryFile() { return "libvorbisfile.so.3"; }
+
+namespace {
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+
+void QuietSoundSystem() {
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept loaded: SDL uses it too
+  if (lib == nullptr) return;
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
+  if (set != nullptr) set(QuietAlsa);
 }
 
 }  // namespace os

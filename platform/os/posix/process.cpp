@@ -15,6 +15,11 @@
 
 namespace os {
 
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+// A terminal or whatever started the program has the messages.
+void KeepMessages() {}
+
 std::string ProgramPath() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -1,0 +1,12 @@
+// The display on Windows: always there, and SDL's own answers serve.
+#include "platform/os/os.h"
+
+namespace os {
+
+DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
+
+void CatchDisplayLoss(void (*)()) {}
+
+bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
+
+}  // namespace os

@@ -1,0 +1,94 @@
+// The command line and the messages of a Windows program, which may have no
+// console at all.
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "wide.h"
+
+namespace os {
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  int n = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (wide == nullptr) return {argv, argv + argc};
+  std::vector<std::string> args;
+  for (int i = 0; i < n; ++i) args.push_back(Utf8(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+namespace {
+
+bool HasHandle(DWORD which) {
+  const HANDLE h = GetStdHandle(which);
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+// A file of the system's temporary folder that the child may write to and
+// that goes when its last handle closes.
+HANDLE KeptFile() {
+  wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"kur", 0, name) == 0)
+    return INVALID_HANDLE_VALUE;
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (h == INVALID_HANDLE_VALUE) DeleteFileW(name);
+  return h;
+}
+
+std::string ReadBack(HANDLE h) {
+  std::string text;
+  if (SetFilePointer(h, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return text;
+  char buf[4096];
+  DWORD n = 0;
+  while (text.size() < 64 * 1024 && ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) text.append(buf, n);
+  return text;
+}
+
+}  // namespace
+
+void KeepMessages() {
+  if (HasHandle(STD_OUTPUT_HANDLE) || HasHandle(STD_ERROR_HANDLE)) return;
+  // The C library's streams cannot be pointed anywhere once the program has
+  // started without handles, so the program runs again as a child that has
+  // them.
+  const HANDLE out = KeptFile(), err = KeptFile();
+  std::wstring self(32768, L'\0');
+  self.resize(GetModuleFileNameW(nullptr, &self[0], static_cast<DWORD>(self.size())));
+  std::wstring line = GetCommandLineW();
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdOutput = out;
+  start.hStdError = err;
+  PROCESS_INFORMATION child{};
+  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE || self.empty() ||
+      !CreateProcessW(self.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
+    // Played without its messages, then.
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
+    return;
+  }
+  CloseHandle(child.hThread);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD status = 1;
+  GetExitCodeProcess(child.hProcess, &status);
+  CloseHandle(child.hProcess);
+  const bool ok = status == 0;
+  const std::string text = ReadBack(ok ? out : err);
+  if (!text.empty()) {
+    const std::wstring body = Wide(text), title = Wide(kProgramName);
+    MessageBoxW(nullptr, body.c_str(), title.c_str(),
+                MB_OK | MB_SETFOREGROUND | (ok ? MB_ICONINFORMATION : MB_ICONERROR));
+  }
+  ExitProcess(status);
+}
+
+}  // namespace os

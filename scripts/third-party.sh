@@ -1,0 +1,110 @@
+#!/bin/sh
+# Builds the SDL2 family (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer) with
+# freetype, libogg and libvorbis for another target, from Debian's own source
+# packages, into build-<target>/third-party/prefix. A prefix whose inputs (this
+# script, the toolchain, the source packages) are unchanged is kept as it is.
+#   third-party.sh windows    64-bit Windows, with mingw-w64
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+target=${1:-}
+case "$target" in
+  windows) ;;
+  *) echo "usage: $0 windows" >&2; exit 2 ;;
+esac
+packages="freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis libsdl2-mixer"
+sources=$root/build-third-party/sources
+work=$root/build-$target/third-party
+prefix=$work/prefix
+
+# Debian's source packages, through an apt configuration of our own: the
+# system's sources list is left as it is.
+fetch() {
+  mkdir -p "$sources/apt/lists/partial"
+  uri=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+  if [ -z "$uri" ]; then
+    uri=$(sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null | head -n1)
+  fi
+  [ -n "$uri" ] || { echo "third-party: no Debian mirror found in apt's sources" >&2; exit 1; }
+  echo "deb-src $uri bookworm main" >"$sources/apt/sources.list"
+  set -- -o Dir::Etc::SourceList="$sources/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent \
+    -o Dir::State::Lists="$sources/apt/lists" -o Debug::NoLocking=1 -o APT::Sandbox::User=root -q
+  missing=""
+  for p in $packages; do
+    ls "$sources/${p}"_*.dsc >/dev/null 2>&1 || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  apt-get "$@" update >/dev/null
+  (cd "$sources" && apt-get "$@" source --download-only $missing >/dev/null)
+}
+
+# The unpacked source of a package, with Debian's patches applied.
+unpack() {
+  dsc=$(ls "$sources/$1"_*.dsc | head -n1)
+  dir=$work/src/$1
+  if [ ! -d "$dir" ]; then
+    rm -rf "$dir.tmp"
+    dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null 2>&1 || {
+      echo "third-party: cannot unpack $dsc" >&2; exit 1; }
+    mv "$dir.tmp" "$dir"
+  fi
+  echo "$dir"
+}
+
+# cmake_build PACKAGE [CMAKE OPTION...]
+cmake_build() {
+  pkg=$1
+  shift
+  src=$(unpack "$pkg")
+  echo "third-party: building $pkg for $target" >&2
+  rm -rf "$work/build/$pkg"
+  $configure cmake -S "$src" -B "$work/build/$pkg" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=ON $toolchain "$@" >"$work/log/$pkg.configure" 2>&1 || {
+      tail -n 30 "$work/log/$pkg.configure" >&2; exit 1; }
+  cmake --build "$work/build/$pkg" -j2 >"$work/log/$pkg.build" 2>&1 || {
+    tail -n 30 "$work/log/$pkg.build" >&2; exit 1; }
+  cmake --install "$work/build/$pkg" >/dev/null
+}
+
+case "$target" in
+  windows)
+    "$root/scripts/setup.sh" windows
+    toolchain="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64.cmake"
+    toolfiles="$root/cmake/mingw-w64.cmake"
+    configure=""
+    compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
+    ;;
+esac
+
+fetch
+stamp=$( (cat "$0" $toolfiles; echo "$compiler"; ls "$sources"/*.dsc) | sha256sum | cut -d' ' -f1)
+if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
+  exit 0
+fi
+start=$(date +%s)
+rm -rf "$work"
+mkdir -p "$work/log" "$work/src" "$prefix"
+
+cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+cmake_build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF
+cmake_build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+# Pictures: PNG and JPEG through the built-in decoders, nothing else.
+cmake_build libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
+  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+# The libraries' export lists name the DLLs otherwise than CMake builds them
+# (ogg.dll for libogg.dll), or not at all, which GNU ld refuses: each takes
+# its file's name.
+sed -i '/^LIBRARY/d' "$(unpack libogg)"/win32/*.def "$(unpack libvorbis)"/win32/*.def
+cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+cmake_build libvorbis -DBUILD_TESTING=OFF
+# Sounds: Ogg Vorbis through libvorbis, whose file decoder the game also uses.
+cmake_build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=OFF
+
+echo "$stamp" >"$prefix/.stamp"
+echo "third-party: $target libraries built in $(( $(date +%s) - start )) s" >&2

@@ -1,0 +1,159 @@
+#!/bin/bash
+# The Windows program under wine, in a window under Xvfb and a window manager,
+# driven with xdotool as on Linux: its window and picture (pixel for pixel the
+# Linux program's), keys, pause, Backspace, a second copy, replays recorded
+# on either system played on the other, a start from a folder whose path has
+# spaces and non-ASCII letters, and missing data told in a message box.
+#   wine.sh WINDOWS_BUILD LINUX_TRACED_PROGRAM OUTPUT_DIR
+WIN=$(cd "$1" && pwd)
+LINUX=$2
+. "$(dirname "$0")/../window/lib.sh" "$LINUX" "$3"
+export WINEPREFIX="$WIN/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WORK=$(mktemp -d)
+# The server and its helpers must not hold the caller's output open.
+end_wine() { wineserver -k >/dev/null 2>&1; timeout 10 wineserver -w >/dev/null 2>&1; }
+trap 'end_wine; cleanup; rm -rf "$WORK"' EXIT
+start_xvfb 1280x1024
+start_wm
+# A prefix of its own, made once per build folder (about 15 s); its server
+# lives for this run only, so its desktop process knows this display.
+[ -f "$WINEPREFIX/system.reg" ] || { wineboot --init >/dev/null 2>&1; wineserver -w; } </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
+rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/kururira
+
+# The game as a player unpacks it, somewhere with spaces and accents in the
+# path; started from another folder, it finds its data beside itself.
+GAMEDIR="$WORK/Spiele mit Lücken/クルリラ ü"
+mkdir -p "$GAMEDIR"
+cp -r "$WIN"/kururira.exe "$WIN"/kururira_traced.exe "$WIN"/*.dll "$WIN"/dat "$WIN"/fonts "$GAMEDIR"/
+wine_exe() { (cd "$WORK" && exec wine "$GAMEDIR/$1" "${@:2}"); }
+
+# start_wine LOG [OPTION...]: the traced Windows program; WINDOW is its window.
+start_wine() {
+  local log=$1
+  shift
+  wine_exe kururira_traced.exe "$@" >"$log" 2>"$OUT/wine-stderr.log" &
+  GAME_PID=$!
+  WINDOW=$(timeout 60 xdotool search --sync --name '^クルリラ！$' 2>/dev/null | head -n1)
+  [ -n "$WINDOW" ] || fail "no game window under wine: $(cat "$OUT/wine-stderr.log")"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+}
+lines() { grep -c '^cursor' "$1"; }
+# The traced frames, whichever system wrote them (Windows ends lines with CR LF).
+frames() { grep '^cursor' "$1" | tr -d '\r'; }
+
+# --- The window, the keys, pause, a second copy, Backspace -----------------
+LOG="$OUT/play.trace"
+start_wine "$LOG" --record "$WORK/wine.replay"
+geometry=$(xwininfo -id "$WINDOW")
+echo "$geometry" | grep -q 'Width: 720' || fail "width: $geometry"
+echo "$geometry" | grep -q 'Height: 640' || fail "height: $geometry"
+sleep 1
+screenshot wine-game
+# The full picture is drawn: many colours, not a black or a blank window.
+colours=$(convert "$OUT/wine-game.png" -format %k info:)
+[ "$colours" -gt 1000 ] || fail "the window shows $colours colours"
+
+before=$(state "$LOG")
+press Right
+press Up
+after=$(state "$LOG")
+col() { echo "$1" | cut -d' ' -f2,3; }
+[ "$(col "$before")" != "$(col "$after")" ] || fail "the arrows did not move the cursor: $after"
+rows() { echo "$1" | sed 's/.* rows //'; }
+swapped=""
+for i in $(seq 6); do
+  was=$(rows "$(state "$LOG")")
+  press a
+  sleep 0.2
+  [ "$(rows "$(state "$LOG")")" != "$was" ] && swapped=1 && break
+  press Down
+done
+[ -n "$swapped" ] || fail "a swapped nothing: $(state "$LOG")"
+
+press p
+sleep 0.3
+n=$(lines "$LOG")
+sleep 2
+[ "$(lines "$LOG")" -eq "$n" ] || fail "the game moved while paused"
+screenshot wine-paused
+press p
+sleep 1
+[ "$(lines "$LOG")" -gt "$n" ] || fail "P did not resume the game"
+
+wine_exe kururira.exe >/dev/null 2>"$WORK/second.err"
+status=$?
+[ "$status" -eq 255 ] || fail "a second copy ended with $status"
+grep -q "already running" "$WORK/second.err" || fail "a second copy said: $(cat "$WORK/second.err")"
+kill -0 "$GAME_PID" || fail "the first copy ended"
+
+press BackSpace
+wait_game 15 || fail "Backspace ended the game under wine with $?"
+cp "$WORK/wine.replay" "$OUT/"
+
+# --- Recorded under wine, replayed on Linux --------------------------------
+(cd "$ROOT" && exec "$LINUX" --replay "$WORK/wine.replay") >"$OUT/linux-replay.trace" 2>"$OUT/linux-replay.err"
+status=$?
+[ "$status" -eq 0 ] || fail "the wine recording replayed on Linux with $status: $(cat "$OUT/linux-replay.err")"
+cmp -s <(frames "$LOG") <(frames "$OUT/linux-replay.trace") ||
+  fail "Linux replays the wine game otherwise: $(diff <(frames "$LOG") <(frames "$OUT/linux-replay.trace") | head -3)"
+
+# --- Recorded on Linux, replayed under wine; the same frame on both --------
+(cd "$ROOT" && exec "$LINUX" --record "$WORK/linux.replay") >"$OUT/linux.trace" 2>"$OUT/linux-record.err" &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+[ -n "$WINDOW" ] || fail "no Linux window to record in"
+for key in Right a Up a Left Left a; do press $key; done
+raise_until_asked "$OUT/linux.trace" 1
+press n
+wait_game 15 || fail "the Linux game ended with $?"
+
+# question_shot NAME LOG: waits for the question in the replay traced in LOG
+# and takes the window's picture while it is asked (a replay shows it for
+# 0.8 s with the recorded answer chosen).
+question_shot() {
+  for i in $(seq 600); do grep -q '^ask' "$2" && break; sleep 0.05; done
+  grep -q '^ask' "$2" || fail "$1: the replay never asked"
+  sleep 0.3
+  timeout 10 import -window "$WINDOW" "$OUT/$1.png" 2>/dev/null || fail "screenshot $1"
+}
+(cd "$ROOT" && exec "$LINUX" --replay "$WORK/linux.replay") >"$OUT/linux-again.trace" 2>/dev/null &
+GAME_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+question_shot linux-question "$OUT/linux-again.trace"
+wait_game 30 || fail "the Linux replay ended with $?"
+
+start_wine "$OUT/wine-replay.trace" --replay "$WORK/linux.replay"
+question_shot wine-question "$OUT/wine-replay.trace"
+wait_game 30 || fail "the Linux recording replayed under wine with $?: $(cat "$OUT/wine-stderr.log")"
+cmp -s <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") ||
+  fail "wine replays the Linux game otherwise: $(diff <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") | head -3)"
+grep -q '^answer no' "$OUT/wine-replay.trace" || fail "the replay under wine did not reach the end"
+# The same frame on both systems. The well is equal to within one level of
+# colour (the background JPEG under its translucent panels is decoded by
+# stb_image on Windows, libjpeg-turbo on Linux, which round differently); the
+# question box is equal pixel for pixel. Elsewhere the background shows the
+# same rounding, and the score panel's lettering may sit a pixel apart
+# (SDL_ttf places glyphs with HarfBuzz on Linux, by FreeType's advances here).
+well=$(compare -metric AE -fuzz 1% -extract 240x640+200+0 "$OUT/linux-question.png" "$OUT/wine-question.png" null: 2>&1)
+[ "$well" = "0" ] || fail "the well differs from Linux in $well pixels"
+box=$(compare -metric AE -extract 420x180+150+230 "$OUT/linux-question.png" "$OUT/wine-question.png" null: 2>&1)
+[ "$box" = "0" ] || fail "the question box differs from Linux in $box pixels"
+compare -metric AE "$OUT/linux-question.png" "$OUT/wine-question.png" "$OUT/question-diff.png" 2>"$OUT/question-diff.txt"
+
+# --- Missing data: a message box, then status 1 -----------------------------
+EMPTY="$WORK/leer ü"
+mkdir -p "$EMPTY"
+cp "$WIN"/kururira.exe "$WIN"/*.dll "$EMPTY"/
+# As from its icon: no console, no standard handles.
+(cd "$WORK" && exec wine "$WIN/tests/bare_start.exe" "$EMPTY/kururira.exe") >/dev/null 2>&1 &
+GAME_PID=$!
+BOX=$(timeout 30 xdotool search --sync --name '^kururira$' 2>/dev/null | head -n1)
+[ -n "$BOX" ] || fail "no message box for the missing data"
+sleep 0.5
+import -window "$BOX" "$OUT/wine-no-data.png" 2>/dev/null
+xdotool windowfocus --sync "$BOX" 2>/dev/null; xdotool key --window "$BOX" Return
+wait_game 15
+status=$?
+[ "$status" -eq 1 ] || fail "missing data ended with $status"
+echo "wine: ok"
