@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test twice: in a
 # warnings-as-errors build, and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the frame loop and the replay reader.
+# UndefinedBehaviorSanitizer; then fuzzes the frame loop and the replay
+# reader; then builds the Windows program and tests it under wine.
 #   test.sh           everything (what CI runs)
 #   test.sh --quick   the rules, frame-loop, replay, platform and short soak
 #                     tests, in the first build only: well under a minute
@@ -34,4 +35,8 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF
 # Fuzzing the frame loop and the replay reader, 45 s each.
 "$root/scripts/fuzz.sh" 45
+# The Windows program: its rule, loop and replay tests under wine, and the
+# program in a window, beside the Linux one.
+"$root/scripts/build-windows.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
+(cd "$root/build-windows/game" && ctest --output-on-failure)
 echo "All tests passed."

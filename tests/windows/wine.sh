@@ -13,6 +13,8 @@ WORK=$(mktemp -d)
 # The server and its helpers must not hold the caller's output open.
 end_wine() { wineserver -k >/dev/null 2>&1; timeout 10 wineserver -w >/dev/null 2>&1; }
 trap 'end_wine; cleanup; rm -rf "$WORK"' EXIT
+# A server left from runs without a display would lend them its desktop.
+end_wine
 start_xvfb 1280x1024
 start_wm
 # A prefix of its own, made once per build folder (about 15 s); its server
