@@ -83,6 +83,16 @@ press p
 sleep 1
 [ "$(lines "$LOG")" -gt "$n" ] || fail "P did not resume the game"
 
+# The volume is kept in the player's roaming application data, nothing
+# beside the program.
+press minus
+settings=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/kururira/settings 2>/dev/null | head -n1)
+for i in $(seq 30); do [ -n "$settings" ] && grep -q '^volume=90' "$settings" && break; sleep 0.1; done
+grep -q '^volume=90' "$settings" 2>/dev/null || fail "the volume was not kept in the application data"
+press equal
+ls "$GAMEDIR" | grep -q -v -E '^(kururira\.exe|kururira_traced\.exe|.*\.dll|dat|fonts)$' &&
+  fail "something was written beside the program: $(ls "$GAMEDIR")"
+
 wine_exe kururira.exe >/dev/null 2>"$WORK/second.err"
 status=$?
 [ "$status" -eq 255 ] || fail "a second copy ended with $status"
@@ -143,19 +153,31 @@ box=$(compare -metric AE -extract 420x180+150+230 "$OUT/linux-question.png" "$OU
 [ "$box" = "0" ] || fail "the question box differs from Linux in $box pixels"
 compare -metric AE "$OUT/linux-question.png" "$OUT/wine-question.png" "$OUT/question-diff.png" 2>"$OUT/question-diff.txt"
 
-# --- Missing data: a message box, then status 1 -----------------------------
+# box_answered NAME: the message box the game shows (its picture in
+# NAME.png) is answered with Enter; fails when none shows.
+box_answered() {
+  local box
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^kururira$' 2>/dev/null | head -n1)
+  [ -n "$box" ] || fail "$1: no message box"
+  sleep 0.5
+  timeout 10 import -window "$box" "$OUT/$1.png" 2>/dev/null
+  for i in $(seq 20); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    timeout 5 xdotool windowactivate "$box" key --window "$box" Return 2>/dev/null
+    sleep 0.5
+  done
+}
+
+# Missing data, started as from its icon (no console, no standard handles):
+# said in a message box, then status 1.
 EMPTY="$WORK/leer ü"
 mkdir -p "$EMPTY"
 cp "$WIN"/kururira.exe "$WIN"/*.dll "$EMPTY"/
-# As from its icon: no console, no standard handles.
 (cd "$WORK" && exec wine "$WIN/tests/bare_start.exe" "$EMPTY/kururira.exe") >/dev/null 2>&1 &
 GAME_PID=$!
-BOX=$(timeout 30 xdotool search --sync --name '^kururira$' 2>/dev/null | head -n1)
-[ -n "$BOX" ] || fail "no message box for the missing data"
-sleep 0.5
-import -window "$BOX" "$OUT/wine-no-data.png" 2>/dev/null
-xdotool windowfocus --sync "$BOX" 2>/dev/null; xdotool key --window "$BOX" Return
+box_answered wine-no-data
 wait_game 15
 status=$?
 [ "$status" -eq 1 ] || fail "missing data ended with $status"
+
 echo "wine: ok"
