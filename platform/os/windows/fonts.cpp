@@ -10,8 +10,8 @@ namespace os {
 namespace {
 
 bool IsFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  std::string ignored;
+  return KindOf(path, ignored) == PathKind::Regular;
 }
 
 }  // namespace

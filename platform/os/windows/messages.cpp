@@ -60,8 +60,7 @@ void KeepMessages() {
   // started without handles, so the program runs again as a child that has
   // them.
   const HANDLE out = KeptFile(), err = KeptFile();
-  std::wstring self(32768, L'\0');
-  self.resize(GetModuleFileNameW(nullptr, &self[0], static_cast<DWORD>(self.size())));
+  const std::wstring self = Wide(ProgramPath());
   std::wstring line = GetCommandLineW();
   STARTUPINFOW start{};
   start.cb = sizeof start;
