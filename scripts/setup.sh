@@ -4,6 +4,7 @@
 #   setup.sh test     also what the tests and benchmarks use
 #   setup.sh tools    also what regenerates dat/
 #   setup.sh windows  also what builds and tests the Windows program
+#   setup.sh web      also what builds and tests the web page
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 libfontconfig-dev libx11-dev libvorbis-dev fonts-ipafont-gothic"
@@ -13,6 +14,9 @@ case "${1:-}" in
   tools) packages="$packages vorbis-tools" ;;
   windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev fonttools xvfb xdotool
     x11-utils imagemagick openbox" ;;
+  web) packages="$packages emscripten chromium dpkg-dev fonttools nodejs"
+    # Some node packages carry npm inside; Debian's is separate.
+    command -v npm >/dev/null || packages="$packages npm" ;;
 esac
 missing=""
 for p in $packages; do

@@ -3,13 +3,14 @@
 # freetype, libogg and libvorbis for another target, from Debian's own source
 # packages, into build-<target>/third-party/prefix. A prefix whose inputs (this
 # script, the toolchain, the source packages) are unchanged is kept as it is.
-#   third-party.sh windows    64-bit Windows, with mingw-w64
+#   third-party.sh windows    64-bit Windows, with mingw-w64: DLLs
+#   third-party.sh web        WebAssembly, with Emscripten: static archives
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-}
 case "$target" in
-  windows) ;;
-  *) echo "usage: $0 windows" >&2; exit 2 ;;
+  windows|web) ;;
+  *) echo "usage: $0 windows|web" >&2; exit 2 ;;
 esac
 packages="freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis libsdl2-mixer"
 sources=$root/build-third-party/sources
@@ -54,16 +55,18 @@ unpack() {
 cmake_build() {
   pkg=$1
   shift
+  [ -f "$work/done/$pkg" ] && return 0
   src=$(unpack "$pkg")
   echo "third-party: building $pkg for $target" >&2
   rm -rf "$work/build/$pkg"
   $configure cmake -S "$src" -B "$work/build/$pkg" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=ON $toolchain "$@" >"$work/log/$pkg.configure" 2>&1 || {
+    -DBUILD_SHARED_LIBS=$shared $toolchain "$@" >"$work/log/$pkg.configure" 2>&1 || {
       tail -n 30 "$work/log/$pkg.configure" >&2; exit 1; }
   cmake --build "$work/build/$pkg" -j2 >"$work/log/$pkg.build" 2>&1 || {
     tail -n 30 "$work/log/$pkg.build" >&2; exit 1; }
   cmake --install "$work/build/$pkg" >/dev/null
+  touch "$work/done/$pkg"
 }
 
 case "$target" in
@@ -73,6 +76,17 @@ case "$target" in
     toolfiles="$root/cmake/mingw-w64.cmake"
     configure=""
     compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
+    shared=ON
+    ;;
+  web)
+    "$root/scripts/setup.sh" web
+    # emcc's helper modules are Debian's node modules.
+    export NODE_PATH=/usr/share/nodejs
+    toolchain=""
+    toolfiles=""
+    configure=emcmake
+    compiler=$(emcc --version | head -n1)
+    shared=OFF
     ;;
 esac
 
@@ -82,12 +96,22 @@ if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
   exit 0
 fi
 start=$(date +%s)
-rm -rf "$work"
-mkdir -p "$work/log" "$work/src" "$prefix"
+# A run that stopped part way, on the same inputs, goes on where it stopped.
+if [ "$(cat "$work/inputs" 2>/dev/null)" != "$stamp" ]; then
+  rm -rf "$work"
+  mkdir -p "$work/log" "$work/src" "$work/done" "$prefix"
+  echo "$stamp" >"$work/inputs"
+fi
 
 cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-cmake_build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF
+if [ "$target" = web ]; then
+  # No threads: a page that used them would need cross-origin isolation
+  # headers from its server.
+  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+else
+  cmake_build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF
+fi
 cmake_build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # Pictures: PNG and JPEG through the built-in decoders, nothing else.
 cmake_build libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_VENDORED=OFF \
@@ -98,11 +122,24 @@ cmake_build libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF
 # The libraries' export lists name the DLLs otherwise than CMake builds them
 # (ogg.dll for libogg.dll), or not at all, which GNU ld refuses: each takes
 # its file's name.
-sed -i '/^LIBRARY/d' "$(unpack libogg)"/win32/*.def "$(unpack libvorbis)"/win32/*.def
-cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+[ "$target" = windows ] && sed -i '/^LIBRARY/d' "$(unpack libogg)"/win32/*.def "$(unpack libvorbis)"/win32/*.def
+if [ "$target" = web ]; then
+  # CMake misreads the sizes of types from Emscripten's test programs.
+  set -- -DHAVE_INT16_SIZE=TRUE -DINT16_SIZE=2 -DHAVE_UINT16_SIZE=TRUE -DUINT16_SIZE=2 \
+    -DHAVE_U_INT16_SIZE=TRUE -DU_INT16_SIZE=2 -DHAVE_INT32_SIZE=TRUE -DINT32_SIZE=4 \
+    -DHAVE_UINT32_SIZE=TRUE -DUINT32_SIZE=4 -DHAVE_U_INT32_SIZE=TRUE -DU_INT32_SIZE=4 \
+    -DHAVE_INT64_SIZE=TRUE -DINT64_SIZE=8 -DHAVE_SHORT_SIZE=TRUE -DSHORT_SIZE=2 -DHAVE_INT_SIZE=TRUE -DINT_SIZE=4 \
+    -DHAVE_LONG_SIZE=TRUE -DLONG_SIZE=4 -DHAVE_LONG_LONG_SIZE=TRUE -DLONG_LONG_SIZE=8
+else
+  set --
+fi
+cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "$@"
 cmake_build libvorbis -DBUILD_TESTING=OFF
-# Sounds: Ogg Vorbis through libvorbis, whose file decoder the game also uses.
-cmake_build libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+# Sounds: Ogg Vorbis through libvorbis, whose file decoder the game also uses;
+# a page cannot load libraries, so there it is linked in.
+mixer_vorbis=""
+[ "$target" = web ] && mixer_vorbis=-DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
+cmake_build libsdl2-mixer $mixer_vorbis -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=OFF
 

@@ -5,6 +5,7 @@
 // UTF-8 everywhere.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,6 +110,10 @@ std::string ProgramPath();
 std::string WorkingFolder();
 bool EnterFolder(const std::string& folder, std::string& why);
 
+// Waits until `at`. In a browser the wait hands control back to the page
+// meanwhile (its events, its drawing); elsewhere the thread sleeps.
+void SleepUntil(std::chrono::steady_clock::time_point at);
+
 // One copy of the program per lock folder: an exclusive lock on a file of
 // the program's name there, held until the process ends however it ends (a
 // crash leaves no stale lock). A lock file that is a link, a folder or
@@ -170,6 +175,10 @@ DisplayChoice ChooseDisplay();
 // destroyed from outside) ends the program at once with status 1 and one
 // line on stderr, after `beforeExit`, whatever the threads are doing.
 void CatchDisplayLoss(void (*beforeExit)());
+
+// Whether the window is shown by a page that scales it to fit by itself (a
+// browser's canvas): the game then keeps it at the picture's own size.
+bool PageScalesWindow();
 
 // The size SDL's window has on the display, asked of the display server (SDL's
 // own idea can be the size it asked for). false when it cannot be asked.

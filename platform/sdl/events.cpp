@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "frame.h"
 #include "gamepad.h"
@@ -40,11 +39,13 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: RefitWindow(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:  // a browser's tab put behind another
       loop.inactive = true;
       InputReleaseAll();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED: loop.inactive = false; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: loop.inactive = false; break;
     default: break;
   }
 }
@@ -105,7 +106,7 @@ bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL
 // time. Events that come meanwhile are this frame's.
 void AwaitFrameStart() {
   const FramePacer::Window w = Pacer().NextFrame(SteadyClock::now());
-  if (SteadyClock::now() < w.earliest) std::this_thread::sleep_until(w.earliest);
+  if (SteadyClock::now() < w.earliest) os::SleepUntil(w.earliest);
   SDL_Event e;
   bool input = false;
   for (;;) {
@@ -120,7 +121,7 @@ void AwaitFrameStart() {
     }
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(w.latest - now).count();
     if (wait == 0) {
-      std::this_thread::sleep_until(w.latest);  // less than a millisecond: no event wait that short
+      os::SleepUntil(w.latest);  // less than a millisecond: no event wait that short
       continue;
     }
     if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0) {

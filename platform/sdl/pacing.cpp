@@ -1,7 +1,8 @@
 #include "pacing.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "platform/os/os.h"
 
 namespace sdl {
 
@@ -68,7 +69,7 @@ FramePacer& Pacer() {
 
 void PaceRedraw() {
   const FramePacer::Time at = Pacer().NextRedraw(FramePacer::Clock::now());
-  if (FramePacer::Clock::now() < at) std::this_thread::sleep_until(at);
+  if (FramePacer::Clock::now() < at) os::SleepUntil(at);
 }
 
 }  // namespace sdl

@@ -1,10 +1,9 @@
 // A frame from start to screen: the game's drawing, the overlays over it,
 // the copy to the window's scale, shown at its moment.
-#include <thread>
-
 #include "frame.h"
 #include "overlays/volume.h"
 #include "pacing.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
 #include "scaling.h"
 #include "text.h"
@@ -30,7 +29,7 @@ void PresentFrame() {
   // their interval, so that frames stay evenly spaced.
   Pacer().FrameReady(FramePacer::Clock::now());
   const auto showAt = Pacer().ShowAt();
-  if (FramePacer::Clock::now() < showAt) std::this_thread::sleep_until(showAt);
+  if (FramePacer::Clock::now() < showAt) os::SleepUntil(showAt);
   const auto showing = FramePacer::Clock::now();
   if (changed) ShowPicture();
   Pacer().FrameShown(showing, FramePacer::Clock::now());

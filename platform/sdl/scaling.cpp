@@ -110,6 +110,7 @@ SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
 }
 
 SDL_Point WindowSizeFor(int pw, int ph) {
+  if (os::PageScalesWindow()) return SDL_Point{pw, ph};
   const int scale = screen.forcedScale >= 0 ? screen.forcedScale : PlayerSettings().scale;
   // A forced scale is the player's, fitting or not; a saved one was chosen
   // on some screen, maybe not this one, and is used only where it fits.

@@ -9,7 +9,6 @@
 #include <list>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "files.h"
 #include "frame.h"
@@ -26,7 +25,10 @@ namespace {
 struct Face {
   std::string fontPath;
   bool fontJapanese = false;  // the face shows Japanese text
-  std::thread finder;  // looks the face up while the window is being made
+  // Looks the face up while the window is being made; an SDL thread, which
+  // SDL cleans up after (see picture_decoder.cpp).
+  SDL_Thread* finder = nullptr;
+  bool looking = false;  // asked, not taken yet
   os::FontFace found;  // the finder's answer, read after joining it
   std::map<int, TTF_Font*> fonts;  // by pixel size
   int fontSize = 16;
@@ -97,17 +99,25 @@ Uint8 Scale(Uint8 value, Uint8 factor) { return static_cast<Uint8>(value * facto
 }  // namespace
 
 void FindFont() {
-  if (!face.fontPath.empty() || face.finder.joinable()) return;
+  if (!face.fontPath.empty() || face.looking) return;
   // Asking fontconfig takes milliseconds that the window's creation can
   // cover: nothing else touches fontconfig meanwhile.
-  face.finder = std::thread([] { face.found = os::FindGothicFace(); });
+  face.looking = true;
+  auto find = [](void*) {
+    face.found = os::FindGothicFace();
+    return 0;
+  };
+  face.finder = SDL_CreateThread(find, "font finder", nullptr);
+  if (face.finder == nullptr) face.found = os::FindGothicFace();  // no threads here (a browser)
 }
 
 namespace {
 
 void TakeFoundFont() {
-  if (!face.finder.joinable()) return;
-  face.finder.join();
+  if (!face.looking) return;
+  if (face.finder != nullptr) SDL_WaitThread(face.finder, nullptr);
+  face.finder = nullptr;
+  face.looking = false;
   face.fontPath = face.found.path;
   face.fontJapanese = face.found.japanese;
   if (face.fontPath.empty())

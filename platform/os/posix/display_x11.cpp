@@ -58,6 +58,8 @@ void CatchDisplayLoss(void (*beforeExit)()) {
   XSetErrorHandler(OnError);
 }
 
+bool PageScalesWindow() { return false; }
+
 bool NativeWindowSize(SDL_Window* window, int& width, int& height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -1,13 +1,14 @@
-// The POSIX family: Linux and the other Unix-likes.
+// The POSIX family: Linux and the other Unix-likes, and the browser's
+// in-memory file system, which behaves as one.
 #include "platform/os/os.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,6 +99,17 @@ bool CutFile(FILE* file, long long size) {
 
 bool SyncFile(FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
+std::string WorkingFolder() {
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
+}
+
+bool EnterFolder(const std::string& folder, std::string& why) {
+  if (chdir(folder.c_str()) == 0) return true;
+  why = std::strerror(errno);
+  return false;
+}
+
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] != '/') {
@@ -143,21 +155,6 @@ bool TrustedFolder(const std::string& folder) {
   const bool owner = st.st_uid == getuid() || st.st_uid == 0;
   const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != getgid();
   return owner && !groupWrites && (st.st_mode & S_IWOTH) == 0;
-}
-
-const char* MixerLibraryFile() { return "libSDL2_mixer-2.0.so.0"; }
-const char* VorbisLibraryFile() { return "libvorbisfile.so.3"; }
-
-namespace {
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-}  // namespace
-
-void QuietSoundSystem() {
-  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept loaded: SDL uses it too
-  if (lib == nullptr) return;
-  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-  auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
-  if (set != nullptr) set(QuietAlsa);
 }
 
 }  // namespace os

@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -20,23 +21,14 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 // A terminal or whatever started the program has the messages.
 void KeepMessages() {}
 
+void SleepUntil(std::chrono::steady_clock::time_point at) { std::this_thread::sleep_until(at); }
+
 std::string ProgramPath() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return "";
   buf[n] = '\0';
   return buf;
-}
-
-std::string WorkingFolder() {
-  char cwd[PATH_MAX];
-  return getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
-}
-
-bool EnterFolder(const std::string& folder, std::string& why) {
-  if (chdir(folder.c_str()) == 0) return true;
-  why = std::strerror(errno);
-  return false;
 }
 
 bool TakeInstanceLock(const std::string& folder, std::string& why) {

@@ -7,6 +7,8 @@ DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
 
 void CatchDisplayLoss(void (*)()) {}
 
+bool PageScalesWindow() { return false; }
+
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 
 }  // namespace os

@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "wide.h"
 
 namespace os {
+
+void SleepUntil(std::chrono::steady_clock::time_point at) { std::this_thread::sleep_until(at); }
 
 std::string ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');

@@ -1,0 +1,243 @@
+// The page's side of the program, run before it starts: what a desktop gives
+// a program and a browser does not. The settings file is kept in the
+// browser's storage; every game is recorded, and R hands the recording so
+// far to the player as a download; a replay file dropped on the page (or
+// chosen) is played back after a reload; the canvas is scaled to fit; the
+// browser's own keys are kept from scrolling or leaving; the end of the game
+// offers another.
+(function () {
+  'use strict';
+  var kWidth = 720, kHeight = 640;  // the game's picture
+  var kSettingsFolder = '/settings/kururira';
+  var kSettingsFile = kSettingsFolder + '/settings';
+  var kSettingsKey = 'kururira/settings';
+  var kReplayKey = 'kururira/replay';  // a dropped replay, across the reload
+  var kMaxReplayBytes = 4 << 20;       // what the browser's session storage holds
+  var kRecording = '/recordings/game.replay';
+  var ended = false;
+  var keptSettings = null;
+
+  function $(id) { return document.getElementById(id); }
+
+  function say(text) {
+    var status = $('status');
+    if (status) status.textContent = text;
+  }
+
+  // ------------------------------------------------------------------------
+  // Storage: localStorage may be refused (private windows, a full quota);
+  // the game then plays with its settings unkept, as with no home folder.
+  function stored(store, key) {
+    try { return window[store].getItem(key); } catch (e) { return null; }
+  }
+  function store(where, key, value) {
+    try {
+      if (value === null) window[where].removeItem(key); else window[where].setItem(key, value);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function keepSettings() {
+    var text;
+    try { text = FS.readFile(kSettingsFile, { encoding: 'utf8' }); } catch (e) { return; }
+    if (text !== keptSettings && store('localStorage', kSettingsKey, text)) keptSettings = text;
+  }
+
+  // Bytes to a string of one character per byte and back: the session
+  // storage keeps strings, a replay is bytes.
+  function bytesToString(bytes) {
+    var out = '';
+    for (var i = 0; i < bytes.length; i += 8192)
+      out += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return out;
+  }
+  function stringToBytes(text) {
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  }
+
+  // The command line is read before anything runs; the files it names are
+  // made once the file system is there.
+  var replay = stored('sessionStorage', kReplayKey);
+  if (replay !== null) {
+    store('sessionStorage', kReplayKey, null);
+    Module.arguments = ['--replay', '/replays/dropped.replay'];
+  } else {
+    Module.arguments = ['--record', kRecording];
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    // The settings folder private to the player, as the game expects of one.
+    ENV.XDG_CONFIG_HOME = '/settings';
+    FS.mkdir('/settings', 448);
+    FS.mkdir(kSettingsFolder, 448);
+    keptSettings = stored('localStorage', kSettingsKey);
+    if (keptSettings !== null) FS.writeFile(kSettingsFile, keptSettings);
+    FS.mkdir('/recordings');
+    if (replay !== null) {
+      FS.mkdir('/replays');
+      FS.writeFile('/replays/dropped.replay', stringToBytes(replay));
+      say('Playing back the replay: Backspace ends it.');
+    }
+  });
+
+  // ------------------------------------------------------------------------
+  // Replays out: the recording so far (written beside its name until the
+  // game ends, every frame flushed), or the finished one.
+  function recordingFile() {
+    try {
+      if (FS.analyzePath(kRecording).exists) return kRecording;
+      var parts = FS.readdir('/recordings').filter(function (n) { return n.indexOf('game.replay.part-') === 0; });
+      return parts.length > 0 ? '/recordings/' + parts[0] : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function downloadRecording() {
+    var path = recordingFile();
+    if (path === null) {
+      say('Nothing is being recorded: a replay being played back is not recorded again.');
+      return;
+    }
+    var blob = new Blob([FS.readFile(path)], { type: 'application/octet-stream' });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'kururira-' + new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19) + '.replay';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    say('The game so far is saved as ' + link.download + '.');
+  }
+
+  // Replays in: kept in the session across a reload, which starts the
+  // program afresh with it.
+  function playReplay(file) {
+    if (file.size > kMaxReplayBytes) {
+      say('"' + file.name + '" is too large to be a replay this page can play (' +
+          (file.size / 1048576).toFixed(1) + ' MB; at most 4 MB).');
+      return;
+    }
+    var reader = new FileReader();
+    reader.onload = function () {
+      if (!store('sessionStorage', kReplayKey, bytesToString(new Uint8Array(reader.result)))) {
+        say('The browser refused to keep the replay for the page (its storage is full or off).');
+        return;
+      }
+      keepSettings();
+      location.reload();
+    };
+    reader.onerror = function () { say('"' + file.name + '" cannot be read.'); };
+    reader.readAsArrayBuffer(file);
+  }
+
+  // ------------------------------------------------------------------------
+  // The picture: whole-number scales while they fit, shrunk smoothly below 1.
+  function fit() {
+    var stage = $('stage'), canvas = $('canvas');
+    if (!stage || !canvas) return;
+    var w = stage.clientWidth, h = stage.clientHeight;
+    var k = Math.min(w / kWidth, h / kHeight);
+    var whole = Math.floor(k);
+    if (whole >= 1) k = whole;
+    canvas.style.width = Math.max(1, Math.floor(kWidth * k)) + 'px';
+    canvas.style.height = Math.max(1, Math.floor(kHeight * k)) + 'px';
+    canvas.style.imageRendering = whole >= 1 ? 'pixelated' : 'auto';
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if ($('stage').requestFullscreen) {
+      $('stage').requestFullscreen().catch(function () { say('The browser refused fullscreen.'); });
+    }
+  }
+
+  // Before SDL's own listeners (they are on the window too, added later,
+  // and not for the capture phase): the page's keys stop here.
+  function onKey(e) {
+    var hint = $('hint');
+    if (hint) hint.hidden = true;  // this key starts the sound (SDL resumes it)
+    if (e.target && (e.target.tagName === 'INPUT' || e.target.tagName === 'BUTTON') && e.key !== 'F11') return;
+    if (ended) {
+      if (e.key === 'Enter') location.reload();
+      else if (e.key === 'r' || e.key === 'R') downloadRecording();
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      return;
+    }
+    var page = false;
+    if (e.key === 'F11' || (e.altKey && e.key === 'Enter')) {
+      if (e.type === 'keydown' && !e.repeat) toggleFullscreen();
+      page = true;
+    } else if ((e.key === 'r' || e.key === 'R') && !e.ctrlKey && !e.metaKey && !e.altKey) {
+      if (e.type === 'keydown' && !e.repeat) downloadRecording();
+      page = true;
+    }
+    if (page) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+    } else if (e.key === ' ') {
+      e.preventDefault();  // the page does not scroll
+    }
+  }
+
+  // The packed data arrives writable by anyone, which the game rightly
+  // refuses to read from: it is the page's own, made read-only here.
+  function protect(folder) {
+    FS.chmod(folder, 493);
+    FS.readdir(folder).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var at = folder + '/' + name;
+      if (FS.isDir(FS.stat(at).mode)) protect(at); else FS.chmod(at, 420);
+    });
+  }
+  Module.onRuntimeInitialized = function () {
+    protect('/dat');
+    protect('/fonts');
+  };
+
+  Module.onExit = function (status) {
+    ended = true;
+    keepSettings();
+    $('ended').hidden = false;
+    if (status !== 0) say('The game ended with status ' + status + '; the browser console says why.');
+  };
+  Module.onAbort = function (what) {
+    ended = true;
+    $('ended').hidden = false;
+    say('The game stopped: ' + what);
+  };
+
+  function setUp() {
+    Module.canvas = $('canvas');
+    window.addEventListener('keydown', onKey, true);
+    window.addEventListener('keyup', onKey, true);
+    window.addEventListener('keypress', onKey, true);
+    window.addEventListener('mousedown', function () { $('hint').hidden = true; }, true);
+    window.addEventListener('resize', fit);
+    document.addEventListener('fullscreenchange', fit);
+    window.addEventListener('pagehide', keepSettings);
+    document.addEventListener('visibilitychange', keepSettings);
+    setInterval(keepSettings, 1000);
+    $('fullscreen').addEventListener('click', function (e) { e.target.blur(); toggleFullscreen(); });
+    $('open').addEventListener('change', function (e) {
+      if (e.target.files.length > 0) playReplay(e.target.files[0]);
+      e.target.blur();
+    });
+    document.addEventListener('dragover', function (e) { e.preventDefault(); });
+    document.addEventListener('drop', function (e) {
+      e.preventDefault();
+      if (e.dataTransfer.files.length > 0) playReplay(e.dataTransfer.files[0]);
+    });
+    $('canvas').addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    fit();
+  }
+
+  if (typeof document !== 'undefined') setUp();
+})();

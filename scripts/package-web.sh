@@ -1,0 +1,31 @@
+#!/bin/sh
+# Makes build-package/web/: the page as static files (index.html, the
+# program's .js and .wasm, the packed data, the licences) for any web server
+# to host as they are.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build-web.sh"
+game=$root/build-web/game
+out=$root/build-package/web
+rm -rf "$out"
+mkdir -p "$out/licences"
+cp "$game/index.html" "$game/icon.png" "$game/kururira.js" "$game/kururira.wasm" "$game/kururira.data" "$out/"
+cp "$root/LICENSE" "$out/licences/game.txt"
+cp "$root/LICENSE-data" "$out/licences/game-data.txt"
+src=$root/build-web/third-party/src
+cp "$src/libsdl2/LICENSE.txt" "$out/licences/SDL2.txt"
+cp "$src/libsdl2-image/LICENSE.txt" "$out/licences/SDL2_image.txt"
+cp "$src/libsdl2-ttf/LICENSE.txt" "$out/licences/SDL2_ttf.txt"
+cp "$src/libsdl2-mixer/LICENSE.txt" "$out/licences/SDL2_mixer.txt"
+cp "$src/freetype/docs/FTL.TXT" "$out/licences/FreeType.txt"
+cp "$src/libogg/COPYING" "$out/licences/libogg.txt"
+cp "$src/libvorbis/COPYING" "$out/licences/libvorbis.txt"
+# The packed font is IPAGothic cut down to the characters the game draws and
+# renamed, as that licence asks of a derived font.
+cp /usr/share/doc/fonts-ipafont-gothic/copyright "$out/licences/font-IPA-Font-License.txt"
+bytes=$(cat "$out/index.html" "$out/kururira.js" "$out/kururira.wasm" "$out/kururira.data" | wc -c)
+gz=0
+for f in index.html kururira.js kururira.wasm kururira.data; do
+  gz=$((gz + $(gzip -9c "$out/$f" | wc -c)))
+done
+echo "package-web: $out ($bytes bytes, $gz gzipped)"

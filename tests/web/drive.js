@@ -1,0 +1,301 @@
+// The web page in headless Chromium, as a player meets it: served as static
+// files, first drawn, played with keys, paused, its settings kept across a
+// reload, its recording downloaded and played back, a desktop recording
+// dropped on it and played to its end, and nothing said on the console as
+// an error. The traced program prints the frame's state on the console
+// (tests/window/trace.cpp), so the keys' effects are read, not guessed.
+//   node drive.js BUILD_DIR OUT_DIR FIXTURE_DIR [--bench]
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [build, out, fixtures] = process.argv.slice(2);
+const bench = process.argv.includes('--bench');
+const kWidth = 720, kHeight = 640;
+
+function fail(why) {
+  console.error(`web page: ${why}`);
+  process.exitCode = 1;
+  throw new Error(why);
+}
+function check(ok, why) {
+  if (!ok) fail(why);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A static server of the build folder, as any host would serve it: no
+// special headers. /kururira.js is the program named by `program`.
+function serve(program) {
+  const types = { '.png': 'image/png', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  const server = http.createServer((req, res) => {
+    let name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'index.html';
+    if (name === 'kururira.js') name = `${program.name}.js`;
+    const file = path.join(build, name);
+    if (!types[path.extname(name)] || !fs.existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Notes the first frame the canvas shows the game (many colours on one row)
+// and counts the frames put on it.
+function watchFrames() {
+  window.__frames = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.__frames++;
+    return put.apply(this, args);
+  };
+  const look = () => {
+    const sdl = window.Module && window.Module.SDL2;
+    if (sdl && sdl.ctx) {
+      const row = sdl.ctx.getImageData(0, 320, 720, 1).data;
+      const colours = new Set();
+      for (let i = 0; i < row.length; i += 4) colours.add((row[i] << 16) | (row[i + 1] << 8) | row[i + 2]);
+      if (colours.size >= 16) {
+        window.__firstFrameMs = performance.now();
+        return;
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function open(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const log = { errors: [], warnings: [], trace: [], says: [] };
+  page.on('console', (m) => {
+    const text = m.text();
+    if (m.type() === 'error') log.errors.push(text);
+    else if (m.type() === 'warning' || m.type() === 'warn') log.warnings.push(text);
+    else if (/^(cursor|ask|answer) /.test(text)) log.trace.push(text);
+    else log.says.push(text);
+  });
+  page.on('pageerror', (e) => log.errors.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => log.errors.push(`request failed: ${r.url()}`));
+  await page.evaluateOnNewDocument(watchFrames);
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, log };
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.__firstFrameMs !== undefined, { timeout: 20000 }).catch(() =>
+    fail('the game never showed on the canvas'));
+  return page.evaluate(() => window.__firstFrameMs);
+}
+
+// The canvas' pixels at given points, and how many colours it shows.
+async function look(page, points) {
+  return page.evaluate((points) => {
+    const ctx = window.Module.SDL2.ctx;
+    const all = ctx.getImageData(0, 0, 720, 640).data;
+    const colours = new Set();
+    for (let i = 0; i < all.length; i += 16) colours.add((all[i] << 16) | (all[i + 1] << 8) | all[i + 2]);
+    const at = points.map(([x, y]) => Array.from(all.slice((y * 720 + x) * 4, (y * 720 + x) * 4 + 3)));
+    return { colours: colours.size, at };
+  }, points);
+}
+
+// Pixels that differ between now and `before` in a rectangle of the canvas.
+async function grab(page, x, y, w, h) {
+  return page.evaluate((x, y, w, h) => Array.from(window.Module.SDL2.ctx.getImageData(x, y, w, h).data), x, y, w, h);
+}
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+  return n;
+}
+
+function parse(line) {
+  const m = /^cursor (\d+) (\d+) score (\d+) level \d+ state (\d+) rise (\d+) rows (.*)$/.exec(line);
+  return m && { column: +m[1], row: +m[2], score: +m[3], state: +m[4], rise: +m[5], rows: m[6].split('/').reverse() };
+}
+async function traceAfter(log, count, what, test, ms = 5000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(20)) {
+    const found = log.trace.slice(count).map(parse).find((s) => s && test(s));
+    if (found) return found;
+  }
+  fail(`${what}: no such frame in ${ms} ms (last: ${log.trace[log.trace.length - 1]})`);
+}
+const last = (log) => parse(log.trace[log.trace.length - 1]);
+
+// A key pressed as a player presses it: down for a few frames, and up for a
+// few before the next (the game sees a key's state once a frame).
+async function press(page, key) {
+  await page.keyboard.press(key, { delay: 60 });
+  await sleep(60);
+}
+
+async function until(what, test, ms = 5000) {
+  for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) if (await test()) return;
+  fail(`${what} (waited ${ms} ms)`);
+}
+
+async function main() {
+  fs.mkdirSync(out, { recursive: true });
+  const downloads = path.join(out, 'downloads');
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.mkdirSync(downloads, { recursive: true });
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check'],
+  });
+  const servers = [];
+  try {
+    // The page as shipped: first frame, the screen, a quiet console.
+    const plain = await serve({ name: 'kururira' });
+    servers.push(plain);
+    const plainUrl = `http://127.0.0.1:${plain.address().port}/`;
+    const shipped = await open(browser, plainUrl);
+    const firstMs = await firstFrame(shipped.page);
+    console.log(`first frame ${Math.round(firstMs)} ms after the page was opened`);
+    if (bench) {
+      const cdp = await shipped.page.createCDPSession();
+      await cdp.send('Performance.enable');
+      const metric = async () => {
+        const m = (await cdp.send('Performance.getMetrics')).metrics;
+        return Object.fromEntries(m.map((x) => [x.name, x.value]));
+      };
+      await shipped.page.keyboard.press('ArrowLeft');  // the sound starts
+      const a = await metric(), framesA = await shipped.page.evaluate(() => window.__frames);
+      await sleep(10000);
+      const b = await metric(), framesB = await shipped.page.evaluate(() => window.__frames);
+      const wall = b.Timestamp - a.Timestamp;
+      console.log(`frame rate ${((framesB - framesA) / wall).toFixed(1)} frames/s; page's main thread busy ` +
+        `${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(0)} % (script ` +
+        `${(100 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(0)} %)`);
+    }
+    const screen = await look(shipped.page, [[580, 20], [600, 290], [100, 100], [490, 370]]);
+    check(screen.colours >= 100, `the canvas shows ${screen.colours} colours, not the game's screen`);
+    const white = (p) => p.every((v) => v >= 225);
+    check(white(screen.at[0]) && white(screen.at[1]), `the score panel is not where it belongs: ${JSON.stringify(screen.at)}`);
+    check(!white(screen.at[2]), 'the background left of the well is white');
+    check(await shipped.page.$eval('#hint', (e) => !e.hidden), 'no "Press a key to start the sound" before the first key');
+    await shipped.page.screenshot({ path: path.join(out, 'web-page.png') });
+    await shipped.page.close();
+    check(shipped.log.errors.length === 0, `console errors: ${shipped.log.errors.join(' | ')}`);
+
+    // The traced program, played with keys.
+    const traced = await serve({ name: 'kururira_traced' });
+    servers.push(traced);
+    const url = `http://127.0.0.1:${traced.address().port}/`;
+    const { page, log } = await open(browser, url);
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    await firstFrame(page);
+    await traceAfter(log, 0, 'the first frame', () => true);
+    let before = last(log);
+    let n = log.trace.length;
+    await press(page, 'ArrowRight');
+    await traceAfter(log, n, 'ArrowRight moves the cursor', (s) => s.column === before.column + 1 && s.row === before.row);
+    check(await page.$eval('#hint', (e) => e.hidden), 'the sound hint stays after the first key');
+    check(await page.evaluate(() => window.scrollX === 0 && window.scrollY === 0), 'the arrow key scrolled the page');
+    // A swap: the two panels under the cursor change places. The cursor is
+    // first moved along its row to a pair of different panels. (The cursor's
+    // row r frames the board's row r + 1: rows[r] here.)
+    for (let tries = 0; ; ++tries) {
+      before = last(log);
+      const row = before.rows[before.row];
+      const pair = [0, 1, 2, 3, 4].find((c) => row[c] !== row[c + 1] && row[c] !== '.' && row[c + 1] !== '.');
+      if (pair === before.column) break;
+      check(tries < 8, `no pair of different panels found to swap (${before.rows.join('/')})`);
+      n = log.trace.length;
+      await press(page, pair === undefined ? 'ArrowDown' : pair < before.column ? 'ArrowLeft' : 'ArrowRight');
+      await traceAfter(log, n, 'the cursor moves', (s) => s.column !== before.column || s.row !== before.row);
+    }
+    const well = await grab(page, 200, 0, 240, 640);
+    n = log.trace.length;
+    const was = before.rows[before.row];
+    await press(page, 'a');
+    await traceAfter(log, n, '"a" swaps the panels under the cursor', (s) => {
+      const row = s.rows[before.row];
+      return row[before.column] === was[before.column + 1] && row[before.column + 1] === was[before.column];
+    });
+    await sleep(100);
+    check(differing(well, await grab(page, 200, 0, 240, 640)) > 200, 'the swap changed no pixels in the well');
+
+    // P pauses: no frame changes for a second, the screen shows the pause.
+    await press(page, 'p');
+    await sleep(300);
+    n = log.trace.length;
+    const paused = await grab(page, 0, 0, 720, 640);
+    await sleep(1500);
+    check(log.trace.length === n, 'the game went on while paused');
+    check(differing(paused, await grab(page, 0, 0, 720, 640)) === 0, 'the picture changed while paused');
+    await press(page, 'p');
+    await traceAfter(log, n, 'P resumes the game', () => true, 5000);
+
+    // The volume is kept in the browser's storage, and read back next time.
+    await press(page, 'Minus');
+    await until('the volume is kept in the browser', () =>
+      page.evaluate(() => /volume=90/.test(localStorage.getItem('kururira/settings') || '')));
+
+    // R hands over the game so far; Backspace ends it.
+    await press(page, 'r');
+    await until(`R downloads the recording (the page says: ${await page.$eval('#status', (e) => e.textContent)})`, () =>
+      fs.readdirSync(downloads).some((f) => /^kururira-.*\.replay$/.test(f)));
+    const playedTrace = log.trace.slice();
+    await press(page, 'Backspace');
+    await until('Backspace ends the game', () => page.$eval('#ended', (e) => !e.hidden));
+    check(await page.$eval('#ended', (e) => e.textContent) === 'Game ended - press Enter to play again',
+      'the end text');
+    await page.screenshot({ path: path.join(out, 'web-ended.png') });
+
+    // Enter plays again, with the kept volume.
+    log.trace.length = 0;
+    await press(page, 'Enter');
+    await firstFrame(page);
+    await press(page, 'Minus');
+    await until('the kept volume is read at the next start', () =>
+      page.evaluate(() => /volume=80/.test(localStorage.getItem('kururira/settings') || '')));
+
+    // The downloaded recording plays back in the page as it was played.
+    await sleep(500);  // the download has its whole name
+    const download = path.join(downloads, fs.readdirSync(downloads).find((f) => /\.replay$/.test(f)));
+    check(fs.readFileSync(download, 'latin1').startsWith('kururira-replay 1 '), 'the download is not a recording');
+    const replayOf = async (file) => {
+      log.trace.length = 0;
+      log.says.length = 0;
+      const input = await page.$('#open');
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
+      await until('the replay plays to its end', () => page.$eval('#ended', (e) => !e.hidden), 60000);
+      check(!(await page.$eval('#status', (e) => /status/.test(e.textContent))),
+        `the replay ended badly: ${await page.$eval('#status', (e) => e.textContent)} ${log.warnings.join(' | ')}`);
+      return log.trace.slice();
+    };
+    const replayed = await replayOf(download);
+    check(replayed.length > 10 && replayed.every((l, i) => l === playedTrace[i]),
+      `the downloaded recording replays otherwise than it was played (${replayed.length} frames)`);
+
+    // A game recorded by the desktop program plays back the same, frame by frame.
+    const desktop = await replayOf(path.join(fixtures, 'desktop.replay'));
+    const expected = fs.readFileSync(path.join(fixtures, 'desktop.trace'), 'utf8').trim().split('\n');
+    const at = expected.findIndex((l, i) => l !== desktop[i]);
+    check(desktop.length === expected.length && at < 0,
+      `the desktop recording replays otherwise (frame ${at}: ${desktop[at]} instead of ${expected[at]})`);
+    await page.screenshot({ path: path.join(out, 'web-replayed.png') });
+
+    check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+    const said = log.warnings.concat(shipped.log.warnings);
+    if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);
+    console.log('web page: all checks passed');
+  } finally {
+    await browser.close();
+    servers.forEach((s) => s.close());
+  }
+}
+
+main().catch((e) => {
+  if (!process.exitCode) console.error(`web page: ${e.stack || e}`);
+  process.exitCode = 1;
+});
