@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test twice: in a
 # warnings-as-errors build, and again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then fuzzes the frame loop and the replay
-# reader; then builds the Windows program and tests it under wine.
+# reader; then builds the Windows program and tests it under wine; then
+# builds the web page and tests it under node and in headless Chromium.
 #   test.sh           everything (what CI runs)
 #   test.sh --quick   the rules, frame-loop, replay, platform and short soak
 #                     tests, in the first build only: well under a minute
@@ -39,4 +40,8 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 # program in a window, beside the Linux one.
 "$root/scripts/build-windows.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
 (cd "$root/build-windows/game" && ctest --output-on-failure)
+# The web page: its rule, loop and replay tests under node, and the page in
+# headless Chromium.
+"$root/scripts/build-web.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
+(cd "$root/build-web/game" && ctest --output-on-failure)
 echo "All tests passed."

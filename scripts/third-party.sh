@@ -85,7 +85,7 @@ case "$target" in
     toolchain=""
     toolfiles=""
     configure=emcmake
-    compiler=$(emcc --version | head -n1)
+    compiler=$(emcc --version | sed -n 1p)
     shared=OFF
     ;;
 esac

@@ -4,6 +4,8 @@
 // dropped on it and played to its end, and nothing said on the console as
 // an error. The traced program prints the frame's state on the console
 // (tests/window/trace.cpp), so the keys' effects are read, not guessed.
+// The game played here is left in OUT_DIR/downloads (as downloaded) and
+// OUT_DIR/played.trace (as played), for the desktop program to replay.
 //   node drive.js BUILD_DIR OUT_DIR FIXTURE_DIR [--bench]
 'use strict';
 const fs = require('fs');
@@ -156,6 +158,17 @@ async function main() {
     const plain = await serve({ name: 'kururira' });
     servers.push(plain);
     const plainUrl = `http://127.0.0.1:${plain.address().port}/`;
+    if (bench) {
+      // Each time in a fresh browser profile's tab: nothing cached but what
+      // the tab before fetched (as a returning player's browser would).
+      const times = [];
+      for (let i = 0; i < 5; ++i) {
+        const tab = await open(browser, plainUrl);
+        times.push(Math.round(await firstFrame(tab.page)));
+        await tab.page.close();
+      }
+      console.log(`first frame after opening the page: ${times.join(', ')} ms`);
+    }
     const shipped = await open(browser, plainUrl);
     const firstMs = await firstFrame(shipped.page);
     console.log(`first frame ${Math.round(firstMs)} ms after the page was opened`);
@@ -167,13 +180,22 @@ async function main() {
         return Object.fromEntries(m.map((x) => [x.name, x.value]));
       };
       await shipped.page.keyboard.press('ArrowLeft');  // the sound starts
-      const a = await metric(), framesA = await shipped.page.evaluate(() => window.__frames);
+      // The game's frames are the recording's lines (one a frame, drawn or
+      // not: an unchanged picture is not put on the canvas again).
+      const frames = () => shipped.page.evaluate(() => {
+        const FS = window.Module.FS;
+        const part = FS.readdir('/recordings').find((n) => n.startsWith('game.replay.part-'));
+        return [window.__frames, new TextDecoder().decode(FS.readFile(`/recordings/${part}`)).split('\n').length];
+      });
+      const a = await metric(), framesA = await frames();
       await sleep(10000);
-      const b = await metric(), framesB = await shipped.page.evaluate(() => window.__frames);
+      const b = await metric(), framesB = await frames();
       const wall = b.Timestamp - a.Timestamp;
-      console.log(`frame rate ${((framesB - framesA) / wall).toFixed(1)} frames/s; page's main thread busy ` +
+      console.log(`frame rate ${((framesB[1] - framesA[1]) / wall).toFixed(1)} frames/s, of which ` +
+        `${((framesB[0] - framesA[0]) / wall).toFixed(1)} put on the canvas; page's main thread busy ` +
         `${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(0)} % (script ` +
         `${(100 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(0)} %)`);
+      return;
     }
     const screen = await look(shipped.page, [[580, 20], [600, 290], [100, 100], [490, 370]]);
     check(screen.colours >= 100, `the canvas shows ${screen.colours} colours, not the game's screen`);
@@ -235,6 +257,28 @@ async function main() {
     await press(page, 'p');
     await traceAfter(log, n, 'P resumes the game', () => true, 5000);
 
+    // A tab put behind another holds the game as a minimised window does;
+    // both tabs say that the game is open twice.
+    const other = await browser.newPage();
+    await other.goto(url, { waitUntil: 'load' });
+    await other.bringToFront();
+    await until('the game tab is hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
+    await sleep(300);
+    n = log.trace.length;
+    await sleep(1500);
+    check(log.trace.length === n, 'the game went on in a hidden tab');
+    check(/another tab/.test(await page.$eval('#status', (e) => e.textContent)), 'the first tab is not told of the second');
+    check(/another tab/.test(await other.$eval('#status', (e) => e.textContent)), 'the second tab is not told of the first');
+    await other.close();
+    await page.bringToFront();
+    await traceAfter(log, n, 'the shown tab plays on', () => true);
+
+    // F11 fills the screen with the page's picture, and comes back.
+    await press(page, 'F11');
+    await until('F11 goes fullscreen', () => page.evaluate(() => document.fullscreenElement !== null));
+    await press(page, 'F11');
+    await until('F11 leaves fullscreen', () => page.evaluate(() => document.fullscreenElement === null));
+
     // The volume is kept in the browser's storage, and read back next time.
     await press(page, 'Minus');
     await until('the volume is kept in the browser', () =>
@@ -245,6 +289,7 @@ async function main() {
     await until(`R downloads the recording (the page says: ${await page.$eval('#status', (e) => e.textContent)})`, () =>
       fs.readdirSync(downloads).some((f) => /^kururira-.*\.replay$/.test(f)));
     const playedTrace = log.trace.slice();
+    fs.writeFileSync(path.join(out, 'played.trace'), playedTrace.join('\n') + '\n');
     await press(page, 'Backspace');
     await until('Backspace ends the game', () => page.$eval('#ended', (e) => !e.hidden));
     check(await page.$eval('#ended', (e) => e.textContent) === 'Game ended - press Enter to play again',
@@ -258,6 +303,22 @@ async function main() {
     await press(page, 'Minus');
     await until('the kept volume is read at the next start', () =>
       page.evaluate(() => /volume=80/.test(localStorage.getItem('kururira/settings') || '')));
+
+    // At scale 2 (a larger browser window), the stack raised to the top: the
+    // question is drawn in the canvas, and a click on No, mapped from the
+    // page's pixels to the picture's, answers it and ends the game.
+    await page.setViewport({ width: 1600, height: 1500 });
+    await until('the canvas is shown at twice its size', () =>
+      page.$eval('#canvas', (c) => c.getBoundingClientRect().width === 1440 && c.style.imageRendering === 'pixelated'));
+    for (let i = 0; i < 40 && !log.trace.some((l) => l.startsWith('ask ')); ++i) await press(page, 'q');
+    await until('the stack tops out and the question is asked', () => log.trace.some((l) => l.startsWith('ask ')));
+    await sleep(600);  // clicks at once are the play's, not an answer
+    await page.screenshot({ path: path.join(out, 'web-question.png') });
+    const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y]; });
+    await page.mouse.click(box[0] + 2 * 432, box[1] + 2 * 372);  // the middle of No
+    await until('a click on No answers the question', () => log.trace.includes('answer no'));
+    await until('No ends the game', () => page.$eval('#ended', (e) => !e.hidden));
+    await page.setViewport({ width: 1280, height: 800 });
 
     // The downloaded recording plays back in the page as it was played.
     await sleep(500);  // the download has its whole name

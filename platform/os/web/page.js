@@ -202,20 +202,38 @@
     protect('/fonts');
   };
 
-  Module.onExit = function (status) {
+  function showEnded() {
     ended = true;
-    keepSettings();
+    $('hint').hidden = true;
     $('ended').hidden = false;
+  }
+
+  Module.onExit = function (status) {
+    showEnded();
+    keepSettings();
     if (status !== 0) say('The game ended with status ' + status + '; the browser console says why.');
   };
   Module.onAbort = function (what) {
-    ended = true;
-    $('ended').hidden = false;
+    showEnded();
     say('The game stopped: ' + what);
   };
 
+  // Another tab with the game: each plays a game of its own (and keeps the
+  // settings it last changed); both say so.
+  function greetOtherTabs() {
+    if (typeof BroadcastChannel === 'undefined') return;
+    var channel = new BroadcastChannel('kururira');
+    channel.onmessage = function (e) {
+      if (e.data === 'opened') channel.postMessage('here');
+      if (e.data === 'opened' || e.data === 'here')
+        say('The game is open in another tab too: each tab plays a game of its own.');
+    };
+    channel.postMessage('opened');
+  }
+
   function setUp() {
     Module.canvas = $('canvas');
+    greetOtherTabs();
     window.addEventListener('keydown', onKey, true);
     window.addEventListener('keyup', onKey, true);
     window.addEventListener('keypress', onKey, true);

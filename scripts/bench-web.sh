@@ -1,0 +1,19 @@
+#!/bin/sh
+# The web page's figures: what a player downloads (raw and gzipped), the
+# first frame after opening the page in headless Chromium, and the frame rate
+# and the page's busy time in 10 s of play. Figures, not pass/fail.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/package-web.sh"
+web=$root/build-package/web
+total=0
+gz=0
+for f in index.html icon.png kururira.js kururira.wasm kururira.data; do
+  raw=$(wc -c <"$web/$f")
+  packed=$(gzip -9c "$web/$f" | wc -c)
+  printf '%-14s %9d bytes, %9d gzipped\n' "$f" "$raw" "$packed"
+  total=$((total + raw))
+  gz=$((gz + packed))
+done
+printf '%-14s %9d bytes, %9d gzipped\n' "all" "$total" "$gz"
+"$root/tests/web/page.sh" "$web" "$root/build-package/web-bench" --bench
