@@ -26,6 +26,11 @@ function check(ok, why) {
   if (!ok) fail(why);
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const launchOptions = {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check'],
+};
 
 // A static server of the build folder, as any host would serve it: no
 // special headers. /kururira.js is the program named by `program`.
@@ -147,11 +152,7 @@ async function main() {
   const downloads = path.join(out, 'downloads');
   fs.rmSync(downloads, { recursive: true, force: true });
   fs.mkdirSync(downloads, { recursive: true });
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check'],
-  });
+  const browser = await puppeteer.launch(launchOptions);
   const servers = [];
   try {
     // The page as shipped: first frame, the screen, a quiet console.
@@ -159,15 +160,23 @@ async function main() {
     servers.push(plain);
     const plainUrl = `http://127.0.0.1:${plain.address().port}/`;
     if (bench) {
-      // Each time in a fresh browser profile's tab: nothing cached but what
-      // the tab before fetched (as a returning player's browser would).
-      const times = [];
+      // A first visit: a browser of its own, started afresh, nothing cached.
+      // Then visits again in that browser (the program's compiled code kept).
+      const cold = [], warm = [];
       for (let i = 0; i < 5; ++i) {
-        const tab = await open(browser, plainUrl);
-        times.push(Math.round(await firstFrame(tab.page)));
-        await tab.page.close();
+        const fresh = await puppeteer.launch(launchOptions);
+        const tab = await open(fresh, plainUrl);
+        cold.push(Math.round(await firstFrame(tab.page)));
+        for (let j = 0; i === 0 && j < 5; ++j) {
+          const again = await open(fresh, plainUrl);
+          warm.push(Math.round(await firstFrame(again.page)));
+          await again.page.close();
+        }
+        await fresh.close();
       }
-      console.log(`first frame after opening the page: ${times.join(', ')} ms`);
+      const median = (a) => a.slice().sort((x, y) => x - y)[a.length >> 1];
+      console.log(`first frame after opening the page, first visit: ${cold.join(', ')} ms (median ${median(cold)})`);
+      console.log(`first frame after opening the page, again: ${warm.join(', ')} ms (median ${median(warm)})`);
     }
     const shipped = await open(browser, plainUrl);
     const firstMs = await firstFrame(shipped.page);
