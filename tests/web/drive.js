@@ -355,6 +355,16 @@ async function main() {
       `the desktop recording replays otherwise (frame ${at}: ${desktop[at]} instead of ${expected[at]})`);
     await page.screenshot({ path: path.join(out, 'web-replayed.png') });
 
+    // A file that is not a replay: the reader's message, on the page.
+    const broken = path.join(out, 'broken.replay');
+    fs.writeFileSync(broken, 'kururira-replay 1 1.0.0\nt16,0 +9\nnot a frame\n');
+    log.trace.length = 0;
+    const input = await page.$('#open');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(broken)]);
+    await until('a broken replay ends the game', () => page.$eval('#ended', (e) => !e.hidden), 20000);
+    const told = await page.$eval('#status', (e) => e.textContent);
+    check(/^kururira: .*replay.*line 3/.test(told), `a broken replay is told as "${told}"`);
+
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     const said = log.warnings.concat(shipped.log.warnings);
     if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);

@@ -16,6 +16,7 @@
   var kRecording = '/recordings/game.replay';
   var ended = false;
   var keptSettings = null;
+  var lastSaid = '';  // the program's last line on stderr
 
   function $(id) { return document.getElementById(id); }
 
@@ -208,10 +209,18 @@
     $('ended').hidden = false;
   }
 
+  // The program's messages go to the console, as to a terminal; the last
+  // one is also shown when the program ends with a failure, since a player
+  // does not look at the console.
+  Module.printErr = function (text) {
+    console.warn(text);
+    lastSaid = text;
+  };
+
   Module.onExit = function (status) {
     showEnded();
     keepSettings();
-    if (status !== 0) say('The game ended with status ' + status + '; the browser console says why.');
+    if (status !== 0) say(lastSaid !== '' ? lastSaid : 'The game ended with status ' + status + '.');
   };
   Module.onAbort = function (what) {
     showEnded();
