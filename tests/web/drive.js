@@ -319,8 +319,13 @@ async function main() {
     await page.setViewport({ width: 1600, height: 1500 });
     await until('the canvas is shown at twice its size', () =>
       page.$eval('#canvas', (c) => c.getBoundingClientRect().width === 1440 && c.style.imageRendering === 'pixelated'));
-    for (let i = 0; i < 40 && !log.trace.some((l) => l.startsWith('ask ')); ++i) await press(page, 'q');
-    await until('the stack tops out and the question is asked', () => log.trace.some((l) => l.startsWith('ask ')));
+    // A raise can line panels up and clear them, and waits while they are
+    // erased: Q until the question comes, for as long as that may take.
+    const asked = () => log.trace.some((l) => l.startsWith('ask '));
+    let raises = 0;
+    for (const end = Date.now() + 60000; !asked() && Date.now() < end; ++raises) await press(page, 'q');
+    await until(`the stack tops out and the question is asked (${raises} raises)`, asked);
+    console.log(`the stack topped out after ${raises} raises`);
     await sleep(600);  // clicks at once are the play's, not an answer
     await page.screenshot({ path: path.join(out, 'web-question.png') });
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y]; });
