@@ -6,6 +6,7 @@
 #include "platform/os/os.h"
 
 int main(int argc, char** argv) {
+  os::TuneAllocator();
   os::KeepMessages();
   std::vector<std::string> args = os::Arguments(argc, argv);
   std::vector<char*> argp;

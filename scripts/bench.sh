@@ -5,8 +5,9 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
+libs=$("$root/scripts/linux-libs.sh" --required)
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_TOOLS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_TOOLS=OFF "$libs" >/dev/null
 cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency -j2 >/dev/null
 
 . "$root/scripts/private-display.sh"

@@ -4,8 +4,9 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+libs=$("$root/scripts/linux-libs.sh")
 build="$root/build-package"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF \
-  -DKURURIRA_TOOLS=OFF >/dev/null
+  -DKURURIRA_TOOLS=OFF "$libs" >/dev/null
 cmake --build "$build" --target kururira -j2
 (cd "$build" && cpack -G DEB)

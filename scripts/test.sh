@@ -25,7 +25,11 @@ run() {
   (cd "$dir" && ctest --output-on-failure -j2 ${quick:+-L quick})
 }
 
-run "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The first build links SDL2_image, SDL2_ttf and SDL2_mixer as the package
+# does; the sanitized one the system's, so that both ways stay built and
+# tested.
+libs=$("$root/scripts/linux-libs.sh" --required)
+run "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$libs"
 if [ -n "$quick" ]; then
   echo "Quick tests passed."
   exit 0
@@ -33,7 +37,7 @@ fi
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF
+  run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF -DKURURIRA_LINUX_LIBS=
 # Fuzzing the frame loop and the replay reader, 45 s each.
 "$root/scripts/fuzz.sh" 45
 # The Windows program: its rule, loop and replay tests under wine, and the

@@ -5,14 +5,20 @@
 # script, the toolchain, the source packages) are unchanged is kept as it is.
 #   third-party.sh windows    64-bit Windows, with mingw-w64: DLLs
 #   third-party.sh web        WebAssembly, with Emscripten: static archives
+#   third-party.sh linux      SDL2_image, SDL2_ttf and SDL2_mixer alone, as
+#                             static archives over the system's SDL2,
+#                             freetype and libvorbis: the packaged ones bring
+#                             libraries the game never uses (libtiff, libwebp,
+#                             HarfBuzz, GLib, FluidSynth), which cost it
+#                             megabytes of memory
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-}
 case "$target" in
-  windows|web) ;;
-  *) echo "usage: $0 windows|web" >&2; exit 2 ;;
+  windows|web) packages="freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis libsdl2-mixer" ;;
+  linux) packages="libsdl2-image libsdl2-ttf libsdl2-mixer" ;;
+  *) echo "usage: $0 windows|web|linux" >&2; exit 2 ;;
 esac
-packages="freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis libsdl2-mixer"
 sources=$root/build-third-party/sources
 work=$root/build-$target/third-party
 prefix=$work/prefix
@@ -88,10 +94,22 @@ case "$target" in
     compiler=$(emcc --version | sed -n 1p)
     shared=OFF
     ;;
+  linux)
+    "$root/scripts/setup.sh"
+    toolfiles=""
+    configure=""
+    # Built against the system's headers: a new SDL2 or freetype, or another
+    # compiler, builds them again.
+    compiler="$(c++ --version | head -n1) $(pkg-config --modversion sdl2 freetype2 | tr '\n' ' ')"
+    shared=OFF
+    # Linked into a position-independent program.
+    toolchain=-DCMAKE_POSITION_INDEPENDENT_CODE=ON
+    ;;
 esac
 
 fetch
-stamp=$( (cat "$0" $toolfiles; echo "$compiler"; ls "$sources"/*.dsc) | sha256sum | cut -d' ' -f1)
+stamp=$( (cat "$0" $toolfiles; echo "$compiler"; for p in $packages; do ls "$sources/${p}"_*.dsc; done) |
+  sha256sum | cut -d' ' -f1)
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
   exit 0
 fi
@@ -103,15 +121,22 @@ if [ "$(cat "$work/inputs" 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >"$work/inputs"
 fi
 
-cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# Linux has the rest from the system's packages.
+[ "$target" = linux ] || cmake_build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 if [ "$target" = web ]; then
   # No threads: a page that used them would need cross-origin isolation
   # headers from its server.
   cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-else
+elif [ "$target" = windows ]; then
   cmake_build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF
 fi
+# Text without shaping (the game's lines need none). Without shaping, bold
+# glyphs advance by their overhang too, which makes the game's bold numbers 2
+# pixels a character wider than where the shaped build puts them (and
+# right-aligned ones start further left): the advance is left as the font
+# gives it, as shaping does (the platform tests' text metrics hold it there).
+sed -i '/cached->advance  += F26Dot6(font->glyph_overhang);/d' "$(unpack libsdl2-ttf)/SDL_ttf.c"
 cmake_build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # Pictures: PNG and JPEG through the built-in decoders, nothing else.
 cmake_build libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_VENDORED=OFF \
@@ -133,15 +158,23 @@ if [ "$target" = web ]; then
 else
   set --
 fi
-cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "$@"
-cmake_build libvorbis -DBUILD_TESTING=OFF
-# Sounds: Ogg Vorbis through libvorbis, whose file decoder the game also uses;
-# a page cannot load libraries, so there it is linked in.
+if [ "$target" != linux ]; then
+  cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "$@"
+  cmake_build libvorbis -DBUILD_TESTING=OFF
+fi
+# Sounds: Ogg Vorbis through libvorbis, whose file decoder the game also uses.
+# Only the Windows mixer loads it at run time: a page cannot load libraries,
+# and on Linux it is linked as the game's own decoder is.
 mixer_vorbis=""
-[ "$target" = web ] && mixer_vorbis=-DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
+[ "$target" = windows ] || mixer_vorbis=-DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
 cmake_build libsdl2-mixer $mixer_vorbis -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_WAVE=OFF
+# Their licences, for the Linux package, which carries them.
+mkdir -p "$prefix/share/licences"
+for p in libsdl2-ttf:SDL2_ttf libsdl2-image:SDL2_image libsdl2-mixer:SDL2_mixer; do
+  cp "$(unpack "${p%%:*}")/debian/copyright" "$prefix/share/licences/${p#*:}.txt"
+done
 
 echo "$stamp" >"$prefix/.stamp"
 echo "third-party: $target libraries built in $(( $(date +%s) - start )) s" >&2

@@ -103,6 +103,12 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // once everywhere else, and in the child.
 void KeepMessages();
 
+// Makes the memory allocator keep little it does not use: large blocks
+// (decoded pictures and sounds, their work buffers) go back to the system once
+// freed, and the game's few threads, which seldom allocate at once, share one
+// pool instead of keeping one each. Called first thing.
+void TuneAllocator();
+
 // The running program's own file, from the system, never from the command
 // line or the environment; "" when it cannot be told.
 std::string ProgramPath();

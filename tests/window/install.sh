@@ -3,9 +3,11 @@
 # any folder (beside itself, in an installed or a moved prefix), says so when
 # there is none, answers --help and --version, and the package holds every
 # file with a valid desktop entry and AppStream metadata.
-# Usage: install.sh GAME_BINARY OUTPUT_DIR BUILD_DIR
+# Usage: install.sh GAME_BINARY OUTPUT_DIR BUILD_DIR own|system
+#   own: the build links SDL2_image, SDL2_ttf and SDL2_mixer of its own
 . "$(dirname "$0")/lib.sh" "$1" "$2"
 BUILD=$3
+LIBS=$4
 WORK=$(mktemp -d)
 trap 'cleanup; rm -rf "$WORK"' EXIT
 start_xvfb
@@ -84,9 +86,22 @@ for size in 16 32 48 64 128 256; do
   want="$want /usr/share/icons/hicolor/${size}x$size/apps/org.kururira.Kururira.png"
 done
 for f in $(cd "$ROOT" && find dat -type f); do want="$want /usr/share/kururira/$f"; done
+if [ "$LIBS" = own ]; then
+  # Linked in, so their licences travel with the game and their packages are
+  # not needed; the system's libraries under them are.
+  for lib in SDL2_image SDL2_ttf SDL2_mixer; do want="$want /usr/share/doc/kururira/licences/$lib.txt"; done
+  needed="libsdl2-2.0-0 libfreetype6 libvorbisfile3 fonts-ipafont-gothic"
+  unneeded="libsdl2-image libsdl2-ttf libsdl2-mixer"
+else
+  needed="libsdl2-2.0-0 libsdl2-image libsdl2-ttf libsdl2-mixer-2.0-0 fonts-ipafont-gothic"
+  unneeded=""
+fi
 for f in $want; do grep -qx "$f" "$WORK/files" || fail "the package lacks $f"; done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libsdl2-2.0-0 libsdl2-mixer-2.0-0 fonts-ipafont-gothic; do
+for d in $needed; do
   echo "$depends" | grep -q "$d" || fail "the package does not depend on $d: $depends"
+done
+for d in $unneeded; do
+  if echo "$depends" | grep -q "$d"; then fail "the package depends on $d, which it carries: $depends"; fi
 done
 echo "install: ok"

@@ -1,6 +1,7 @@
 // The process on POSIX: its own path, its folder, the instance lock and the
 // quit signals.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,13 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 
 // A terminal or whatever started the program has the messages.
 void KeepMessages() {}
+
+void TuneAllocator() {
+  // A fixed threshold: glibc's own rises to the largest block freed so far,
+  // so that every picture decoded once holds its size in a pool ever after.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_ARENA_MAX, 1);
+}
 
 void SleepUntil(std::chrono::steady_clock::time_point at) { std::this_thread::sleep_until(at); }
 

@@ -15,6 +15,9 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv +
 // The browser's console has the messages.
 void KeepMessages() {}
 
+// A page's memory never shrinks: nothing to hand back.
+void TuneAllocator() {}
+
 // The wait yields to the page (its key events, its drawing), and comes back
 // where it was: the program is built with Emscripten's ASYNCIFY.
 void SleepUntil(std::chrono::steady_clock::time_point at) {

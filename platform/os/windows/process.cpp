@@ -15,6 +15,10 @@
 
 namespace os {
 
+// The system heap gives its largest blocks back by itself and is shared by
+// all threads.
+void TuneAllocator() {}
+
 void SleepUntil(std::chrono::steady_clock::time_point at) { std::this_thread::sleep_until(at); }
 
 std::string ProgramPath() {

@@ -1,5 +1,6 @@
-// SDL_mixer and the Vorbis decoder, linked into the program: a page loads
-// one file of code, so the tables are filled from the functions themselves.
+// SDL_mixer and the Vorbis decoder, linked into the program (a page loads one
+// file of code; Linux links the mixer it builds for itself): the tables are
+// filled from the functions themselves.
 #include "platform/sdl/mixer_library.h"
 
 namespace sdl {
