@@ -83,6 +83,9 @@ echo "| program | frames/s | frame interval p99 (ms) | CPU (% of a core) | resid
 echo "|---|---|---|---|---|---|"
 measure bare "$build/bench/bare_window"
 measure game "$build/bench/kururira_probe"
+# As on a machine with sound: the mixer opens a device, and the effects are
+# decoded.
+SDL_AUDIODRIVER=dummy measure "game, with a sound device" "$build/bench/kururira_probe"
 
 # latency NAME BINARY: key-to-screen over 150 XTest presses at random phases.
 latency() {

@@ -190,4 +190,9 @@ bool PageScalesWindow();
 // own idea can be the size it asked for). false when it cannot be asked.
 bool NativeWindowSize(SDL_Window* window, int& width, int& height);
 
+// The size of the whole screen the window is on, asked of the display server
+// now: SDL keeps the size a screen had when it started, through a change of
+// resolution. false when it cannot be asked (then SDL's idea stands).
+bool ScreenSize(SDL_Window* window, int& width, int& height);
+
 }  // namespace os

@@ -160,8 +160,11 @@ bool PumpEvents() {
   // Held while inactive or paused: the game stands still, the clock does not.
   // The timeout lets a quit signal through.
   SDL_Event e;
-  while ((loop.inactive || loop.paused) && !QuitRequested())
+  if (WatchScreen() && loop.paused) ShowPaused();
+  while ((loop.inactive || loop.paused) && !QuitRequested()) {
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
+    if (WatchScreen() && loop.paused) ShowPaused();
+  }
   Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
   journal::Player& player = Playback();
   if (player.Active()) {

@@ -27,6 +27,8 @@ struct Screen {
   SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
   SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
   bool composed = false;  // the canvas is on the window's back buffer, not yet shown
+  int screenWidth = 0, screenHeight = 0;  // as the display server last said; 0: not asked yet
+  Uint64 screenAskedAt = 0;               // SDL's ticks
 };
 Screen screen;
 
@@ -50,10 +52,22 @@ void ToggleFullscreen() {
 }
 
 // The usable area of the window's display (the first before there is a
-// window), less the title bar.
-bool Usable(SDL_Rect& usable) {
-  const int display = video().window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(video().window)) : 0;
+// window), within the screen as it is now.
+bool UsableArea(SDL_Rect& usable) {
+  SDL_Window* window = video().window;
+  const int display = window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return false;
+  int w = 0, h = 0;
+  if (window != nullptr && os::ScreenSize(window, w, h)) {
+    const SDL_Rect now{0, 0, w, h};
+    if (!SDL_IntersectRect(&usable, &now, &usable)) usable = now;
+  }
+  return true;
+}
+
+// The same, less the title bar: the room for the window's picture.
+bool Usable(SDL_Rect& usable) {
+  if (!UsableArea(usable)) return false;
   usable.h -= kDecorations;
   return true;
 }
@@ -209,12 +223,41 @@ void RefitWindow() {
   Video& v = video();
   if (v.window == nullptr || Fullscreen()) return;  // fullscreen follows the display by itself
   const SDL_Point size = WindowSizeFor(v.width, v.height);
-  int w = 0, h = 0;
+  int w = 0, h = 0, x = 0, y = 0;
   SDL_GetWindowSize(v.window, &w, &h);
-  if (w == size.x && h == size.y) return;
-  SDL_SetWindowSize(v.window, size.x, size.y);
-  SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_GetWindowPosition(v.window, &x, &y);
+  SDL_Rect area;
+  const bool known = UsableArea(area);
+  const SDL_Rect at{x, y, w, h};
+  SDL_Rect onScreen;
+  const bool inside = !known || (SDL_IntersectRect(&at, &area, &onScreen) && onScreen.w == w && onScreen.h == h);
+  if (w == size.x && h == size.y && inside) return;
+  if (w != size.x || h != size.y) SDL_SetWindowSize(v.window, size.x, size.y);
+  if (known) {
+    // Centred in the area as it is now: SDL's own centring uses the size the
+    // screen had at start.
+    const int top = std::min(kDecorations, std::max(0, area.h - size.y));
+    SDL_SetWindowPosition(v.window, area.x + (area.w - size.x) / 2,
+                          area.y + top + std::max(0, area.h - top - size.y) / 2);
+  } else {
+    SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   ScreenSetUp();
+}
+
+bool WatchScreen() {
+  Video& v = video();
+  if (v.window == nullptr) return false;
+  const Uint64 now = SDL_GetTicks64();
+  if (screen.screenAskedAt != 0 && now - screen.screenAskedAt < 1000) return false;
+  screen.screenAskedAt = now;
+  int w = 0, h = 0;
+  if (!os::ScreenSize(v.window, w, h)) return false;
+  const bool changed = screen.screenWidth != 0 && (w != screen.screenWidth || h != screen.screenHeight);
+  screen.screenWidth = w;
+  screen.screenHeight = h;
+  if (changed) RefitWindow();
+  return changed;
 }
 
 void CloseScreen() {

@@ -44,5 +44,9 @@ void SettleFullscreen();
 // window moved to another display): the window's size is chosen again, as at
 // start, so that it stays on the screen.
 void RefitWindow();
+// Asks the display, at most once a second, whether the screen changed its
+// size without a word from SDL (a new resolution on X11): then refits the
+// window as RefitWindow does. true when it did.
+bool WatchScreen();
 
 }  // namespace sdl

@@ -3,7 +3,7 @@
 # pictures high), --scale 2 doubles every pixel, F11 and Alt+Enter toggle a
 # centred fullscreen with black bars, the mouse answers the question at
 # scale 2, and the choices are kept. Then a 640 x 480 screen, where the
-# window shrinks to fit.
+# window shrinks to fit, and a screen that shrinks while the game runs.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
 LOG="$OUT/scale.trace"
 SETTINGS="$XDG_CONFIG_HOME/kururira/settings"
@@ -139,4 +139,42 @@ read -r wx wy ww wh <<<"$(geometry)"
 screenshot small
 press BackSpace
 wait_game 10 || fail "the game did not end with 0"
+
+# The screen shrinks under the running game (another resolution) with no word
+# from SDL, which on X11 keeps the size it found at start: the window comes
+# back onto the screen, fitted to it. Xephyr, on the Xvfb, is a screen whose
+# size follows its own window's. No window manager: only the game moves it.
+kill "$WM_PID" "$XVFB_PID" 2>/dev/null
+wait "$WM_PID" "$XVFB_PID" 2>/dev/null
+WM_PID=""
+start_xvfb 1920x1200
+host=$DISPLAY
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xephyr -displayfd 3 -screen 1920x1080 -resizeable -nolisten tcp 3>"$fifo" 2>"$OUT/xephyr.log" &
+XEPHYR_PID=$!
+read -r n <"$fifo" || fail "Xephyr did not start"
+rm -f "$fifo"
+export DISPLAY=":$n"
+start_game /dev/null
+expect_size 720 640
+xdotool windowmove --sync "$WINDOW" 1150 400  # where a player left it
+DISPLAY=$host xdotool windowsize "$(DISPLAY=$host xdotool search --name Xephyr | head -n1)" 1024 600
+for i in $(seq 50); do
+  read -r wx wy ww wh <<<"$(geometry)"
+  [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le 1024 ] && [ $((wy + wh)) -le 600 ] && break
+  sleep 0.1
+done
+[ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le 1024 ] && [ $((wy + wh)) -le 600 ] ||
+  fail "the window is not on the shrunk screen: $wx $wy $ww $wh"
+[ "$wh" -le 560 ] && [ $((ww * 640)) -le $(((wh + 1) * 720)) ] && [ $(((ww + 1) * 640)) -ge $((wh * 720)) ] ||
+  fail "the window was not fitted to the shrunk screen: $ww x $wh"
+sleep 0.3
+screenshot shrunk
+corner=$(convert "$OUT/shrunk.png" -crop 60x60+10+10 +repage -format '%[fx:maxima]' info:)
+[ "$corner" != "0" ] || fail "the refitted window is not drawn for its new size"
+press BackSpace
+wait_game 10 || fail "the game did not end with 0"
+kill "$XEPHYR_PID" 2>/dev/null
+wait "$XEPHYR_PID" 2>/dev/null
 echo "scale: ok"

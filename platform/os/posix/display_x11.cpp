@@ -60,17 +60,43 @@ void CatchDisplayLoss(void (*beforeExit)()) {
 
 bool PageScalesWindow() { return false; }
 
-bool NativeWindowSize(SDL_Window* window, int& width, int& height) {
+namespace {
+
+// The window's attributes as the X server has them now; false on another
+// video driver.
+bool Attributes(SDL_Window* window, Display*& d, XWindowAttributes& a) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* d = info.info.x11.display;
+  d = info.info.x11.display;
   if (d == nullptr) return false;
   XSync(d, False);
+  return XGetWindowAttributes(d, info.info.x11.window, &a) != 0;
+}
+
+}  // namespace
+
+bool NativeWindowSize(SDL_Window* window, int& width, int& height) {
+  Display* d = nullptr;
   XWindowAttributes a;
-  if (XGetWindowAttributes(d, info.info.x11.window, &a) == 0) return false;
+  if (!Attributes(window, d, a)) return false;
   width = a.width;
   height = a.height;
+  return true;
+}
+
+bool ScreenSize(SDL_Window* window, int& width, int& height) {
+  Display* d = nullptr;
+  XWindowAttributes a;
+  if (!Attributes(window, d, a)) return false;
+  // The root window's geometry, not Xlib's record of the screen, which is as
+  // old as the connection.
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (XGetGeometry(d, a.root, &root, &x, &y, &w, &h, &border, &depth) == 0) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 

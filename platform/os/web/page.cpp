@@ -24,5 +24,6 @@ void CatchDisplayLoss(void (*)()) {}
 bool PageScalesWindow() { return true; }
 
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
+bool ScreenSize(SDL_Window*, int&, int&) { return false; }
 
 }  // namespace os

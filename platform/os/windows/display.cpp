@@ -10,5 +10,7 @@ void CatchDisplayLoss(void (*)()) {}
 bool PageScalesWindow() { return false; }
 
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
+// SDL hears of a new resolution from the system and tells the game.
+bool ScreenSize(SDL_Window*, int&, int&) { return false; }
 
 }  // namespace os
