@@ -141,17 +141,12 @@ wait_game 30 || fail "the Linux recording replayed under wine with $?: $(cat "$O
 cmp -s <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") ||
   fail "wine replays the Linux game otherwise: $(diff <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") | head -3)"
 grep -q '^answer no' "$OUT/wine-replay.trace" || fail "the replay under wine did not reach the end"
-# The same frame on both systems. The well is equal to within one level of
-# colour (the background JPEG under its translucent panels is decoded by
-# stb_image on Windows, libjpeg-turbo on Linux, which round differently); the
-# question box is equal pixel for pixel. Elsewhere the background shows the
-# same rounding, and the score panel's lettering may sit a pixel apart
-# (SDL_ttf places glyphs with HarfBuzz on Linux, by FreeType's advances here).
-well=$(compare -metric AE -fuzz 1% -extract 240x640+200+0 "$OUT/linux-question.png" "$OUT/wine-question.png" null: 2>&1)
-[ "$well" = "0" ] || fail "the well differs from Linux in $well pixels"
-box=$(compare -metric AE -extract 420x180+150+230 "$OUT/linux-question.png" "$OUT/wine-question.png" null: 2>&1)
-[ "$box" = "0" ] || fail "the question box differs from Linux in $box pixels"
-compare -metric AE "$OUT/linux-question.png" "$OUT/wine-question.png" "$OUT/question-diff.png" 2>"$OUT/question-diff.txt"
+# The same frame on both systems, pixel for pixel: both decode the pictures
+# with SDL_image's own decoders and set the letters by the font's advances (the
+# Linux program as the test command builds it, with its own SDL2_image and
+# SDL2_ttf).
+differ=$(compare -metric AE "$OUT/linux-question.png" "$OUT/wine-question.png" "$OUT/question-diff.png" 2>&1)
+[ "$differ" = "0" ] || fail "the frame under wine differs from the Linux program's in $differ pixels (question-diff.png)"
 
 # box_answered NAME: the message box the game shows (its picture in
 # NAME.png) is answered with Enter; fails when none shows.
