@@ -1,6 +1,7 @@
 #include "launch.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -16,11 +17,11 @@ namespace {
 std::string DataProblem(const std::string& folder) {
   // Another user's dat/ could show their pictures or feed the decoders a
   // hostile file.
-  const std::string dat = folder + "/dat";
+  const std::string dat = os::JoinPath(folder, "dat");
   std::string ignored;
-  if (os::KindOf(dat + "/pictures", ignored) != os::PathKind::Folder) return "missing";
-  for (const char* sub : {"", "/pictures", "/sounds"}) {
-    const std::string path = dat + sub;
+  if (os::KindOf(os::JoinPath(dat, "pictures"), ignored) != os::PathKind::Folder) return "missing";
+  for (const char* sub : {"", "pictures", "sounds"}) {
+    const std::string path = sub[0] == '\0' ? dat : os::JoinPath(dat, sub);
     if (os::KindOf(path, ignored) != os::PathKind::Missing && !os::TrustedFolder(path))
       return path + " belongs to another user or others may write to it";
   }
@@ -32,7 +33,7 @@ std::string DataProblem(const std::string& folder) {
 std::string FromHere(const std::string& path) {
   if (path.empty() || os::IsAbsolutePath(path)) return path;
   const std::string here = os::WorkingFolder();
-  return here.empty() ? path : here + "/" + path;
+  return here.empty() ? path : os::JoinPath(here, path);
 }
 
 std::string replayPath;  // the replay being shown, for the closing message
@@ -47,31 +48,57 @@ int WholeNumber(const std::string& text, int lo, int hi) {
   return value >= lo && value <= hi ? value : -1;
 }
 
+// The keys, as the help lists them: a key or keys, what they do.
+const char* const kKeys[][2] = {
+    {"arrow keys", "move the two-panel cursor"},
+    {"a", "swap the two panels under the cursor"},
+    {"q", "pull the stack up to the next row"},
+    {"p, Escape", "pause and resume"},
+    {"-, =, m", "volume down, up, mute"},
+    {"F11, Alt+Enter", "fullscreen and back"},
+    {"Backspace", "quit, also at the play-again question"},
+    {"Y / N, Enter", "answer the play-again question (Escape is No)"},
+};
+
+// One item of the help. Columns where the reader's font keeps them (a line
+// break in `text` continues the column); a proportional one (a Windows
+// message box) gets the item on one line, saying what it is.
+void Item(FILE* out, const char* name, const std::string& text) {
+  const bool columns = os::MessagesInFixedWidth();
+  std::string body;
+  for (char c : text) body += c != '\n' ? std::string(1, c) : columns ? "\n" + std::string(18, ' ') : " ";
+  std::fprintf(out, columns ? "  %-16s%s\n" : "%s:  %s\n", name, body.c_str());
+}
+
 void Usage(FILE* out) {
   std::fprintf(out,
                "Usage: %s [--help] [--version] [--scale N|auto] [--record FILE | --replay FILE]\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
-               "\n"
-               "  --scale N      show the picture N times its size (1 to %d); auto fits it to the\n"
-               "                 screen (the default). Kept for later runs\n"
-               "  --record FILE  record the game into FILE, to be shown again with --replay;\n"
-               "                 an existing FILE is replaced when the game ends\n"
-               "  --replay FILE  show a recorded game again, at its own pace (Backspace ends it)\n"
-               "\n"
-               "Keys:\n"
-               "  arrow keys   move the two-panel cursor\n"
-               "  a            swap the two panels under the cursor\n"
-               "  q            pull the stack up to the next row\n"
-               "  p, Escape    pause and resume\n"
-               "  -, =, m      volume down, up, mute\n"
-               "  F11, Alt+Enter   fullscreen and back\n"
-               "  Backspace    quit\n"
-               "  Y / N, Enter, Escape (No)   answer the play-again question\n"
-               "\n"
-               "Data: the pictures and sounds are read from dat/ in the working folder; when\n"
-               "there is none, from dat/ beside the program, then from the installed data\n"
-               "folder (<prefix>/share/%s/dat for a program in <prefix>/bin).\n",
-               kProgramName, kMaxWindowScale, kProgramName);
+               "\n",
+               kProgramName);
+  Item(out, "--scale N",
+       "show the picture N times its size (1 to " + std::to_string(kMaxWindowScale) +
+           "); auto fits it\nto the screen (the default). Kept for later runs");
+  Item(out, "--record FILE", "record the game into FILE, to be shown again with --replay;\nan existing FILE is "
+                             "replaced when the game ends");
+  Item(out, "--replay FILE", "show a recorded game again, at its own pace (Backspace ends it)");
+  std::fprintf(out, "\nKeys:\n");
+  for (const auto& k : kKeys) Item(out, k[0], k[1]);
+  const std::string dat = os::JoinPath("dat", "");
+  const std::string shared = os::SharedDataHome(os::JoinPath("<prefix>", "games"));
+  std::fprintf(out, "\nData: the pictures and sounds are read from %s in the working folder; when\n"
+               "there is none, from %s beside the program", dat.c_str(), dat.c_str());
+  if (shared.empty())
+    std::fprintf(out, ".\n");
+  else
+    std::fprintf(out, ", then from the installed data\nfolder (%s for a program in <prefix>/games).\n",
+                 os::JoinPath(os::JoinPath(shared, kProgramName), "dat").c_str());
+}
+
+// A bad command line: one line, and where to read more.
+int BadUsage(const std::string& why) {
+  std::fprintf(stderr, "%s: %s; see %s --help\n", kProgramName, why.c_str(), kProgramName);
+  return 2;
 }
 
 }  // namespace
@@ -80,12 +107,12 @@ std::string FindDataFolder(const std::string& exe, std::vector<std::string>& loo
   std::vector<std::string> folders{"."};
   if (os::IsAbsolutePath(exe)) {
     const std::string own = os::ParentFolder(exe);
-    const std::string prefix = os::ParentFolder(own);
+    const std::string shared = os::SharedDataHome(own);
     folders.push_back(own);
-    folders.push_back((prefix == "/" ? "" : prefix) + "/share/" + kProgramName);
+    if (!shared.empty()) folders.push_back(os::JoinPath(shared, kProgramName));
   }
   for (const std::string& folder : folders) {
-    looked.push_back((folder == "/" ? "" : folder) + "/dat");
+    looked.push_back(os::JoinPath(folder, "dat"));
     const std::string problem = DataProblem(folder);
     if (problem.empty()) return folder;
     if (problem != "missing") std::fprintf(stderr, "%s: not using %s: %s\n", kProgramName, looked.back().c_str(), problem.c_str());
@@ -112,24 +139,17 @@ int PrepareLaunch(int argc, char** argv) {
         SetWindowScale(scale);
         continue;
       }
-      std::fprintf(stderr, "%s: --scale takes a whole number from 1 to %d, or auto\n", kProgramName, kMaxWindowScale);
-      Usage(stderr);
-      return 2;
+      return BadUsage("--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale) + ", or auto");
     }
     if ((arg == "--record" || arg == "--replay") && i + 1 < argc && argv[i + 1][0] != '\0') {
       (arg == "--record" ? record : replay) = FromHere(argv[++i]);
       continue;
     }
-    if (arg == "--record" || arg == "--replay")
-      std::fprintf(stderr, "%s: %s needs a file\n", kProgramName, argv[i]);
-    else
-      std::fprintf(stderr, "%s: unknown option '%s'\n", kProgramName, argv[i]);
-    Usage(stderr);
-    return 2;
+    if (arg == "--record" || arg == "--replay") return BadUsage(arg + " needs a file");
+    return BadUsage("unknown option '" + arg + "'");
   }
   if (!record.empty() && !replay.empty()) {
-    std::fprintf(stderr, "%s: --record and --replay do not go together\n", kProgramName);
-    return 2;
+    return BadUsage("--record and --replay do not go together");
   }
   std::vector<std::string> looked;
   const std::string folder = FindDataFolder(os::ProgramPath(), looked);

@@ -47,12 +47,13 @@ Playing
 
 Keys
   arrow keys         move the two-panel cursor
-  A                  swap the two panels under the cursor
-  Q                  pull the stack up to the next row
+  a                  swap the two panels under the cursor
+  q                  pull the stack up to the next row
+                     (lower case: with Caps Lock on they do nothing)
   P or Escape        pause and resume
   - / =  and  M      volume down / up, mute
   F11 or Alt+Enter   fullscreen and back
-  Backspace          quit
+  Backspace          quit, also at the play-again question
   Y / N, Enter       answer the play-again question (Escape is No)
   Game pads work too: the d-pad or stick moves, the south button swaps.
 

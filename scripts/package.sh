@@ -8,5 +8,5 @@ libs=$("$root/scripts/linux-libs.sh")
 build="$root/build-package"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF \
   -DKURURIRA_TOOLS=OFF "$libs" >/dev/null
-cmake --build "$build" --target kururira -j2
+cmake --build "$build" --target kururira package_docs -j2
 (cd "$build" && cpack -G DEB)

@@ -22,6 +22,17 @@ namespace os {
 bool IsAbsolutePath(const std::string& path);
 // The folder a path is in: "." for a bare name, the root for a file in it.
 std::string ParentFolder(const std::string& path);
+// A name in a folder, joined with the system's own separator, so that a path
+// shown to the player reads as the system writes paths.
+std::string JoinPath(const std::string& folder, const std::string& name);
+// The folder under which installed programs keep their data, each in a
+// folder of its own name, for a program in `programFolder` (<prefix>/share
+// for <prefix>/games); "" where programs are not installed that way (on
+// Windows everything stays beside the program).
+std::string SharedDataHome(const std::string& programFolder);
+// Whether the program's printed messages are read in a fixed-width font (a
+// terminal), so that columns line up; a Windows message box is proportional.
+bool MessagesInFixedWidth();
 
 // ---------------------------------------------------------------------------
 // Files

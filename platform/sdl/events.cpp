@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "gamepad.h"
 #include "input.h"
+#include "overlays/notice.h"
 #include "overlays/pause.h"
 #include "overlays/volume.h"
 #include "pacing.h"
@@ -94,6 +95,7 @@ void HandleEvent(const SDL_Event& e) {
       InputEvent(e);
     }
   } else if (!loop.inactive) {
+    CheckTypedCase(e);
     InputEvent(e);
   }
 }

@@ -1,6 +1,7 @@
 // A frame from start to screen: the game's drawing, the overlays over it,
 // the copy to the window's scale, shown at its moment.
 #include "frame.h"
+#include "overlays/notice.h"
 #include "overlays/volume.h"
 #include "pacing.h"
 #include "platform/os/os.h"
@@ -21,9 +22,14 @@ bool BeginFrame() {
 
 void PresentFrame() {
   if (video().renderer == nullptr) return;
-  const bool overlay = VolumeShown();  // asked every frame: it notes when the overlay goes
-  const bool changed = FrameDraw(overlay);
-  if (changed) DrawVolume();
+  // Both asked every frame: each notes when its overlay goes.
+  const bool volume = VolumeShown();
+  const bool notice = NoticeShown();
+  const bool changed = FrameDraw(volume || notice);
+  if (changed) {
+    DrawVolume();
+    DrawNotice();
+  }
   if (changed) ComposeWindow();
   // A frame a key started is shown at once; the others at a steady point of
   // their interval, so that frames stay evenly spaced.

@@ -31,14 +31,14 @@ std::string SettingsFolder(std::string& why) {
     why = "no home folder";
     return "";
   }
-  const std::string folder = config + "/" + kProgramName;
+  const std::string folder = os::JoinPath(config, kProgramName);
   return os::MakePrivateFolder(folder, why) ? folder : "";
 }
 
 std::string SettingsPath() {
   std::string why;
   const std::string folder = SettingsFolder(why);
-  return folder.empty() ? "" : folder + "/settings";
+  return folder.empty() ? "" : os::JoinPath(folder, "settings");
 }
 
 Settings LoadSettings(const std::string& path, std::string& why) {
@@ -143,7 +143,7 @@ Settings& PlayerSettings() { return current; }
 void LoadPlayerSettings() {
   std::string why;
   const std::string folder = SettingsFolder(why);
-  currentPath = folder.empty() ? "" : folder + "/settings";
+  currentPath = folder.empty() ? "" : os::JoinPath(folder, "settings");
   if (currentPath.empty()) {
     Say("settings will not be kept: " + why);
     current = Settings{};

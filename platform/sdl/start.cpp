@@ -10,6 +10,7 @@
 #include "gamepad.h"
 #include "graphics.h"
 #include "instance.h"
+#include "overlays/notice.h"
 #include "overlays/volume.h"
 #include "pacing.h"
 #include "picture_decoder.h"
@@ -166,6 +167,7 @@ void ClosePlatform() {
   CloseAudio();
   FrameForget();
   HideVolume();
+  HideNotice();
   CloseScreen();
   if (v.renderer != nullptr) SDL_DestroyRenderer(v.renderer);
   if (v.window != nullptr) SDL_DestroyWindow(v.window);

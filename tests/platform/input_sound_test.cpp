@@ -119,6 +119,22 @@ TEST_F(Input, TypedCharactersInOrderWithPeekClearAndBound) {
   EXPECT_EQ(PeekTypedChar(), 0);
 }
 
+// Upper case does nothing in play, by the rules; the player is told why.
+TEST_F(Input, CapitalsReachTheGameAndBringUpTheCapsLockNote) {
+  const struct {
+    const char* typed;
+    bool note;
+  } cases[] = {{"a", false}, {"q", false}, {"x", false}, {"A", true}, {"Q", true}};
+  for (const auto& tc : cases) {
+    sdl::HideNotice();
+    ClearTypedChars();
+    PushText(tc.typed);
+    ASSERT_TRUE(PumpEvents());
+    EXPECT_EQ(PeekTypedChar(), tc.typed[0]) << tc.typed << " reaches the game as typed";
+    EXPECT_EQ(sdl::NoticeShown(), tc.note) << tc.typed;
+  }
+}
+
 TEST_F(Input, InactiveWindowHoldsTheLoopAndSeesNoKeys) {
   PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
   PushKey(SDL_SCANCODE_RIGHT, true);
@@ -147,10 +163,7 @@ TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
       {"Right then Enter is No", [] { PushKey(SDL_SCANCODE_RIGHT, true); PushKey(SDL_SCANCODE_RETURN, true); }, false},
       {"N is No", [] { PushKey(SDL_SCANCODE_N, true); }, false},
       {"Escape is No", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, false},
-      {"Backspace is ignored", [] {
-         PushKey(SDL_SCANCODE_BACKSPACE, true);
-         PushKey(SDL_SCANCODE_Y, true);
-       }, true},
+      {"Backspace quits: No", [] { PushKey(SDL_SCANCODE_BACKSPACE, true); }, false},
       {"a click on No", [] { PushClick(430, 372); }, false},
       {"a click on Yes", [] { PushClick(288, 372); }, true},
   };

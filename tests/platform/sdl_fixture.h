@@ -14,6 +14,7 @@
 #include "platform/sdl/frame.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/input.h"
+#include "platform/sdl/overlays/notice.h"
 #include "platform/sdl/overlays/volume.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/scaling.h"

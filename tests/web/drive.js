@@ -278,9 +278,11 @@ async function main() {
     check(log.trace.length === n, 'the game went on in a hidden tab');
     check(/another tab/.test(await page.$eval('#status', (e) => e.textContent)), 'the first tab is not told of the second');
     check(/another tab/.test(await other.$eval('#status', (e) => e.textContent)), 'the second tab is not told of the first');
-    await other.close();
+    await other.close({ runBeforeUnload: true });
     await page.bringToFront();
     await traceAfter(log, n, 'the shown tab plays on', () => true);
+    await until('the other tab\'s note goes when it closes', () =>
+      page.$eval('#status', (e) => !/another tab/.test(e.textContent)));
 
     // F11 fills the screen with the page's picture, and comes back.
     await press(page, 'F11');
@@ -368,7 +370,7 @@ async function main() {
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(broken)]);
     await until('a broken replay ends the game', () => page.$eval('#ended', (e) => !e.hidden), 20000);
     const told = await page.$eval('#status', (e) => e.textContent);
-    check(/^kururira: .*replay.*line 3/.test(told), `a broken replay is told as "${told}"`);
+    check(/^kururira: replay "broken\.replay": .*line 3/.test(told), `a broken replay is told as "${told}"`);
 
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     const said = log.warnings.concat(shipped.log.warnings);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Play until the stack tops out (pulling it up with "q"), answer the question
 # Yes by keyboard, see a fresh game, top out again, answer No: exit status 0.
+# Again, and Backspace at the question quits.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
 LOG="$OUT/gameover.trace"
 start_xvfb
@@ -37,4 +38,14 @@ wait_game 10
 status=$?
 [ "$status" -eq 0 ] || fail "No ended the game with $status"
 grep -q '^answer no$' "$LOG" || fail "the answer was not No"
+
+# Backspace quits, at the question too.
+LOG="$OUT/gameover-backspace.trace"
+start_game "$LOG"
+asked 1
+press BackSpace
+wait_game 10
+status=$?
+[ "$status" -eq 0 ] || fail "Backspace at the question ended the game with $status"
+grep -q '^answer no$' "$LOG" || fail "Backspace at the question did not end the game"
 echo "gameover: ok"

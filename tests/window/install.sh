@@ -20,16 +20,29 @@ out=$("$GAME" --help) || fail "--help ended with $?"
 for want in Usage: Backspace share/kururira/dat --scale F11; do
   echo "$out" | grep -q -e "$want" || fail "--help lacks $want"
 done
-"$GAME" --no-such-option >/dev/null 2>"$WORK/bad.err"
-[ $? -eq 2 ] || fail "an unknown option did not end with 2"
-grep -q "unknown option '--no-such-option'" "$WORK/bad.err" && grep -q Usage: "$WORK/bad.err" ||
-  fail "an unknown option: $(cat "$WORK/bad.err")"
-for scale in 0 9 2x -1 ""; do
-  "$GAME" --scale "$scale" >/dev/null 2>"$WORK/bad.err"
-  [ $? -eq 2 ] && grep -q "from 1 to 8, or auto" "$WORK/bad.err" || fail "--scale '$scale': $(cat "$WORK/bad.err")"
-done
-"$GAME" --scale >/dev/null 2>&1
-[ $? -eq 2 ] || fail "--scale without a number did not end with 2"
+# A bad command line: status 2 and one line that says what and where to
+# read more, never the whole usage.
+while IFS='|' read -r args want; do
+  # shellcheck disable=SC2086
+  "$GAME" $args >/dev/null 2>"$WORK/bad.err"
+  status=$?
+  [ $status -eq 2 ] || fail "'$args' ended with $status, not 2"
+  [ "$(wc -l <"$WORK/bad.err")" -eq 1 ] && grep -q -e "^kururira: $want; see kururira --help\$" "$WORK/bad.err" ||
+    fail "'$args' said: $(cat "$WORK/bad.err")"
+done <<'CASES'
+--no-such-option|unknown option '--no-such-option'
+-x|unknown option '-x'
+--scale 0|--scale takes a whole number from 1 to 8, or auto
+--scale 9|--scale takes a whole number from 1 to 8, or auto
+--scale 2x|--scale takes a whole number from 1 to 8, or auto
+--scale -1|--scale takes a whole number from 1 to 8, or auto
+--scale|--scale takes a whole number from 1 to 8, or auto
+--record|--record needs a file
+--replay|--replay needs a file
+--record a.replay --replay b.replay|--record and --replay do not go together
+CASES
+"$GAME" --scale "" >/dev/null 2>"$WORK/bad.err"
+[ $? -eq 2 ] && grep -q "from 1 to 8, or auto" "$WORK/bad.err" || fail "--scale '': $(cat "$WORK/bad.err")"
 
 echo "installing into a prefix"
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install"
@@ -63,9 +76,9 @@ shows_the_game() {
 echo "finding the data"
 shows_the_game working-folder "$GAME" "$ROOT"
 shows_the_game beside "$WORK/beside/kururira" "$WORK/elsewhere"
-shows_the_game installed "$WORK/prefix/bin/kururira" "$WORK/elsewhere"
+shows_the_game installed "$WORK/prefix/games/kururira" "$WORK/elsewhere"
 mv "$WORK/prefix" "$WORK/moved"
-shows_the_game relocated "$WORK/moved/bin/kururira" "$WORK/elsewhere"
+shows_the_game relocated "$WORK/moved/games/kururira" "$WORK/elsewhere"
 (cd "$WORK/elsewhere" && timeout 10 "$WORK/lonely/kururira") >/dev/null 2>"$WORK/lonely.err"
 [ $? -eq 1 ] || fail "no data: status"
 grep -q "cannot find the game's data; looked in ./dat, $WORK/lonely/dat, $WORK/share/kururira/dat" \
@@ -79,9 +92,10 @@ appstreamcli validate --no-net "$WORK/moved/share/metainfo/org.kururira.Kururira
 (cd "$BUILD" && cpack -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1) || fail "cpack: $(tail "$WORK/cpack.log")"
 deb=$(ls "$WORK/package"/kururira_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/files"
-want="/usr/bin/kururira /usr/share/applications/org.kururira.Kururira.desktop
+want="/usr/games/kururira /usr/share/applications/org.kururira.Kururira.desktop
 /usr/share/metainfo/org.kururira.Kururira.metainfo.xml /usr/share/doc/kururira/LICENSE
-/usr/share/doc/kururira/LICENSE-data /usr/share/icons/hicolor/scalable/apps/org.kururira.Kururira.svg"
+/usr/share/doc/kururira/LICENSE-data /usr/share/doc/kururira/copyright /usr/share/doc/kururira/changelog.gz
+/usr/share/man/man6/kururira.6.gz /usr/share/icons/hicolor/scalable/apps/org.kururira.Kururira.svg"
 for size in 16 32 48 64 128 256; do
   want="$want /usr/share/icons/hicolor/${size}x$size/apps/org.kururira.Kururira.png"
 done
@@ -104,4 +118,8 @@ done
 for d in $unneeded; do
   if echo "$depends" | grep -q "$d"; then fail "the package depends on $d, which it carries: $depends"; fi
 done
+# Debian's own checks: no errors (warnings are told, not failed on).
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 ||
+  fail "lintian: $(grep '^E:' "$WORK/lintian.log" || tail -n 5 "$WORK/lintian.log")"
+grep '^W:' "$WORK/lintian.log" | sed 's/^/lintian /' || true
 echo "install: ok"

@@ -98,6 +98,12 @@ status=$?
 [ "$status" -eq 255 ] || fail "a second copy ended with $status"
 grep -q "already running" "$WORK/second.err" || fail "a second copy said: $(cat "$WORK/second.err")"
 kill -0 "$GAME_PID" || fail "the first copy ended"
+# Windows paths in Windows words: one separator, no Linux folders.
+grep -q 'Roaming\\kururira\\kururira\.lock' "$WORK/second.err" && ! grep -q 'Roaming/' "$WORK/second.err" ||
+  fail "the second copy's message mixes separators: $(cat "$WORK/second.err")"
+wine_exe kururira.exe --help >"$WORK/help.out" 2>&1 || fail "--help ended with $?"
+grep -q 'dat\\ beside the program' "$WORK/help.out" && ! grep -q -e 'share' -e 'dat/' -e '^  ' "$WORK/help.out" ||
+  fail "--help speaks of Linux folders or in columns: $(cat "$WORK/help.out")"
 
 press BackSpace
 wait_game 15 || fail "Backspace ended the game under wine with $?"
@@ -174,5 +180,8 @@ box_answered wine-no-data
 wait_game 15
 status=$?
 [ "$status" -eq 1 ] || fail "missing data ended with $status"
+(cd "$WORK" && exec wine "$EMPTY/kururira.exe") >/dev/null 2>"$WORK/no-data.err"
+grep -q 'looked in .*leer ü\\dat' "$WORK/no-data.err" && ! grep -q -e 'share' -e '/dat' "$WORK/no-data.err" ||
+  fail "missing data is told in Linux folders: $(cat "$WORK/no-data.err")"
 
 echo "wine: ok"

@@ -22,6 +22,16 @@ std::string ParentFolder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string SharedDataHome(const std::string& programFolder) {
+  return JoinPath(ParentFolder(programFolder), "share");
+}
+
+bool MessagesInFixedWidth() { return true; }
+
 FILE* OpenRegularFile(const char* path, std::string& why) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

@@ -12,6 +12,8 @@
   var kSettingsFile = kSettingsFolder + '/settings';
   var kSettingsKey = 'kururira/settings';
   var kReplayKey = 'kururira/replay';  // a dropped replay, across the reload
+  var kReplayNameKey = 'kururira/replay-name';  // its file's name, for messages
+  var kReplayFile = '/replays/dropped.replay';
   var kMaxReplayBytes = 4 << 20;       // what the browser's session storage holds
   var kRecording = '/recordings/game.replay';
   var ended = false;
@@ -63,9 +65,11 @@
   // The command line is read before anything runs; the files it names are
   // made once the file system is there.
   var replay = stored('sessionStorage', kReplayKey);
+  var replayName = stored('sessionStorage', kReplayNameKey) || 'the replay';
   if (replay !== null) {
     store('sessionStorage', kReplayKey, null);
-    Module.arguments = ['--replay', '/replays/dropped.replay'];
+    store('sessionStorage', kReplayNameKey, null);
+    Module.arguments = ['--replay', kReplayFile];
   } else {
     Module.arguments = ['--record', kRecording];
   }
@@ -81,7 +85,7 @@
     FS.mkdir('/recordings');
     if (replay !== null) {
       FS.mkdir('/replays');
-      FS.writeFile('/replays/dropped.replay', stringToBytes(replay));
+      FS.writeFile(kReplayFile, stringToBytes(replay));
       say('Playing back the replay: Backspace ends it.');
     }
   });
@@ -130,6 +134,7 @@
         say('The browser refused to keep the replay for the page (its storage is full or off).');
         return;
       }
+      store('sessionStorage', kReplayNameKey, '"' + file.name + '"');
       keepSettings();
       location.reload();
     };
@@ -214,7 +219,8 @@
   // does not look at the console.
   Module.printErr = function (text) {
     console.warn(text);
-    lastSaid = text;
+    // The player knows the replay by its file's name, not the page's copy.
+    lastSaid = text.split(kReplayFile).join(replayName);
   };
 
   Module.onExit = function (status) {
@@ -228,16 +234,30 @@
   };
 
   // Another tab with the game: each plays a game of its own (and keeps the
-  // settings it last changed); both say so.
+  // settings it last changed); both say so while both are open.
+  var kOtherTab = 'The game is open in another tab too: each tab plays a game of its own.';
   function greetOtherTabs() {
     if (typeof BroadcastChannel === 'undefined') return;
     var channel = new BroadcastChannel('kururira');
+    var self = Math.random().toString(36).slice(2) + Date.now().toString(36);
+    var others = {};
     channel.onmessage = function (e) {
-      if (e.data === 'opened') channel.postMessage('here');
-      if (e.data === 'opened' || e.data === 'here')
-        say('The game is open in another tab too: each tab plays a game of its own.');
+      var m = e.data || {};
+      if (typeof m.tab !== 'string') return;
+      if (m.kind === 'opened') channel.postMessage({ kind: 'here', tab: self });
+      if (m.kind === 'opened' || m.kind === 'here') {
+        others[m.tab] = true;
+        say(kOtherTab);
+      } else if (m.kind === 'closed') {
+        delete others[m.tab];
+        if (Object.keys(others).length === 0 && $('status').textContent === kOtherTab) say('');
+      }
     };
-    channel.postMessage('opened');
+    channel.postMessage({ kind: 'opened', tab: self });
+    window.addEventListener('pagehide', function () { channel.postMessage({ kind: 'closed', tab: self }); });
+    window.addEventListener('pageshow', function (e) {
+      if (e.persisted) channel.postMessage({ kind: 'opened', tab: self });  // back from the history
+    });
   }
 
   function setUp() {

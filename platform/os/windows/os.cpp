@@ -73,6 +73,15 @@ bool IsAbsolutePath(const std::string& path) {
   return !path.empty() && IsSeparator(path[0]);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder.empty() || IsSeparator(folder.back()) ? folder + name : folder + "\\" + name;
+}
+
+std::string SharedDataHome(const std::string&) { return ""; }
+
+// Output without a console is shown in a message box.
+bool MessagesInFixedWidth() { return false; }
+
 std::string ParentFolder(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   if (slash == std::string::npos) return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";

@@ -154,7 +154,8 @@ bool AskYesNo(const char* text, const char* caption) {
             case SDLK_SPACE: answer = yesFocused ? kYes : kNo; break;
             case SDLK_y: answer = kYes; break;
             case SDLK_n:
-            case SDLK_ESCAPE: answer = kNo; break;
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE: answer = kNo; break;  // Backspace quits, here too
             case SDLK_LEFT:
             case SDLK_RIGHT:
             case SDLK_TAB: yesFocused = !yesFocused; break;

@@ -1,0 +1,14 @@
+// A line of advice shown for a moment over the window, outside the game's
+// picture: for what the player did that the game does not take.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+void CheckTypedCase(const SDL_Event& e);  // "A" or "Q" typed: Caps Lock or Shift is on
+void HideNotice();                        // the window closes: no note left for the next
+bool NoticeShown();                       // up now (or just went): the frame is redrawn
+void DrawNotice();                        // over the frame, at the bottom of the window
+
+}  // namespace sdl
