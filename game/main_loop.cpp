@@ -29,6 +29,7 @@ bool RunFrame() {
 
   SampleKeys();
   HandleKeys();
+  HandlePointer();
 
   DrawScreen();
   DrawCursor();

@@ -206,6 +206,28 @@ int TakeTypedChar();
 void ClearTypedChars();
 
 // ---------------------------------------------------------------------------
+// Pointer: the mouse's left button, or one finger on a touch screen
+// ---------------------------------------------------------------------------
+
+// What the pointer did since the previous PumpEvents, in drawing-area pixels
+// (through whatever scale or letterbox shows the picture), always inside the
+// drawing area: a press outside the picture is no press, and a pointer
+// dragged out of it is held at its edge. A second finger is ignored while the
+// first is down. The right mouse button (or a page's raise button) is not a
+// pointer: it types "q" as the key does, repeating while held.
+struct PointerInput {
+  bool pressed = false;  // a press began, at pressX, pressY
+  bool held = false;     // down at the end of the frame's input
+  int pressX = 0, pressY = 0;
+  int x = 0, y = 0;  // where it is now, or where it was let go
+  bool Idle() const { return !pressed && !held; }
+  bool operator==(const PointerInput& o) const {
+    return pressed == o.pressed && held == o.held && pressX == o.pressX && pressY == o.pressY && x == o.x && y == o.y;
+  }
+};
+void ReadPointer(PointerInput& pointer);
+
+// ---------------------------------------------------------------------------
 // The yes/no question
 // ---------------------------------------------------------------------------
 

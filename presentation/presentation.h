@@ -44,3 +44,11 @@ void SampleKeys();
 // Cursor keys on their first frame down, then the oldest typed character:
 // "a" swaps, "q" raises.
 void HandleKeys();
+
+// ---------------------------------------------------------------------------
+// pointer.cpp
+// ---------------------------------------------------------------------------
+
+// The pointer's moves, right after the keys': a press on a panel puts the
+// cursor there; a drag swaps the panel sideways, a column at a time.
+void HandlePointer();

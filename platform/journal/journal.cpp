@@ -20,6 +20,9 @@ std::string LineError(const std::string& path, int line, const std::string& why)
 }
 
 // A whole token as a number in [lo, hi]; false for anything else.
+// Pointer coordinates are drawing-area pixels.
+constexpr long long kMaxPointerAt = 65535;
+
 bool Number(const char* text, long long lo, long long hi, long long& value) {
   if (*text == '\0' || (*text != '-' && (*text < '0' || *text > '9'))) return false;
   errno = 0;
@@ -150,6 +153,11 @@ bool Writer::Write(const Frame& f) {
     if (f.keys[k] != lastKeys_[k]) token((f.keys[k] ? "+" : "-") + std::to_string(k));
   lastKeys_ = f.keys;
   for (int c : f.chars) token("c" + std::to_string(c));
+  if (!f.pointer.Idle()) {
+    const PointerInput& p = f.pointer;
+    token("p" + std::to_string((p.pressed ? 1 : 0) | (p.held ? 2 : 0)) + "," + std::to_string(p.pressX) + "," +
+          std::to_string(p.pressY) + "," + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
   for (unsigned s : f.seeds) token("s" + std::to_string(s));
   for (int r : f.draws) token("r" + std::to_string(r));
   for (bool a : f.answers) token(a ? "y" : "n");
@@ -335,6 +343,22 @@ bool Reader::Next(Frame& f, std::string& error) {
         if (f.chars.size() == kMaxCharsPerFrame) return bad("more typed characters than the buffer holds at");
         f.chars.push_back(static_cast<int>(v));
         break;
+      case 'p': {
+        // flags (1 pressed, 2 held), where the press began, where it is
+        long long n[5];
+        std::string list = rest;
+        size_t p = 0;
+        for (int i = 0; i < 5; ++i) {
+          const size_t comma = i < 4 ? list.find(',', p) : list.size();
+          if (comma == std::string::npos || !Number(list.substr(p, comma - p).c_str(), 0, i == 0 ? 3 : kMaxPointerAt, n[i]))
+            return bad("bad pointer");
+          p = comma + 1;
+        }
+        if (n[0] == 0 || !f.pointer.Idle()) return bad("bad pointer");
+        f.pointer = PointerInput{(n[0] & 1) != 0, (n[0] & 2) != 0, static_cast<int>(n[1]), static_cast<int>(n[2]),
+                                 static_cast<int>(n[3]), static_cast<int>(n[4])};
+        break;
+      }
       case 's':
         if (!Number(rest, 0, UINT_MAX, v)) return bad("bad calendar time");
         f.seeds.push_back(static_cast<unsigned>(v));

@@ -18,7 +18,8 @@ namespace journal {
 
 using KeyState = std::bitset<kKeyStateSize>;
 
-constexpr int kFormatVersion = 1;
+// 2 added the pointer; format 1 files are read as they are.
+constexpr int kFormatVersion = 2;
 constexpr const char kMagic[] = "kururira-replay";
 // A digest of the game's state is stored every this many frames.
 constexpr int kDigestEvery = 60;
@@ -29,6 +30,7 @@ struct Frame {
   std::vector<long long> clock;  // ClockMs readings, in order, ms
   KeyState keys;                 // the key state the frame read
   std::vector<int> chars;        // the typed characters it could peek
+  PointerInput pointer;          // what the pointer did
   std::vector<unsigned> seeds;   // CalendarSeconds readings
   std::vector<int> draws;        // RandomInt results
   std::vector<bool> answers;     // AskYesNo answers

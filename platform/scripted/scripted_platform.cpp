@@ -124,12 +124,14 @@ bool PumpEvents() {
     const journal::Frame& f = s.session.player.Current();
     for (int k = 0; k < kKeyStateSize; ++k) s.keyDown[k] = f.keys[k];
     s.chars.assign(f.chars.begin(), f.chars.end());
+    s.pointer = f.pointer;
     return true;
   }
   if (s.session.recorder.Active()) {
     journal::Frame& f = s.session.recorder.Current();
     for (int k = 0; k < kKeyStateSize; ++k) f.keys[k] = s.keyDown[k];
     f.chars.assign(s.chars.begin(), s.chars.end());
+    f.pointer = s.pointer;
     f.closed = s.closed;
   }
   return !s.closed;
@@ -277,6 +279,8 @@ int TakeTypedChar() {
 }
 
 void ClearTypedChars() { state().chars.clear(); }
+
+void ReadPointer(PointerInput& pointer) { pointer = state().pointer; }
 
 bool AskYesNo(const char* text, const char* caption) {
   Event e = script::Make(Op::Ask);

@@ -51,6 +51,9 @@ struct State {
   bool keyDown[kKeyStateSize] = {};
   std::deque<int> chars;
 
+  // The pointer, as ReadPointer hands it to the game in the frame.
+  PointerInput pointer;
+
   // Random draws: scripted values first, then a fixed generator.
   std::deque<int> draws;
   unsigned seed = 1;

@@ -10,6 +10,7 @@
 #include "overlays/pause.h"
 #include "overlays/volume.h"
 #include "pacing.h"
+#include "pointer.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "replay.h"
@@ -94,14 +95,14 @@ void HandleEvent(const SDL_Event& e) {
       SetPaused(false);
       InputEvent(e);
     }
-  } else if (!loop.inactive) {
+  } else if (!loop.inactive && !PointerEvent(e)) {
     CheckTypedCase(e);
     InputEvent(e);
   }
 }
 
 
-bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT; }
+bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || IsPointerInput(e); }
 
 // Before the frame samples its input: waits for the frame's interval, then
 // within it for the first key, or until the frame must start to be shown in
@@ -157,6 +158,7 @@ bool PumpEvents() {
   Recording().NextFrame();
   RecordingWritten();
   InputNewFrame();
+  PointerNewFrame();
   SettleAudio(false);
   AwaitFrameStart();
   // Held while inactive or paused: the game stands still, the clock does not.
@@ -177,12 +179,14 @@ bool PumpEvents() {
     }
     if (!player.NextFrame()) return false;
     InputReplace(player.Current().keys, player.Current().chars);
+    PointerReplace(player.Current().pointer);
     return true;
   }
   const bool goOn = !QuitRequested();
   if (Recording().Active()) {
     journal::Frame& frame = Recording().Current();
     InputCapture(frame.keys, frame.chars);
+    PointerCapture(frame.pointer);
     frame.closed = !goOn;
   }
   return goOn;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "pointer.h"
 
 namespace sdl {
 namespace {
@@ -145,6 +146,7 @@ void InputReleaseAll() {
   std::memset(keyboard.down, 0, sizeof keyboard.down);
   std::memset(keyboard.padDown, 0, sizeof keyboard.padDown);
   std::memset(keyboard.latched, 0, sizeof keyboard.latched);
+  PointerReleaseAll();
 }
 
 void InputCapture(journal::KeyState& keys, std::vector<int>& typed) {

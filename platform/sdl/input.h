@@ -13,7 +13,7 @@ namespace sdl {
 void InputEvent(const SDL_Event& event);
 // Starts a new frame's key sample: key-downs latched last frame are dropped.
 void InputNewFrame();
-// Forgets every key (the window lost focus).
+// Forgets every key and the pointer (the window lost focus).
 void InputReleaseAll();
 // A gamepad holds or lets go of a key, and types a character.
 void InputHold(int code, bool held);

@@ -14,6 +14,7 @@
 #include "overlays/volume.h"
 #include "pacing.h"
 #include "picture_decoder.h"
+#include "pointer.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "replay.h"
@@ -153,7 +154,7 @@ void SetWindowSize(int width, int height) {
   MeasureRefresh();
 }
 
-void ShowMousePointer(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void ShowMousePointer(bool visible) { WantMousePointer(visible); }
 
 void ClosePlatform() {
   Video& v = video();
@@ -161,6 +162,7 @@ void ClosePlatform() {
   FinishRecording();
   Playback().Finish(ViewerStopped());
   SDL_StopTextInput();
+  PointerReleaseAll();
   CloseGamepads();
   ReleasePictures();
   CloseFont();

@@ -89,7 +89,7 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
   } cases[] = {
       {"empty", "", "empty, not a replay"},
       {"not a replay", "hello\n", "line 1: not a replay of this game"},
-      {"newer format", "kururira-replay 2 9.0.0\nt1\n", "line 1: made by a newer version"},
+      {"newer format", "kururira-replay 3 9.0.0\nt1\n", "line 1: made by a newer version"},
       {"truncated", head + "t16,0\nt17 r12", "line 3: cut short"},
       {"garbage", head + "t16,0\nzzz\n", "line 3: unknown token 'zzz'"},
       {"key out of range", head + "+256\n", "line 2: bad key code '+256'"},
@@ -102,6 +102,13 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
       {"CR shown escaped", head + "t1 q\r\n", "unknown token 'q\\r'"},
       {"draw out of range", head + "r2147483648\n", "line 2: bad random draw"},
       {"bad digest", head + "#12345\n", "line 2: bad state digest"},
+      {"pointer doing nothing", head + "p0,1,1,1,1\n", "line 2: bad pointer 'p0,1,1,1,1'"},
+      {"pointer flags out of range", head + "p4,1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer short", head + "p1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer long", head + "p1,1,1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer negative", head + "p3,1,1,-1,1\n", "line 2: bad pointer"},
+      {"pointer far out", head + "p3,1,1,65536,1\n", "line 2: bad pointer"},
+      {"pointer twice", head + "p3,1,1,1,1 p2,0,0,1,1\n", "line 2: bad pointer"},
       {"overlong line", head + std::string(300000, 'y') + "\n", "line 2: line longer than"},
       {"no frames", head, "no frames"},
   };

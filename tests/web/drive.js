@@ -339,7 +339,7 @@ async function main() {
     // The downloaded recording plays back in the page as it was played.
     await sleep(500);  // the download has its whole name
     const download = path.join(downloads, fs.readdirSync(downloads).find((f) => /\.replay$/.test(f)));
-    check(fs.readFileSync(download, 'latin1').startsWith('kururira-replay 1 '), 'the download is not a recording');
+    check(fs.readFileSync(download, 'latin1').startsWith('kururira-replay 2 '), 'the download is not a recording');
     const replayOf = async (file) => {
       log.trace.length = 0;
       log.says.length = 0;

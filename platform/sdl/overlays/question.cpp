@@ -8,6 +8,7 @@
 #include "input.h"
 #include "overlays/shapes.h"
 #include "pacing.h"
+#include "pointer.h"
 #include "platform/platform.h"
 #include "replay.h"
 #include "scaling.h"
@@ -177,6 +178,7 @@ bool AskYesNo(const char* text, const char* caption) {
           GamepadEvent(e, ignored);
           break;
         }
+        case SDL_MOUSEMOTION: PointerEvent(e); break;  // shows the mouse pointer again
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT && !early(e.button.timestamp)) {
             const SDL_Point at = ToPicture(e.button.x, e.button.y);

@@ -1,0 +1,81 @@
+// The pointer turned into the keys' moves: a press on a panel puts the
+// cursor on it and its neighbour; dragging it sideways swaps it along its
+// row, one swap per column edge crossed, in the frame the edge is crossed.
+// Everything goes through the rules' own cursor moves and swap, so a game
+// played by pointer obeys the same rules as one played by keys.
+#include "platform/platform.h"
+#include "presentation.h"
+#include "rules/rules.h"
+
+namespace {
+
+// The drag in progress: the held panel's column (its row is the cursor's,
+// which the rules carry up as the stack rises).
+struct Drag {
+  bool active = false;
+  int column = 0;
+};
+Drag drag;
+
+// The well's column under a drawing-area x; -1 left of it, kColumns right.
+int ColumnAt(int x) {
+  if (x < kWellLeft) return -1;
+  const int c = (x - kWellLeft) / panelSize;
+  return c < kColumns ? c : kColumns;
+}
+
+// The cursor row whose panels cover drawing-area y (the cursor on row r
+// covers board row r + 1), or 0 where no cursor can stand (the incoming row).
+int CursorRowAt(int y) {
+  const int above = kScreenHeight - riseOffset - y;  // pixels from y up to the incoming row's top
+  if (above <= 0) return 0;
+  const int row = (above + panelSize - 1) / panelSize;  // the cursor row, counting from 1
+  return row <= TopCursorRow() ? row : 0;
+}
+
+void PutCursor(int column, int row) {
+  while (cursorColumn > column) MoveCursorLeft();
+  while (cursorColumn < column) MoveCursorRight();
+  while (cursorRow > row) MoveCursorDown();
+  while (cursorRow < row) MoveCursorUp();
+}
+
+// Swaps the cells at column and column + 1 of the cursor's row; false when
+// the rules refused (the two kinds are as they were while they differed).
+bool SwapPair(int column) {
+  PutCursor(column, cursorRow);
+  const Cell& left = CellAt(column, cursorRow + 1);
+  const Cell& right = CellAt(column + 1, cursorRow + 1);
+  const int wasLeft = left.kind, wasRight = right.kind;
+  SwapAtCursor();
+  return wasLeft == wasRight || left.kind != wasLeft;
+}
+
+}  // namespace
+
+void HandlePointer() {
+  PointerInput p;
+  ReadPointer(p);
+  if (gameState != kStatePlaying) drag.active = false;  // a new game holds nothing
+  if (p.pressed) {
+    drag.active = false;
+    const int column = ColumnAt(p.pressX), row = CursorRowAt(p.pressY);
+    if (column >= 0 && column < kColumns && row > 0) {
+      PutCursor(column < kColumns - 1 ? column : kColumns - 2, row);
+      // An empty cell holds nothing to drag.
+      drag.active = CellAt(column, row + 1).kind != 0;
+      drag.column = column;
+    }
+  }
+  if (!drag.active) return;
+  // Past the well's edge the finger is at its edge column.
+  int target = ColumnAt(p.x);
+  target = target < 0 ? 0 : target >= kColumns ? kColumns - 1 : target;
+  while (drag.active && drag.column != target) {
+    const int step = target > drag.column ? 1 : -1;
+    // A refused swap lets the panel go: the finger holds nothing after it.
+    drag.active = SwapPair(step > 0 ? drag.column : drag.column - 1);
+    drag.column += step;
+  }
+  if (!p.held) drag.active = false;
+}

@@ -1,0 +1,157 @@
+// The pointer turned into the keys' moves, on the real frame loop: each case
+// is the pointer's input frame by frame, then the board and the cursor.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+
+#include "loop_fixture.h"
+
+namespace {
+
+constexpr int kPanel = 40;
+// The middle of the panel at (column, board row), in drawing-area pixels.
+int XOf(int column) { return kWellLeft + column * kPanel + kPanel / 2; }
+int YOf(int row) { return kScreenHeight - riseOffset - (row - 1) * kPanel + kPanel / 2; }
+
+// One frame of pointer input: a press (at a panel) or none, where the
+// pointer is at the end of the frame (a column, or a raw x), and whether it
+// is still down.
+struct Step {
+  std::optional<std::pair<int, int>> press;  // column, board row
+  int column;                                // where it is: a column, or a raw x when rawX
+  bool held;
+  bool rawX = false;
+  bool raise = false;  // the raise key, and the rise timer due, in this frame
+};
+
+struct PointerCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::vector<std::string> rows;  // board rows 6..2 afterwards, top first
+  int cursorColumn, cursorRow;
+  const char* marker = nullptr;   // a marker put at "column,row" before the steps
+};
+
+//   row 5  T.H...
+//   row 4  CHSTCH
+//   row 3  HSTCHS
+//   row 2  TCHSTC
+//   row 1  HSTCHS (incoming)
+const std::vector<std::string> kBoard = {"T.H...", "CHSTCH", "HSTCHS", "TCHSTC", "HSTCHS"};
+
+TEST(Pointer, PressTapAndDrag) {
+  const PointerCase cases[] = {
+      {"a tap puts the cursor on the panel and swaps nothing",
+       {{{{2, 3}}, 2, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 2, 2},
+      {"a tap on the last column puts the cursor on it and the one before",
+       {{{{5, 4}}, 5, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 4, 3},
+      {"a drag of one column right swaps once",
+       {{{{0, 3}}, 0, true}, {{}, 1, true}, {{}, 1, false}},
+       {"......", "T.H...", "CHSTCH", "SHTCHS", "TCHSTC"}, 0, 2},
+      {"a drag of three columns swaps three times, a column a frame",
+       {{{{0, 3}}, 0, true}, {{}, 1, true}, {{}, 2, true}, {{}, 3, false}},
+       {"......", "T.H...", "CHSTCH", "STCHHS", "TCHSTC"}, 2, 2},
+      {"a drag of two columns left",
+       {{{{4, 3}}, 4, true}, {{}, 3, true}, {{}, 2, false}},
+       {"......", "T.H...", "CHSTCH", "HSHTCS", "TCHSTC"}, 2, 2},
+      {"a flick across two columns in one frame swaps twice in it",
+       {{{{0, 3}}, 2, false}}, {"......", "T.H...", "CHSTCH", "STHCHS", "TCHSTC"}, 1, 2},
+      {"back and forth: the panel goes where the finger goes",
+       {{{{1, 3}}, 1, true}, {{}, 3, true}, {{}, 0, false}},
+       {"......", "T.H...", "CHSTCH", "SHTCHS", "TCHSTC"}, 0, 2},
+      {"a drag off the well's right edge stops at the last column",
+       {{{{3, 3}}, 3, true}, {{}, 700, false, true}},
+       {"......", "T.H...", "CHSTCH", "HSTHSC", "TCHSTC"}, 4, 2},
+      {"a drag off the well's left edge stops at the first column",
+       {{{{2, 3}}, 2, true}, {{}, 50, false, true}},
+       {"......", "T.H...", "CHSTCH", "THSCHS", "TCHSTC"}, 0, 2},
+      {"a drag that starts on an empty cell holds nothing",
+       {{{{1, 5}}, 1, true}, {{}, 3, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 1, 4},
+      {"a panel dragged into an empty cell is swapped there",
+       {{{{2, 5}}, 2, true}, {{}, 4, false}}, {"......", "T...H.", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 4},
+      {"a press on the incoming row is nothing",
+       {{{{2, 1}}, 4, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 3},
+      {"a press outside the well is nothing",
+       {{{{-2, 3}}, 3, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 3},
+      {"a panel that may not swap stays, and the drag lets go",
+       {{{{3, 3}}, 3, true}, {{}, 4, true}, {{}, 5, false}},
+       {"......", "T.H...", "CHSTCH", "HST1HS", "TCHSTC"}, 3, 2, "3,3"},
+      {"a refused swap part way ends the drag there",
+       {{{{1, 3}}, 1, true}, {{}, 2, true}, {{}, 4, false}},
+       {"......", "T.H...", "CHSTCH", "HTS1HS", "TCHSTC"}, 2, 2, "3,3"},
+      {"the drag follows its panel up when the stack rises a row",
+       {{{{0, 3}}, 0, true}, {{}, 0, true, false, true}, {{}, 1, false}},
+       {"T.H...", "CHSTCH", "SHTCHS", "TCHSTC", "HSTCHS"}, 0, 3},
+  };
+  for (const PointerCase& tc : cases) {
+    loop::Reset();
+    const int first = 2;
+    loop::Run(first + static_cast<int>(tc.steps.size()) + 1, [&](int frame) {
+      script::State& s = script::state();
+      if (frame == 1) {
+        for (int r = 1; r <= kLastPlayRow; ++r)
+          for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+        fixture::SetRows(1, kBoard);
+        if (tc.marker != nullptr) CellAt(tc.marker[0] - '0', tc.marker[2] - '0').kind = 100;
+        cursorColumn = 3;
+        cursorRow = 3;
+        riseMark = riseClock = stepMark = stepClock = s.now;
+      }
+      s.pointer = PointerInput{};
+      const int i = frame - first;
+      if (i < 0 || i >= static_cast<int>(tc.steps.size())) return;
+      const Step& step = tc.steps[i];
+      if (step.press) {
+        s.pointer.pressed = true;
+        // Left of the well for a column below 0.
+        s.pointer.pressX = step.press->first < 0 ? 100 : XOf(step.press->first);
+        s.pointer.pressY = YOf(step.press->second);
+      }
+      s.pointer.held = step.held;
+      s.pointer.x = step.rawX ? step.column : XOf(step.column);
+      s.pointer.y = step.press ? s.pointer.pressY : 300;  // a finger wanders up and down
+      if (step.raise) {
+        script::Type("q");
+        riseMark = s.now - 1000;  // the tick that completes the row comes in this frame
+      }
+      // No step of the rules in these few frames: the board is the pointer's.
+      stepMark = stepClock = s.now;
+    });
+    EXPECT_EQ(fixture::Rows(6, 2), tc.rows) << tc.name;
+    EXPECT_EQ(cursorColumn, tc.cursorColumn) << tc.name;
+    EXPECT_EQ(cursorRow, tc.cursorRow) << tc.name;
+  }
+}
+
+// The swap happens in the frame in which the pointer crosses into the next
+// column, as the key's does in the frame it is typed.
+TEST(Pointer, TheSwapIsInTheFrameOfTheCrossing) {
+  loop::Reset();
+  std::vector<std::string> before, after;
+  loop::Run(6, [&](int frame) {
+    script::State& s = script::state();
+    if (frame == 1) {
+      for (int r = 1; r <= kLastPlayRow; ++r)
+        for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+      fixture::SetRows(1, kBoard);
+      stepMark = stepClock = s.now;
+    }
+    s.pointer = PointerInput{};
+    if (frame == 2) s.pointer = PointerInput{true, true, XOf(0), YOf(3), XOf(0), YOf(3)};
+    if (frame == 3) {
+      before = fixture::Rows(3, 3);
+      s.pointer = PointerInput{false, true, 0, 0, XOf(1), YOf(3)};
+    }
+    if (frame == 4) {
+      after = fixture::Rows(3, 3);
+      s.pointer = PointerInput{false, false, 0, 0, XOf(1), YOf(3)};  // let go where it was
+    }
+    stepMark = stepClock = s.now;
+  });
+  EXPECT_EQ(before, std::vector<std::string>{"HSTCHS"}) << "pressing swaps nothing";
+  EXPECT_EQ(after, std::vector<std::string>{"SHTCHS"}) << "swapped by the end of the crossing frame";
+  EXPECT_EQ(script::Count(script::Op::PlaySound, assetTable[kSlotSwapSound]), 1);
+}
+
+}  // namespace
