@@ -219,10 +219,12 @@ struct PointerInput {
   bool pressed = false;  // a press began, at pressX, pressY
   bool held = false;     // down at the end of the frame's input
   int pressX = 0, pressY = 0;
-  int x = 0, y = 0;  // where it is now, or where it was let go
-  bool Idle() const { return !pressed && !held; }
+  int x = 0, y = 0;       // where it is now, or where it was let go
+  bool released = false;  // let go, at x, y
+  bool Idle() const { return !pressed && !held && !released; }
   bool operator==(const PointerInput& o) const {
-    return pressed == o.pressed && held == o.held && pressX == o.pressX && pressY == o.pressY && x == o.x && y == o.y;
+    return pressed == o.pressed && held == o.held && pressX == o.pressX && pressY == o.pressY && x == o.x &&
+           y == o.y && released == o.released;
   }
 };
 void ReadPointer(PointerInput& pointer);

@@ -155,7 +155,8 @@ bool Writer::Write(const Frame& f) {
   for (int c : f.chars) token("c" + std::to_string(c));
   if (!f.pointer.Idle()) {
     const PointerInput& p = f.pointer;
-    token("p" + std::to_string((p.pressed ? 1 : 0) | (p.held ? 2 : 0)) + "," + std::to_string(p.pressX) + "," +
+    token("p" + std::to_string((p.pressed ? 1 : 0) | (p.held ? 2 : 0) | (p.released ? 4 : 0)) + "," +
+          std::to_string(p.pressX) + "," +
           std::to_string(p.pressY) + "," + std::to_string(p.x) + "," + std::to_string(p.y));
   }
   for (unsigned s : f.seeds) token("s" + std::to_string(s));
@@ -344,19 +345,20 @@ bool Reader::Next(Frame& f, std::string& error) {
         f.chars.push_back(static_cast<int>(v));
         break;
       case 'p': {
-        // flags (1 pressed, 2 held), where the press began, where it is
+        // flags (1 pressed, 2 held, 4 let go), where the press began, where it is
         long long n[5];
         std::string list = rest;
         size_t p = 0;
         for (int i = 0; i < 5; ++i) {
           const size_t comma = i < 4 ? list.find(',', p) : list.size();
-          if (comma == std::string::npos || !Number(list.substr(p, comma - p).c_str(), 0, i == 0 ? 3 : kMaxPointerAt, n[i]))
+          if (comma == std::string::npos || !Number(list.substr(p, comma - p).c_str(), 0, i == 0 ? 7 : kMaxPointerAt, n[i]))
             return bad("bad pointer");
           p = comma + 1;
         }
         if (n[0] == 0 || !f.pointer.Idle()) return bad("bad pointer");
-        f.pointer = PointerInput{(n[0] & 1) != 0, (n[0] & 2) != 0, static_cast<int>(n[1]), static_cast<int>(n[2]),
-                                 static_cast<int>(n[3]), static_cast<int>(n[4])};
+        f.pointer = PointerInput{(n[0] & 1) != 0,         (n[0] & 2) != 0,         static_cast<int>(n[1]),
+                                 static_cast<int>(n[2]),  static_cast<int>(n[3]),  static_cast<int>(n[4]),
+                                 (n[0] & 4) != 0};
         break;
       }
       case 's':

@@ -95,6 +95,7 @@ bool PointerEvent(const SDL_Event& e) {
         } else if (!down && pointer.down) {
           Move(e.button.x, e.button.y);
           pointer.frame.held = pointer.down = false;
+          pointer.frame.released = true;
         }
       }
       return true;
@@ -107,7 +108,7 @@ bool PointerEvent(const SDL_Event& e) {
 }
 
 void PointerNewFrame() {
-  pointer.frame.pressed = false;
+  pointer.frame.pressed = pointer.frame.released = false;
   if (pointer.raiseHeld && static_cast<Sint32>(SDL_GetTicks() - pointer.nextRaise) >= 0) {
     InputType('q');
     pointer.nextRaise += kRepeatEveryMs;

@@ -83,8 +83,9 @@ TEST_F(Pointer, MouseAndFingerMapToThePictureAtEveryScale) {
     EXPECT_TRUE(!p.pressed && p.held) << "a press is new in one frame only, at scale " << scale;
     PushButton(false, wx + 120 * scale, wy);
     p = Frame();
-    EXPECT_FALSE(p.held);
+    EXPECT_TRUE(!p.held && p.released);
     EXPECT_EQ(p.x, 370) << "let go where it was, at scale " << scale;
+    EXPECT_TRUE(Frame().Idle()) << "let go in one frame only";
 
     // A finger, as SDL hands it on: mouse events of the touch's own id.
     PushButton(true, 300 * scale, 400 * scale, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);

@@ -71,6 +71,12 @@ TEST(Replay, RecordedRunPlaysBackTheSame) {
     s.chars.clear();
     s.keyDown[kKeyRight] = frame % 10 == 3;
     if (frame % 7 == 0) s.chars.push_back(frame % 14 == 0 ? 'a' : 'q');
+    // A panel pressed and dragged a column or two, now and then.
+    const int drag = frame % 23;
+    s.pointer = drag == 5   ? PointerInput{true, true, 210 + frame % 6 * 40, 590, 210 + frame % 6 * 40, 590}
+                : drag == 6 ? PointerInput{false, true, 0, 0, 330, 590}
+                : drag == 7 ? PointerInput{false, false, 0, 0, 180 + frame % 9 * 40, 590, true}
+                            : PointerInput{};
     s.now += frame % 50 == 0 ? 900 : 0;  // a stall now and then
     s.closed = frame == 700;
   };
@@ -103,7 +109,7 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
       {"draw out of range", head + "r2147483648\n", "line 2: bad random draw"},
       {"bad digest", head + "#12345\n", "line 2: bad state digest"},
       {"pointer doing nothing", head + "p0,1,1,1,1\n", "line 2: bad pointer 'p0,1,1,1,1'"},
-      {"pointer flags out of range", head + "p4,1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer flags out of range", head + "p8,1,1,1,1\n", "line 2: bad pointer"},
       {"pointer short", head + "p1,1,1,1\n", "line 2: bad pointer"},
       {"pointer long", head + "p1,1,1,1,1,1\n", "line 2: bad pointer"},
       {"pointer negative", head + "p3,1,1,-1,1\n", "line 2: bad pointer"},

@@ -1,0 +1,80 @@
+#!/bin/bash
+# The mouse plays as a finger does, in the real window at scales 1 and 2: a
+# click puts the cursor on the panel, a drag of a panel one column sideways
+# swaps it with its neighbour. Checked against the traced state; the game,
+# recorded, replays the same.
+. "$(dirname "$0")/lib.sh" "$1" "$2"
+start_xvfb 1600x1400
+
+# rows LINE: the traced rows, board row 17 first.
+board_row() { echo "$1" | sed 's/.* rows //' | cut -d/ -f$((18 - $2)); }
+rise() { echo "$1" | sed 's/.* rise \([0-9]*\) .*/\1/'; }
+
+for scale in 1 2; do
+  LOG="$OUT/pointer-$scale.trace"
+  start_game "$LOG" --scale "$scale" --record "$OUT/pointer-$scale.replay"
+  for i in $(seq 50); do [ -n "$(state "$LOG")" ] && break; sleep 0.1; done
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  # at COLUMN ROW: the screen point in the middle of the panel at board
+  # (COLUMN, ROW) now. A row's rise is waited out when it is nearly whole, so
+  # the point stays on that panel while the mouse works.
+  at() {
+    local line r
+    for i in $(seq 100); do
+      line=$(state "$LOG")
+      r=$(rise "$line")
+      [ "$r" -le 25 ] && break
+      sleep 0.1
+    done
+    echo "$((X + (200 + 40 * $1 + 20) * scale)) $((Y + (640 - r - ($2 - 1) * 40 + 20) * scale))"
+  }
+
+  # A click on the panel at (4, 4): the cursor stands on it and the next.
+  read -r px py < <(at 5 4)
+  xdotool mousemove "$px" "$py" click 1
+  for i in $(seq 20); do [ "$(state "$LOG" | cut -d' ' -f2,3)" = "4 3" ] && break; sleep 0.05; done
+  [ "$(state "$LOG" | cut -d' ' -f2,3)" = "4 3" ] || fail "scale $scale: a click on the last column's panel left the cursor at $(state "$LOG" | cut -d' ' -f2,3)"
+
+  # A drag of a panel of row 3 into the next column: the two change places.
+  # Lines the game finds meanwhile can change the row or hold a panel (a
+  # tagged one may not swap), so the drag is tried at up to five places, on a
+  # board with nothing waiting to clear.
+  swapped=""
+  for try in 1 2 3 4 5; do
+    for i in $(seq 100); do state "$LOG" | grep -q '\*' || break; sleep 0.1; done
+    row=$(board_row "$(state "$LOG")" 3)
+    c=""
+    for k in $(seq $((try - 1)) 4) $(seq 0 4); do
+      a=${row:$k:1} b=${row:$((k + 1)):1}
+      [ "$a" != "$b" ] && [ "$a" != . ] && [ "$b" != . ] && c=$k && break
+    done
+    [ -n "$c" ] || fail "scale $scale: no two different panels side by side in row 3: $row"
+    # The pair under the drag, swapped (the rest of the row may clear meanwhile).
+    want="${row:$((c + 1)):1}${row:$c:1}"
+    before=$(grep -c '^cursor' "$LOG")
+    read -r px py < <(at "$c" 3)
+    xdotool mousemove "$px" "$py" mousedown 1
+    sleep 0.1
+    for step in 1 2 3 4; do
+      xdotool mousemove "$((px + step * 10 * scale))" "$py"
+      sleep 0.03
+    done
+    xdotool mouseup 1
+    for i in $(seq 20); do
+      grep '^cursor' "$LOG" | tail -n +$((before + 1)) | while read -r l; do r3=$(board_row "$l" 3); echo "${r3:$c:2}"; done |
+        grep -qx "$want" && swapped=1 && break
+      sleep 0.05
+    done
+    [ -n "$swapped" ] && break
+  done
+  [ -n "$swapped" ] || fail "scale $scale: dragging a panel of row 3 ($row, column $c) right never swapped it"
+  screenshot "pointer-dragged-$scale"
+  press BackSpace
+  wait_game 10 || fail "scale $scale: Backspace ended the game with $?"
+  # Played again from its recording, the game by mouse is the same frame for frame.
+  start_game "$OUT/pointer-$scale-replayed.trace" --replay "$OUT/pointer-$scale.replay"
+  wait_game 60 || fail "scale $scale: the mouse's game replayed with $?: $(cat "$OUT/stderr.log")"
+  cmp -s <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/pointer-$scale-replayed.trace") ||
+    fail "scale $scale: the replay differs: $(diff <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/pointer-$scale-replayed.trace") | head -3)"
+done
+echo "pointer: ok"
