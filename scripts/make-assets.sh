@@ -10,7 +10,7 @@ cmake --build "$root/build-tools" --target artgen soundgen -j2 >/dev/null
 mkdir -p "$root/dat/pictures" "$root/dat/sounds"
 "$root/build-tools/tools/artgen" "$root/dat/pictures"
 icons="$root/packaging/icons"
-for size in 16x16 32x32 48x48 64x64 128x128 256x256 scalable; do mkdir -p "$icons/hicolor/$size/apps"; done
+for size in 16x16 32x32 48x48 64x64 128x128 192x192 256x256 512x512 scalable; do mkdir -p "$icons/hicolor/$size/apps"; done
 "$root/build-tools/tools/artgen" --icons "$icons" org.kururira.Kururira
 wav=$(mktemp -d)
 trap 'rm -rf "$wav"' EXIT

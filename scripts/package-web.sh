@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes build-package/web/: the page as static files (index.html, the
-# program's .js and .wasm, the packed data, the licences) for any web server
-# to host as they are.
+# program's .js and .wasm, the packed data, the manifest, icons and service
+# worker that make it a home-screen game playable offline, the licences) for
+# any web server to host as they are.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build-web.sh"
@@ -9,7 +10,8 @@ game=$root/build-web/game
 out=$root/build-package/web
 rm -rf "$out"
 mkdir -p "$out/licences"
-cp "$game/index.html" "$game/icon.png" "$game/kururira.js" "$game/kururira.wasm" "$game/kururira.data" "$out/"
+page="index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.png kururira.js kururira.wasm kururira.data"
+for f in $page; do cp "$game/$f" "$out/"; done
 cp "$root/LICENSE" "$out/licences/game.txt"
 cp "$root/LICENSE-data" "$out/licences/game-data.txt"
 src=$root/build-web/third-party/src
@@ -23,9 +25,11 @@ cp "$src/libvorbis/COPYING" "$out/licences/libvorbis.txt"
 # The packed font is IPAGothic cut down to the characters the game draws and
 # renamed, as that licence asks of a derived font.
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$out/licences/font-IPA-Font-License.txt"
-bytes=$(cat "$out/index.html" "$out/kururira.js" "$out/kururira.wasm" "$out/kururira.data" | wc -c)
+# What a first visit fetches: the page's files, all kept for offline play.
+bytes=0
 gz=0
-for f in index.html kururira.js kururira.wasm kururira.data; do
+for f in $page; do
+  bytes=$((bytes + $(wc -c <"$out/$f")))
   gz=$((gz + $(gzip -9c "$out/$f" | wc -c)))
 done
 echo "package-web: $out ($bytes bytes, $gz gzipped)"

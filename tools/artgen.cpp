@@ -391,7 +391,7 @@ std::string IconSvg() {
 // The icons in the layout of the hicolor theme, under DIR/hicolor.
 bool WriteIcons(const std::string& dir, const std::string& name) {
   bool ok = true;
-  for (int size : {16, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
     const std::string folder = dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     ok = ok && Icon(size).Save(folder + "/" + name + ".png", false);
   }

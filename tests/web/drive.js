@@ -11,6 +11,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const [build, out, fixtures] = process.argv.slice(2);
@@ -35,7 +36,8 @@ const launchOptions = {
 // A static server of the build folder, as any host would serve it: no
 // special headers. /kururira.js is the program named by `program`.
 function serve(program) {
-  const types = { '.png': 'image/png', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  const types = { '.png': 'image/png', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((req, res) => {
     let name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'index.html';
     if (name === 'kururira.js') name = `${program.name}.js`;
@@ -76,9 +78,16 @@ function watchFrames() {
   requestAnimationFrame(look);
 }
 
-async function open(browser, url) {
+// A page in the browser (or a context of it), on a screen of its own: the
+// desktop's by default, or a phone's or tablet's with touch.
+async function open(browser, url, screen = { width: 1280, height: 800 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
+  if (screen.hasTouch) {
+    await page.emulate({ viewport: screen, userAgent:
+      'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36' });
+  } else {
+    await page.setViewport(screen);
+  }
   const log = { errors: [], warnings: [], trace: [], says: [] };
   page.on('console', (m) => {
     const text = m.text();
@@ -152,6 +161,13 @@ async function main() {
   const downloads = path.join(out, 'downloads');
   fs.rmSync(downloads, { recursive: true, force: true });
   fs.mkdirSync(downloads, { recursive: true });
+  // Everything a first visit fetches (the service worker keeps all of it),
+  // gzipped as servers send it: at most 1.5 MB.
+  const firstVisit = ['index.html', 'kururira.js', 'kururira.wasm', 'kururira.data', 'manifest.webmanifest', 'sw.js',
+    'icon.png', 'icon-192.png', 'icon-512.png'];
+  const gzipped = firstVisit.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(build, f)), { level: 9 }).length, 0);
+  console.log(`a first visit fetches ${(gzipped / 1e6).toFixed(2)} MB gzipped`);
+  check(gzipped <= 1.5e6, `a first visit fetches ${gzipped} bytes gzipped (1.5 MB allowed)`);
   const browser = await puppeteer.launch(launchOptions);
   const servers = [];
   try {
@@ -373,6 +389,7 @@ async function main() {
     check(/^kururira: replay "broken\.replay": .*line 3/.test(told), `a broken replay is told as "${told}"`);
 
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+    await playByTouch(browser, url, plainUrl);
     const said = log.warnings.concat(shipped.log.warnings);
     if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);
     console.log('web page: all checks passed');
@@ -380,6 +397,189 @@ async function main() {
     await browser.close();
     servers.forEach((s) => s.close());
   }
+}
+
+// Where the middle of the panel at (column, board row) is on the page now.
+async function panelAt(page, state, column, row) {
+  const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / 720]; });
+  return [r[0] + (200 + 40 * column + 20) * r[2], r[1] + (640 - state.rise - (row - 1) * 40 + 20) * r[2]];
+}
+async function centre(page, selector) {
+  return page.$eval(selector, (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
+}
+// A finger from one point to another in steps, as a drag.
+async function drag(page, from, to, steps = 6) {
+  await page.touchscreen.touchStart(from[0], from[1]);
+  await sleep(40);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps);
+    await sleep(25);
+  }
+  await page.touchscreen.touchEnd();
+  await sleep(60);
+}
+async function tap(page, at) {
+  await page.touchscreen.touchStart(at[0], at[1]);
+  await sleep(60);
+  await page.touchscreen.touchEnd();
+  await sleep(60);
+}
+// A board with nothing waiting to clear, and a board row's first pair of
+// two different panels at or after `from` (the trace's rows[r - 1] is board
+// row r).
+async function quietPair(log, row, from) {
+  await until('a board with nothing to clear', async () => !/\*/.test(log.trace[log.trace.length - 1] || '*'), 15000);
+  const s = last(log);
+  const r = s.rows[row - 1];
+  for (const c of [...Array(5).keys()].map((k) => (k + from) % 5))
+    if (r[c] !== r[c + 1] && r[c] !== '.' && r[c + 1] !== '.') return { s, c, was: r };
+  fail(`no two different panels side by side in row ${row}: ${r}`);
+}
+
+// The game by finger: on a phone held upright (390 x 844 at three device
+// pixels a CSS pixel), a drag swaps, a three-column drag swaps three times, a
+// tap moves the cursor, the pad's buttons raise and pause, a swipe moves the
+// page nowhere, a tap answers the question, and the game so played is
+// downloaded for the Linux program to replay. The page fits a tablet too,
+// installs, and starts again with the network off.
+async function playByTouch(browser, url, plainUrl) {
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const context = await browser.createBrowserContext();
+  const touchDownloads = path.join(out, 'touch-downloads');
+  fs.rmSync(touchDownloads, { recursive: true, force: true });
+  fs.mkdirSync(touchDownloads, { recursive: true });
+  const { page, log } = await open(context, url, phone);
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: touchDownloads, browserContextId: context.id });
+  await firstFrame(page);
+  await traceAfter(log, 0, 'the first frame on the phone', () => true);
+  check(await page.$eval('#hint', (e) => e.textContent) === 'Tap or press a key to start the sound', 'the phone\'s sound hint');
+  const panel = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720 * 40);
+  console.log(`phone held upright: panels ${panel.toFixed(1)} CSS pixels wide`);
+  check(panel >= 28, `panels ${panel.toFixed(1)} CSS pixels wide on a phone held upright (28 wanted)`);
+  check(await page.$eval('#canvas', (c) => c.style.imageRendering === 'pixelated'), 'blurred panels on the phone');
+  // The pad is under the game, not over the well or the score.
+  const boxes = await page.evaluate(() => ['#view', '#raise', '#pause'].map((s) => {
+    const b = document.querySelector(s).getBoundingClientRect();
+    return [b.x, b.y, b.width, b.height];
+  }));
+  check(boxes[1][2] > 0 && boxes[2][2] > 0, 'no raise or pause button on the phone');
+  check(boxes[1][1] >= boxes[0][1] + boxes[0][3] && boxes[2][1] >= boxes[0][1] + boxes[0][3], `the pad overlaps the game: ${JSON.stringify(boxes)}`);
+  check(boxes[1][1] + boxes[1][3] <= 844, 'the raise button is off the screen');
+  await page.screenshot({ path: path.join(out, 'web-phone.png') });
+
+  // A tap on a panel: the cursor stands on it (the last column's, on it and
+  // the one before), nothing swaps.
+  let s = last(log);
+  let n = log.trace.length;
+  await tap(page, await panelAt(page, s, 5, 4));
+  await traceAfter(log, n, 'a tap on a panel puts the cursor there', (t) => t.column === 4 && t.row === 3);
+  check(!(await page.$eval('#hint', (e) => !e.hidden)), 'the first tap leaves the sound hint');
+
+  // A drag of one column swaps the two panels, in the picture too.
+  let { s: at, c, was } = await quietPair(log, 3, 0);
+  const well = await grab(page, 200, 0, 240, 640);
+  n = log.trace.length;
+  let from = await panelAt(page, at, c, 3);
+  await drag(page, from, await panelAt(page, at, c + 1, 3));
+  await traceAfter(log, n, `a drag swaps the panels (${was}, column ${c})`, (t) =>
+    t.rows[2][c] === was[c + 1] && t.rows[2][c + 1] === was[c]);
+  await sleep(100);
+  check(differing(well, await grab(page, 200, 0, 240, 640)) > 200, 'the drag changed no pixels in the well');
+
+  // Three columns: the panel goes three places along, the others one back.
+  let three = null;
+  for (let tries = 0; !three && tries < 5; ++tries) {
+    ({ s: at, c, was } = await quietPair(log, 3, 0));
+    const start = Math.min(c, 2);
+    const want = was.slice(0, start) + was.slice(start + 1, start + 4) + was[start] + was.slice(start + 4);
+    if (want === was) continue;
+    n = log.trace.length;
+    await drag(page, await panelAt(page, at, start, 3), await panelAt(page, at, start + 3, 3), 9);
+    for (const end = Date.now() + 2000; !three && Date.now() < end; await sleep(50))
+      three = log.trace.slice(n).map(parse).find((t) => t && t.rows[2] === want);
+  }
+  check(three, 'a three-column drag never moved the panel three places');
+
+  // The raise button does what the raise key does.
+  s = last(log);
+  n = log.trace.length;
+  await tap(page, await centre(page, '#raise'));
+  await traceAfter(log, n, 'the raise button raises the stack', (t) => t.rise === 39 || t.row === s.row + 1, 3000);
+
+  // The pause button holds the game, and lets it go again.
+  await tap(page, await centre(page, '#pause'));
+  await sleep(300);
+  n = log.trace.length;
+  await sleep(1500);
+  check(log.trace.length === n, 'the game went on after the pause button');
+  await tap(page, await centre(page, '#pause'));
+  await traceAfter(log, n, 'the pause button resumes the game', () => true, 5000);
+
+  // A swipe over the page and a double tap move and zoom nothing.
+  await drag(page, [195, 20], [195, 700], 10);
+  await drag(page, [100, 800], [100, 100], 10);
+  await tap(page, [195, 20]);
+  await tap(page, [195, 20]);
+  const still = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale,
+    document.documentElement.scrollTop, String(window.getSelection())]);
+  check(still[0] === 0 && still[1] === 0 && still[2] === 1 && still[3] === 0 && still[4] === '',
+    `a swipe moved the page: ${JSON.stringify(still)}`);
+
+  // Raised to the top (the keys work beside touch), the question is answered
+  // by a tap on No; the game so far is downloaded first.
+  await press(page, 'r');
+  await until('R downloads the touch game', () => fs.readdirSync(touchDownloads).some((f) => /\.replay$/.test(f)));
+  fs.writeFileSync(path.join(out, 'touch.trace'), log.trace.join('\n') + '\n');
+  const asked = () => log.trace.some((l) => l.startsWith('ask '));
+  for (const end = Date.now() + 60000; !asked() && Date.now() < end;) await press(page, 'q');
+  await until('the stack tops out on the phone', asked);
+  await sleep(600);
+  const canvas = await page.$eval('#canvas', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width / 720]; });
+  await page.screenshot({ path: path.join(out, 'web-phone-question.png') });
+  await tap(page, [canvas[0] + 432 * canvas[2], canvas[1] + 372 * canvas[2]]);
+  await until('a tap on No answers the question', () => log.trace.includes('answer no'));
+  await until('No ends the game on the phone', () => page.$eval('#ended', (e) => !e.hidden));
+
+  // Held on its side, the whole picture; on a tablet, panels of 40 pixels.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+  await sleep(300);
+  await page.screenshot({ path: path.join(out, 'web-phone-landscape.png') });
+  const tablet = await open(context, url, { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await firstFrame(tablet.page);
+  const tabletPanel = await tablet.page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720 * 40);
+  console.log(`tablet: panels ${tabletPanel.toFixed(1)} CSS pixels wide`);
+  check(tabletPanel >= 40, `panels ${tabletPanel.toFixed(1)} CSS pixels wide on a tablet (40 wanted)`);
+  await tablet.page.screenshot({ path: path.join(out, 'web-tablet.png') });
+  check(log.errors.length === 0 && tablet.log.errors.length === 0,
+    `console errors by touch: ${log.errors.concat(tablet.log.errors).join(' | ')}`);
+  await context.close();
+
+  // Installable: the manifest read, no installability error; then, after one
+  // visit, the page starts with the network off.
+  const visit = await browser.createBrowserContext();
+  const first = await open(visit, plainUrl, phone);
+  await firstFrame(first.page);
+  const pageCdp = await first.page.createCDPSession();
+  const manifest = await pageCdp.send('Page.getAppManifest');
+  check(manifest.url.endsWith('manifest.webmanifest') && manifest.errors.length === 0,
+    `the manifest: ${manifest.url} ${JSON.stringify(manifest.errors)}`);
+  const installability = (await pageCdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+  check(installability.length === 0, `installability errors: ${JSON.stringify(installability)}`);
+  await first.page.evaluate(() => navigator.serviceWorker.ready);
+  await until('the page\'s files are kept', () => first.page.evaluate(async () => {
+    const names = await caches.keys();
+    const cache = names.length === 1 ? await caches.open(names[0]) : null;
+    return cache !== null && (await cache.keys()).length >= 8;
+  }), 20000);
+  await first.page.setOfflineMode(true);
+  await first.page.evaluate(() => { window.__firstFrameMs = undefined; });
+  await first.page.reload({ waitUntil: 'load' });
+  const offline = await firstFrame(first.page);
+  console.log(`offline visit: first frame ${Math.round(offline)} ms after the page was opened`);
+  check(first.log.errors.filter((e) => !/request failed/.test(e)).length === 0,
+    `console errors offline: ${first.log.errors.join(' | ')}`);
+  await visit.close();
 }
 
 main().catch((e) => {

@@ -96,7 +96,7 @@ want="/usr/games/kururira /usr/share/applications/org.kururira.Kururira.desktop
 /usr/share/metainfo/org.kururira.Kururira.metainfo.xml /usr/share/doc/kururira/LICENSE
 /usr/share/doc/kururira/LICENSE-data /usr/share/doc/kururira/copyright /usr/share/doc/kururira/changelog.gz
 /usr/share/man/man6/kururira.6.gz /usr/share/icons/hicolor/scalable/apps/org.kururira.Kururira.svg"
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64 128 192 256 512; do
   want="$want /usr/share/icons/hicolor/${size}x$size/apps/org.kururira.Kururira.png"
 done
 for f in $(cd "$ROOT" && find dat -type f); do want="$want /usr/share/kururira/$f"; done

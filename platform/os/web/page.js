@@ -2,12 +2,15 @@
 // a program and a browser does not. The settings file is kept in the
 // browser's storage; every game is recorded, and R hands the recording so
 // far to the player as a download; a replay file dropped on the page (or
-// chosen) is played back after a reload; the canvas is scaled to fit; the
-// browser's own keys are kept from scrolling or leaving; the end of the game
-// offers another.
+// chosen) is played back after a reload; the canvas is scaled to fit (held
+// upright, showing the well and the score large); the browser's own keys and
+// gestures are kept from scrolling, zooming or leaving; touch screens get a
+// raise and a pause button; the page's files are kept for play offline; the
+// end of the game offers another.
 (function () {
   'use strict';
   var kWidth = 720, kHeight = 640;  // the game's picture
+  var kCropLeft = 190;               // left of this, the picture holds only background
   var kSettingsFolder = '/settings/kururira';
   var kSettingsFile = kSettingsFolder + '/settings';
   var kSettingsKey = 'kururira/settings';
@@ -143,17 +146,87 @@
   }
 
   // ------------------------------------------------------------------------
-  // The picture: whole-number scales while they fit, shrunk smoothly below 1.
+  // The picture. Held upright on a narrow screen, the background left of the
+  // well is left out when that shows the panels larger. The scale is a whole
+  // number of device pixels per picture pixel where that costs little of the
+  // size, else what fits; drawn with nearest sampling whenever a picture
+  // pixel covers a device pixel or more, so panels are never blurred.
   function fit() {
-    var stage = $('stage'), canvas = $('canvas');
-    if (!stage || !canvas) return;
+    var stage = $('stage'), view = $('view'), canvas = $('canvas');
+    if (!stage || !view || !canvas) return;
     var w = stage.clientWidth, h = stage.clientHeight;
-    var k = Math.min(w / kWidth, h / kHeight);
-    var whole = Math.floor(k);
-    if (whole >= 1) k = whole;
-    canvas.style.width = Math.max(1, Math.floor(kWidth * k)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(kHeight * k)) + 'px';
-    canvas.style.imageRendering = whole >= 1 ? 'pixelated' : 'auto';
+    var dpr = window.devicePixelRatio || 1;
+    var whole = Math.min(w / kWidth, h / kHeight);
+    var cropped = Math.min(w / (kWidth - kCropLeft), h / kHeight);
+    var crop = cropped > whole * 1.05 ? kCropLeft : 0;
+    var k = crop ? cropped : whole;
+    var device = Math.floor(k * dpr);
+    if (device >= 1 && device / (k * dpr) >= 0.95) k = device / dpr;
+    view.style.width = Math.max(1, Math.floor((kWidth - crop) * k)) + 'px';
+    view.style.height = Math.max(1, Math.floor(kHeight * k)) + 'px';
+    canvas.style.left = -Math.round(crop * k) + 'px';
+    canvas.style.width = Math.max(1, Math.round(kWidth * k)) + 'px';
+    canvas.style.height = Math.max(1, Math.round(kHeight * k)) + 'px';
+    canvas.style.imageRendering = k * dpr >= 1 ? 'pixelated' : 'auto';
+  }
+
+  // ------------------------------------------------------------------------
+  // Touch screens: the hint and the end say taps, and two buttons a thumb
+  // reaches do what the raise key (held) and the pause key do, by the doors
+  // the desktop has for them: the right mouse button and P.
+  var touch = false;
+  function becomeTouch() {
+    if (touch) return;
+    touch = true;
+    document.documentElement.classList.add('touch');
+    $('hint').textContent = 'Tap or press a key to start the sound';
+    $('ended').textContent = 'Game ended - tap or press Enter to play again';
+    fit();
+  }
+
+  function startSound() {
+    var hint = $('hint');
+    if (hint) hint.hidden = true;
+    // touchstart is no user activation to the browser; the end of a touch is.
+    var sdl = window.Module && Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+
+  function rightButton(type) {
+    var canvas = $('canvas'), r = canvas.getBoundingClientRect();
+    canvas.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, button: 2,
+      buttons: type === 'mousedown' ? 2 : 0, clientX: r.right - 4, clientY: r.top + 4 }));
+  }
+
+  function pauseKey() {
+    ['keydown', 'keyup'].forEach(function (type) {
+      window.dispatchEvent(new KeyboardEvent(type, { bubbles: true, cancelable: true, key: 'p', code: 'KeyP' }));
+    });
+  }
+
+  // A control of the pad: held (raise) or pressed (pause); the canvas keeps
+  // the focus, so keys go on reaching the game.
+  function padButton(id, down, up) {
+    var button = $(id);
+    var held = false;
+    button.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      if (held) return;
+      held = true;
+      if (button.setPointerCapture) button.setPointerCapture(e.pointerId);
+      startSound();
+      down();
+    });
+    var release = function () {
+      if (!held) return;
+      held = false;
+      if (up) up();
+      $('canvas').focus({ preventScroll: true });
+    };
+    button.addEventListener('pointerup', release);
+    button.addEventListener('pointercancel', release);
+    button.addEventListener('lostpointercapture', release);
+    button.addEventListener('click', function (e) { e.preventDefault(); });
   }
 
   function toggleFullscreen() {
@@ -214,6 +287,14 @@
     $('ended').hidden = false;
   }
 
+  // Offline play: the page's files kept by a service worker, where the
+  // browser has them (not for a page opened as a file, nor in some private
+  // windows: it then plays online as before).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
   // The program's messages go to the console, as to a terminal; the last
   // one is also shown when the program ends with a failure, since a player
   // does not look at the console.
@@ -262,6 +343,18 @@
 
   function setUp() {
     Module.canvas = $('canvas');
+    if (navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia('(pointer: coarse)').matches)) becomeTouch();
+    document.addEventListener('touchstart', becomeTouch, { capture: true, passive: true });
+    document.addEventListener('touchend', startSound, true);
+    document.addEventListener('pointerup', startSound, true);
+    // No long-press menu, no page gesture: the game has the whole page.
+    document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+    document.addEventListener('dblclick', function (e) { e.preventDefault(); });
+    $('stage').addEventListener('click', function () { if (ended && touch) location.reload(); });
+    padButton('raise', function () { rightButton('mousedown'); }, function () { rightButton('mouseup'); });
+    padButton('pause', pauseKey);
+    keepForOffline();
     greetOtherTabs();
     window.addEventListener('keydown', onKey, true);
     window.addEventListener('keyup', onKey, true);
@@ -282,7 +375,6 @@
       e.preventDefault();
       if (e.dataTransfer.files.length > 0) playReplay(e.dataTransfer.files[0]);
     });
-    $('canvas').addEventListener('contextmenu', function (e) { e.preventDefault(); });
     fit();
   }
 
