@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
   std::vector<char*> argp;
   for (std::string& arg : args) argp.push_back(&arg[0]);
   argp.push_back(nullptr);
-  const int status = PrepareLaunch(static_cast<int>(args.size()), argp.data());
-  return status >= 0 ? status : FinishLaunch(RunGame());
+  const int prepared = PrepareLaunch(static_cast<int>(args.size()), argp.data());
+  const int status = prepared >= 0 ? prepared : FinishLaunch(RunGame());
+  // In a browser a return from main after the page's first wait ends the
+  // program with 0 whatever it returned; exit keeps the status everywhere.
+  std::exit(status);
 }

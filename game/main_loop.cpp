@@ -70,8 +70,10 @@ int RunGame() {
   riseMark = ClockMs();
   stepMark = stepClock = ClockMs();
 
-  // A replay checks after every pass that the game still follows it.
+  // A replay checks after every pass that the game still follows it, and
+  // that the game ended as recorded.
   while (RunFrame()) CheckpointFrame(StateDigest());
+  CheckpointFrame(StateDigest());
 
   ClosePlatform();
   return 0;

@@ -254,11 +254,14 @@ bool RecordTo(const char* path, const char* gameVersion);
 // Before OpenPlatform: plays a recording back: the game receives the recorded
 // inputs instead of the player's and the clock's, shown at the recording's
 // pace; Backspace or closing the window ends it early. false, after a line on
-// stderr naming the line, when the file is not a sound recording.
+// stderr naming the line, when the file is not a sound recording (one cut
+// short is not; an unfinished game's, still under its working name, plays
+// as far as it goes, after a line saying so).
 bool ReplayFrom(const char* path);
 
-// After every pass of the frame loop, the digest of the game's state: stored
-// now and then in a recording, compared in a replay.
+// After every pass of the frame loop, and once when the loop has ended, the
+// digest of the game's state: stored now and then in a recording (always for
+// the end), compared in a replay.
 void CheckpointFrame(uint64_t stateDigest);
 
 // After ClosePlatform: "" when no replay ran or it followed the recording to

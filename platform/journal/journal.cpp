@@ -178,6 +178,17 @@ bool Writer::Write(const Frame& f) {
   return true;
 }
 
+bool Writer::WriteEnd() {
+  if (file_ == nullptr || Failed()) return false;
+  errno = 0;
+  if (std::fputs("e\n", file_) < 0 || std::fflush(file_) != 0) {
+    Fail(errno != 0 ? std::strerror(errno) : "write failed");
+    return false;
+  }
+  written_ += 2;
+  return true;
+}
+
 bool Writer::Close() {
   if (file_ == nullptr) return !Failed();
   // fsync: a machine that goes down just after must not find an empty file
@@ -188,6 +199,9 @@ bool Writer::Close() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!closed && !Failed()) error_ = std::strerror(errno);
+  // A recording that stopped part way is an unfinished game's: it keeps its
+  // working name, and the file it was to replace stays as it was.
+  if (Failed()) return false;
   std::string why;
   if (!os::MoveIntoPlace(temp_, path_, why)) {
     if (!Failed()) error_ = "cannot put it in place: " + why;
@@ -292,13 +306,24 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   }
   lastClock_ = 0;
   keys_.reset();
+  format_ = static_cast<int>(format);
+  endMarked_ = false;
   return true;
 }
 
 bool Reader::Next(Frame& f, std::string& error) {
   error.clear();
   std::string line;
-  if (file_ == nullptr || !ReadLine(line, error)) return false;
+  if (file_ == nullptr || endMarked_ || !ReadLine(line, error)) return false;
+  if (line == "e" && format_ >= 2) {
+    endMarked_ = true;
+    std::string more;
+    if (ReadLine(more, error) || !more.empty()) {
+      error = LineError(path_, line_, "a line after the game's end");
+      return false;
+    }
+    return false;
+  }
   f = Frame{};
   size_t at = 0;
   while (at < line.size()) {
@@ -393,15 +418,29 @@ bool Reader::Next(Frame& f, std::string& error) {
   return true;
 }
 
-std::string Check(const std::string& path, long long& frames) {
+std::string Check(const std::string& path, long long& frames, bool& unfinished) {
   frames = 0;
+  unfinished = false;
   Reader reader;
   std::string error;
   if (!reader.Open(path, error)) return error;
   Frame f;
-  while (reader.Next(f, error)) ++frames;
-  if (error.empty() && frames == 0) error = Printable(path, 4096) + ": no frames";
-  return error;
+  bool digest = false;  // on the last frame
+  while (reader.Next(f, error)) {
+    ++frames;
+    digest = f.digest.has_value();
+  }
+  if (!error.empty()) return error;
+  if (frames == 0) return Printable(path, 4096) + ": no frames";
+  if (reader.Format() < 2 || (reader.EndMarked() && digest)) return "";
+  // No end: an unfinished game's working file, or a file cut short.
+  const std::string name = path.substr(path.find_last_of("/\\") + 1);
+  if (!reader.EndMarked() && name.find(kUnfinishedMark) != std::string::npos) {
+    unfinished = true;
+    return "";
+  }
+  return Printable(path, 4096) + ": cut short at frame " + std::to_string(frames - 1) +
+         (reader.EndMarked() ? " (its last frame has no state to check)" : " (no end of the game in it)");
 }
 
 // ---------------------------------------------------------------------------
@@ -416,12 +455,17 @@ bool Recorder::Start(const std::string& path, const std::string& gameVersion, st
 }
 
 void Recorder::Write() {
-  if (writer_.Write(frame_) || !problem_.empty()) return;
-  problem_ = "recording stopped: " + writer_.Error() + "; the game up to here will be kept in " +
-             Printable(writer_.TempPath(), 4096) + " and put in place at the end";
+  if (!writer_.Write(frame_)) NoteFailure();
+}
+
+void Recorder::NoteFailure() {
+  if (!problem_.empty()) return;
+  problem_ = "recording stopped: " + writer_.Error() + "; the game up to here is kept, unfinished, in " +
+             Printable(writer_.TempPath(), 4096);
 }
 
 void Recorder::NextFrame() {
+  checkpointed_ = false;
   if (!Active()) return;
   Write();
   frame_ = Frame{};
@@ -429,12 +473,19 @@ void Recorder::NextFrame() {
 }
 
 void Recorder::Checkpoint(uint64_t digest) {
+  lastDigest_ = digest;
+  checkpointed_ = true;
   if (Active() && frames_ % kDigestEvery == 0) frame_.digest = digest;
 }
 
 bool Recorder::Finish() {
   if (!writer_.IsOpen()) return problem_.empty();
-  if (Active()) Write();
+  if (Active()) {
+    // The frame the game ended in, with the state it ended in, and the end.
+    if (checkpointed_) frame_.digest = lastDigest_;
+    Write();
+    if (Active() && !writer_.WriteEnd()) NoteFailure();
+  }
   const std::string temp = writer_.TempPath();
   if (!writer_.Close() && problem_.empty())
     problem_ = "recording failed: " + writer_.Error() + "; what was recorded is in " + Printable(temp, 4096);
@@ -447,7 +498,7 @@ bool Recorder::Finish() {
 
 bool Player::Start(const std::string& path, std::string& error) {
   long long frames = 0;
-  error = Check(path, frames);
+  error = Check(path, frames, unfinished_);
   if (!error.empty() || !reader_.Open(path, error) || !reader_.Next(frame_, error)) return false;
   active_ = true;
   ended_ = false;

@@ -18,8 +18,13 @@ namespace journal {
 
 using KeyState = std::bitset<kKeyStateSize>;
 
-// 2 added the pointer; format 1 files are read as they are.
+// 2 added the pointer and the end: the frame the game ended in carries the
+// digest of its last state, and a line "e" follows it. Format 1 files are
+// read as they are (the file's end is the game's).
 constexpr int kFormatVersion = 2;
+// An unfinished recording (a game that did not end: its file still has its
+// working name, `<name>.part-XXXXXX`) may be played as far as it goes.
+constexpr const char kUnfinishedMark[] = ".part-";
 constexpr const char kMagic[] = "kururira-replay";
 // A digest of the game's state is stored every this many frames.
 constexpr int kDigestEvery = 60;
@@ -43,7 +48,8 @@ struct Frame {
 // place by Close. A game that ends abnormally leaves that file behind, every
 // frame up to the end in it. When a write fails (a full disk, a removed
 // medium) the file is cut back to its last whole line, so what was recorded
-// up to then still replays, and nothing more is written.
+// up to then still replays (as an unfinished game), nothing more is written,
+// and Close leaves it under its working name.
 class Writer {
  public:
   Writer() = default;
@@ -56,8 +62,11 @@ class Writer {
   bool Open(const std::string& path, const std::string& gameVersion, std::string& error);
   // false, with Error() set, once a write has failed; later calls do nothing.
   bool Write(const Frame& frame);
+  // The game ended: the end line, after its last frame.
+  bool WriteEnd();
   // Closes the file and puts it in place of `path`. false with Error() set
-  // when that fails; the file is then left under its temporary name.
+  // when a write failed or that fails; the file is then left under its
+  // temporary name.
   bool Close();
   bool IsOpen() const { return file_ != nullptr; }
   bool Failed() const { return !error_.empty(); }
@@ -95,10 +104,14 @@ class Reader {
   // The next frame: true; at the end: false with error empty; on a bad line:
   // false with the error naming the line.
   bool Next(Frame& frame, std::string& error);
+  int Format() const { return format_; }
+  bool EndMarked() const { return endMarked_; }  // the end line was read
 
  private:
   bool ReadLine(std::string& line, std::string& error);
   FILE* file_ = nullptr;
+  int format_ = 0;
+  bool endMarked_ = false;
   std::string path_;
   int line_ = 0;
   long long bytes_ = 0;  // read so far
@@ -111,8 +124,11 @@ class Reader {
 std::string Printable(const std::string& text, size_t max = 80);
 
 // Reads a whole file once to check it: "" when it is a sound recording, else
-// the first problem. Returns the number of frames in `frames`.
-std::string Check(const std::string& path, long long& frames);
+// the first problem. Returns the number of frames in `frames`. A recording
+// of format 2 or later must end as the game did (the last frame's digest,
+// the end line), else it was cut short; only an unfinished one, named so,
+// may lack them, and `unfinished` then says so.
+std::string Check(const std::string& path, long long& frames, bool& unfinished);
 
 // Recording from inside a platform: the platform reports each value it hands
 // to the game, and the start of each frame.
@@ -133,9 +149,12 @@ class Recorder {
 
  private:
   void Write();
+  void NoteFailure();  // a write failed: says why, once
   Writer writer_;
   Frame frame_;
   long long frames_ = 0;
+  uint64_t lastDigest_ = 0;     // the latest checkpoint's
+  bool checkpointed_ = false;   // one came in this frame
   std::string problem_;
 };
 
@@ -157,6 +176,8 @@ class Player {
   // must have ended there too.
   void Finish(bool stoppedByViewer);
   int DigestsChecked() const { return checked_; }
+  // The recording is an unfinished game's: it plays as far as it goes.
+  bool Unfinished() const { return unfinished_; }
   // "" while all is well, else what went wrong, with the frame.
   const std::string& Problem() const { return problem_; }
 
@@ -171,6 +192,7 @@ class Player {
   size_t clock_ = 0, seed_ = 0, draw_ = 0, answer_ = 0;
   int checked_ = 0;
   bool ended_ = false;  // the recording's end was reached
+  bool unfinished_ = false;
   std::string problem_;
 };
 

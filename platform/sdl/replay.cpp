@@ -63,9 +63,13 @@ bool RecordTo(const char* path, const char* gameVersion) {
 
 bool ReplayFrom(const char* path) {
   std::string error;
-  if (Playback().Start(path, error)) return true;
-  Say("cannot replay " + error);  // the reader escapes what the file holds
-  return false;
+  if (!Playback().Start(path, error)) {
+    Say("cannot replay " + error);  // the reader escapes what the file holds
+    return false;
+  }
+  if (Playback().Unfinished())
+    Say("replay " + journal::Printable(path, 4096) + ": an unfinished recording, played as far as it goes");
+  return true;
 }
 
 void CheckpointFrame(uint64_t stateDigest) {

@@ -2,6 +2,7 @@
 // devices, and a full disk by a file size limit.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/journal/journal.h"
@@ -41,12 +43,25 @@ TEST(Recording, TargetsThatAreNotRegularFilesAreRefused) {
   std::remove(fifo.c_str());
 }
 
+// The working file left beside `path`, or "".
+std::string PartBeside(const std::string& path) {
+  const std::string folder = path.substr(0, path.rfind('/'));
+  const std::string prefix = path.substr(path.rfind('/') + 1) + ".part-";
+  DIR* dir = opendir(folder.c_str());
+  std::string found;
+  while (dirent* e = dir != nullptr ? readdir(dir) : nullptr)
+    if (std::string(e->d_name).rfind(prefix, 0) == 0) found = folder + "/" + e->d_name;
+  if (dir != nullptr) closedir(dir);
+  return found;
+}
+
 // A full disk, made with a file size limit in a child process: recording
 // stops at the failed write, the file is cut back to its last whole line and
-// put in place, and what it holds replays.
+// kept beside the file asked for, and what it holds replays.
 TEST(Recording, AFailedWriteKeepsWhatWasRecorded) {
   const std::string path = std::string(::testing::TempDir()) + "/full.replay";
   std::remove(path.c_str());
+  for (std::string old = PartBeside(path); !old.empty(); old = PartBeside(path)) std::remove(old.c_str());
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -68,8 +83,15 @@ TEST(Recording, AFailedWriteKeepsWhatWasRecorded) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure was seen, and recording stopped";
+  // Kept under its working name, as an unfinished game: the file asked for
+  // is not replaced by a game that did not end.
+  EXPECT_FALSE(std::ifstream(path).good()) << "the unfinished recording took the file's place";
+  const std::string part = PartBeside(path);
+  ASSERT_NE(part, "") << "nothing kept";
   long long frames = 0;
-  EXPECT_EQ(journal::Check(path, frames), "") << "what was kept is whole";
+  bool unfinished = false;
+  EXPECT_EQ(journal::Check(part, frames, unfinished), "") << "what was kept is whole";
+  EXPECT_TRUE(unfinished);
   EXPECT_GT(frames, 50);
   EXPECT_LT(frames, 1000);
 }

@@ -117,6 +117,7 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
       {"pointer twice", head + "p3,1,1,1,1 p2,0,0,1,1\n", "line 2: bad pointer"},
       {"overlong line", head + std::string(300000, 'y') + "\n", "line 2: line longer than"},
       {"no frames", head, "no frames"},
+      {"an end line in format 1", head + "t1\ne\n", "line 3: unknown token 'e'"},
   };
   for (const auto& tc : cases) {
     FreshProgram();
@@ -142,8 +143,9 @@ TEST(Replay, AClockBeyondTwentyFiveDaysRecordsAndReplays) {
   EXPECT_EQ(script::state().digests, recorded);
 }
 
-// Digests the game never reached: on the frame that closed the window, it is
-// the state after the frame before; on the frame the game ended in, none.
+// Every digest is compared: on the frame that closed the window, with the
+// state after the frame before; on the frame the game ended in, with the
+// state it ended in.
 TEST(Replay, EveryStoredDigestIsCompared) {
   const std::string text = Slurp(kDir + "/chain.replay");
   const std::string head = text.substr(0, text.rfind('\n', text.size() - 2) + 1);
@@ -151,7 +153,62 @@ TEST(Replay, EveryStoredDigestIsCompared) {
   const std::string closed = Play(Write("closed-digest.replay", head + "x #0123456789abcdef\n"));
   EXPECT_NE(closed.find("differs"), std::string::npos) << closed;
   const std::string ended = Play(Write("last-digest.replay", head + "t17 +14 #0123456789abcdef\n"));
-  EXPECT_NE(ended.find("ended before"), std::string::npos) << ended;
+  EXPECT_NE(ended.find("differs"), std::string::npos) << ended;
+}
+
+// A recording knows where the game ended: its last frame holds the state the
+// game ended in and an end line follows. Cut or changed near its end, it is
+// refused or stops matching, never played to another end as a whole game.
+TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
+  FreshProgram();
+  const std::string path = std::string(::testing::TempDir()) + "/ended.replay";
+  ASSERT_TRUE(RecordTo(path.c_str(), "test"));
+  script::state().answers = {false};  // No: the game ends at the question
+  script::state().onFrame = [](int frame) {
+    script::State& s = script::state();
+    s.chars.clear();
+    if (frame % 2 == 0) s.chars.push_back('q');
+    s.closed = frame == 3000;
+  };
+  RunGame();
+  const std::string whole = Slurp(path);
+  ASSERT_EQ(whole.substr(whole.size() - 2), "e\n");
+  const size_t endLine = whole.size() - 2;
+  const size_t lastFrame = whole.rfind('\n', endLine - 2) + 1;
+  const std::string last = whole.substr(lastFrame, endLine - lastFrame);
+  ASSERT_NE(last.find(" n "), std::string::npos) << "the game ended at the question: " << last;
+  ASSERT_NE(last.find(" #"), std::string::npos) << "with the state it ended in: " << last;
+  const size_t middle = whole.find('\n', whole.size() / 2) + 1;
+  std::string yes = whole;
+  yes[lastFrame + last.find(" n ") + 1] = 'y';
+
+  const struct {
+    const char* name;
+    std::string text;
+    const char* expect;  // in the problem; "" for a replay to the end
+  } cases[] = {
+      {"the whole game", whole, ""},
+      {"cut at a line part way", whole.substr(0, middle), "cut short at frame"},
+      {"cut after its last digest", whole.substr(0, endLine), "cut short at frame"},
+      {"the last digest cut off", whole.substr(0, lastFrame + last.find(" #")) + "\ne\n", "cut short at frame"},
+      {"an arrow key added to the last frame", whole.substr(0, endLine - 1) + " +203\ne\n", "differs"},
+      {"the last answer changed to Yes", yes, "differs"},
+      {"a frame after the end", whole + "t17\n", "after the game's end"},
+  };
+  for (const auto& tc : cases) {
+    const std::string problem = Play(Write("changed-end.replay", tc.text));
+    if (tc.expect[0] == '\0')
+      EXPECT_EQ(problem, "") << tc.name;
+    else
+      EXPECT_NE(problem.find(tc.expect), std::string::npos) << tc.name << ": " << problem;
+  }
+
+  // The working file of a game that did not end plays as far as it goes,
+  // known as unfinished.
+  const std::string part = Write("unfinished.replay.part-Ab12Cd", whole.substr(0, middle));
+  EXPECT_EQ(Play(part), "");
+  EXPECT_TRUE(script::state().session.player.Unfinished());
+  EXPECT_FALSE(Play(path) != "" || script::state().session.player.Unfinished());
 }
 
 TEST(Recording, TheOldFileStaysUntilTheNewOneIsWhole) {
@@ -162,9 +219,11 @@ TEST(Recording, TheOldFileStaysUntilTheNewOneIsWhole) {
   recorder.Current().clock.push_back(5);
   recorder.NextFrame();
   EXPECT_EQ(Slurp(path), "an earlier recording\n") << "untouched while the game runs";
+  recorder.Checkpoint(7);  // the state the game ended in
   EXPECT_TRUE(recorder.Finish());
   long long frames = 0;
-  EXPECT_EQ(journal::Check(path, frames), "");
+  bool unfinished = false;
+  EXPECT_EQ(journal::Check(path, frames, unfinished), "");
   EXPECT_EQ(frames, 2);
 }
 

@@ -388,6 +388,20 @@ async function main() {
     const told = await page.$eval('#status', (e) => e.textContent);
     check(/^kururira: replay "broken\.replay": .*line 3/.test(told), `a broken replay is told as "${told}"`);
 
+    // A replay that stops matching part way (a digest changed): the page says
+    // where and why, as for a file refused at once, not that all went well.
+    const text = fs.readFileSync(path.join(fixtures, 'desktop.replay'), 'latin1').split('\n');
+    const changed = text.findIndex((l, i) => i > 100 && / #[0-9a-f]{16}/.test(l));
+    check(changed > 0, 'no digest part way through the desktop recording');
+    text[changed] = text[changed].replace(/ #[0-9a-f]{16}/, ' #0123456789abcdef');
+    const mismatch = path.join(out, 'mismatch.replay');
+    fs.writeFileSync(mismatch, text.join('\n'), 'latin1');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(mismatch)]);
+    await until('a replay that stops matching ends the game', () => page.$eval('#ended', (e) => !e.hidden), 60000);
+    const stopped = await page.$eval('#status', (e) => e.textContent);
+    check(/^kururira: replay "mismatch\.replay": frame \d+: the game's state differs/.test(stopped),
+      `a replay that stops matching part way is told as "${stopped}"`);
+
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     await playByTouch(browser, url, plainUrl);
     const said = log.warnings.concat(shipped.log.warnings);

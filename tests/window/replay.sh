@@ -67,7 +67,8 @@ wait_game 10 || fail "the first copy ended with $?"
 ls "$WORK"/old.replay.part-* >/dev/null 2>&1 && fail "a failed start left a file beside the recording"
 
 # A full disk (a file size limit): said at once, the game goes on, ends with
-# 1, and what was recorded before replays to its end.
+# 1; what was recorded before is kept under its working name, the file asked
+# for is not replaced, and the part replays to its end as an unfinished game.
 (cd "$ROOT" && trap '' XFSZ && ulimit -f 2 && exec "$GAME" --record "$WORK/full.replay") \
   >/dev/null 2>"$WORK/full.err" &
 GAME_PID=$!
@@ -78,8 +79,13 @@ kill -0 $GAME_PID 2>/dev/null || fail "full disk: the game did not go on"
 press BackSpace
 wait_game 10
 [ $? -eq 1 ] || fail "full disk: the game did not end with 1"
-(cd "$ROOT" && timeout 60 "$GAME" --replay "$WORK/full.replay") >/dev/null 2>"$WORK/full-replay.err" ||
+[ -e "$WORK/full.replay" ] && fail "full disk: the unfinished recording took the file's place"
+part=$(ls "$WORK"/full.replay.part-* 2>/dev/null | head -n1)
+[ -n "$part" ] || fail "full disk: nothing kept"
+grep -q "kept, unfinished, in $part" "$WORK/full.err" || fail "full disk: not told where: $(cat "$WORK/full.err")"
+(cd "$ROOT" && timeout 60 "$GAME" --replay "$part") >/dev/null 2>"$WORK/full-replay.err" ||
   fail "full disk: the part kept does not replay: $(cat "$WORK/full-replay.err")"
+grep -q "unfinished" "$WORK/full-replay.err" || fail "full disk: the replay does not say it is unfinished"
 
 # Killed while recording: the game so far waits beside the target, whole.
 (cd "$ROOT" && exec "$GAME" --record "$WORK/killed.replay") >/dev/null 2>&1 &

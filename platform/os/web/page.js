@@ -16,7 +16,7 @@
   var kSettingsKey = 'kururira/settings';
   var kReplayKey = 'kururira/replay';  // a dropped replay, across the reload
   var kReplayNameKey = 'kururira/replay-name';  // its file's name, for messages
-  var kReplayFile = '/replays/dropped.replay';
+  var kUnfinished = '.part-';  // in the name of a recording of a game that did not end
   var kMaxReplayBytes = 4 << 20;       // what the browser's session storage holds
   var kRecording = '/recordings/game.replay';
   var ended = false;
@@ -69,6 +69,9 @@
   // made once the file system is there.
   var replay = stored('sessionStorage', kReplayKey);
   var replayName = stored('sessionStorage', kReplayNameKey) || 'the replay';
+  // An unfinished game's recording keeps that in its name, so the game plays
+  // it as far as it goes instead of refusing it as cut short.
+  var kReplayFile = '/replays/dropped' + (replayName.indexOf(kUnfinished) >= 0 ? '.part-page' : '') + '.replay';
   if (replay !== null) {
     store('sessionStorage', kReplayKey, null);
     store('sessionStorage', kReplayNameKey, null);
@@ -115,7 +118,9 @@
     var blob = new Blob([FS.readFile(path)], { type: 'application/octet-stream' });
     var link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = 'kururira-' + new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19) + '.replay';
+    // The game so far is an unfinished game's recording, and says so.
+    link.download = 'kururira-' + new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19) +
+      (path === kRecording ? '' : kUnfinished + 'unfinished') + '.replay';
     document.body.appendChild(link);
     link.click();
     link.remove();
