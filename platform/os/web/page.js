@@ -152,10 +152,12 @@
 
   // ------------------------------------------------------------------------
   // The picture. Held upright on a narrow screen, the background left of the
-  // well is left out when that shows the panels larger. The scale is a whole
-  // number of device pixels per picture pixel where that costs little of the
-  // size, else what fits; drawn with nearest sampling whenever a picture
-  // pixel covers a device pixel or more, so panels are never blurred.
+  // well is left out when that shows the panels larger. With a mouse the
+  // scale is a whole number of device pixels per picture pixel, so every
+  // pixel of the art is the same size; on a touch screen, where a finger
+  // needs the panels as large as they go, it is what fits. Either way it is
+  // drawn with nearest sampling whenever a picture pixel covers a device
+  // pixel or more, so panels are never blurred.
   function fit() {
     var stage = $('stage'), view = $('view'), canvas = $('canvas');
     if (!stage || !view || !canvas) return;
@@ -166,7 +168,7 @@
     var crop = cropped > whole * 1.05 ? kCropLeft : 0;
     var k = crop ? cropped : whole;
     var device = Math.floor(k * dpr);
-    if (device >= 1 && device / (k * dpr) >= 0.95) k = device / dpr;
+    if (device >= 1 && !touch) k = device / dpr;
     view.style.width = Math.max(1, Math.floor((kWidth - crop) * k)) + 'px';
     view.style.height = Math.max(1, Math.floor(kHeight * k)) + 'px';
     canvas.style.left = -Math.round(crop * k) + 'px';
