@@ -250,10 +250,15 @@ async function main() {
     // A swap: the two panels under the cursor change places. The cursor is
     // first moved along its row to a pair of different panels. (The cursor's
     // row r frames the board's row r + 1: rows[r] here.)
+    // Lines found on the fresh board clear, and what stood on them falls, in
+    // the frame of the swap: the pair is looked for on a board with nothing
+    // waiting, standing on panels.
     for (let tries = 0; ; ++tries) {
+      await until('a board with nothing to clear', async () => !/\*/.test(log.trace[log.trace.length - 1] || '*'), 15000);
       before = last(log);
-      const row = before.rows[before.row];
-      const pair = [0, 1, 2, 3, 4].find((c) => row[c] !== row[c + 1] && row[c] !== '.' && row[c + 1] !== '.');
+      const row = before.rows[before.row], below = before.rows[before.row - 1];
+      const pair = [0, 1, 2, 3, 4].find((c) => row[c] !== row[c + 1] && row[c] !== '.' && row[c + 1] !== '.' &&
+        below[c] !== '.' && below[c + 1] !== '.');
       if (pair === before.column) break;
       check(tries < 8, `no pair of different panels found to swap (${before.rows.join('/')})`);
       n = log.trace.length;
@@ -386,7 +391,7 @@ async function main() {
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(broken)]);
     await until('a broken replay ends the game', () => page.$eval('#ended', (e) => !e.hidden), 20000);
     const told = await page.$eval('#status', (e) => e.textContent);
-    check(/^kururira: replay "broken\.replay": .*line 3/.test(told), `a broken replay is told as "${told}"`);
+    check(/^kururira: cannot replay "broken\.replay": line 3/.test(told), `a broken replay is told as "${told}"`);
 
     // A replay that stops matching part way (a digest changed): the page says
     // where and why, as for a file refused at once, not that all went well.
@@ -463,6 +468,7 @@ async function playByTouch(browser, url, plainUrl) {
   fs.rmSync(touchDownloads, { recursive: true, force: true });
   fs.mkdirSync(touchDownloads, { recursive: true });
   const { page, log } = await open(context, url, phone);
+  await page.bringToFront();  // the page in front plays; one behind is held
   const cdp = await browser.target().createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: touchDownloads, browserContextId: context.id });
   await firstFrame(page);
@@ -522,6 +528,9 @@ async function playByTouch(browser, url, plainUrl) {
   await traceAfter(log, n, 'the raise button raises the stack', (t) => t.rise === 39 || t.row === s.row + 1, 3000);
 
   // The pause button holds the game, and lets it go again.
+  n = log.trace.length;
+  await sleep(1000);
+  check(log.trace.length > n + 2, 'the game on the phone stands still before the pause button');
   await tap(page, await centre(page, '#pause'));
   await sleep(300);
   n = log.trace.length;
@@ -556,10 +565,12 @@ async function playByTouch(browser, url, plainUrl) {
   await until('No ends the game on the phone', () => page.$eval('#ended', (e) => !e.hidden));
 
   // Held on its side, the whole picture; on a tablet, panels of 40 pixels.
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
-  await sleep(300);
-  await page.screenshot({ path: path.join(out, 'web-phone-landscape.png') });
+  const side = await open(context, url, { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });
+  await firstFrame(side.page);
+  await side.page.screenshot({ path: path.join(out, 'web-phone-landscape.png') });
+  await side.page.close();
   const tablet = await open(context, url, { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await tablet.page.bringToFront();
   await firstFrame(tablet.page);
   const tabletPanel = await tablet.page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720 * 40);
   console.log(`tablet: panels ${tabletPanel.toFixed(1)} CSS pixels wide`);
@@ -569,10 +580,11 @@ async function playByTouch(browser, url, plainUrl) {
     `console errors by touch: ${log.errors.concat(tablet.log.errors).join(' | ')}`);
   await context.close();
 
-  // Installable: the manifest read, no installability error; then, after one
+  // Installable: the manifest read, no installability error (in the
+  // browser's own profile: a private one cannot install); then, after one
   // visit, the page starts with the network off.
-  const visit = await browser.createBrowserContext();
-  const first = await open(visit, plainUrl, phone);
+  const first = await open(browser, plainUrl, phone);
+  await first.page.bringToFront();
   await firstFrame(first.page);
   const pageCdp = await first.page.createCDPSession();
   const manifest = await pageCdp.send('Page.getAppManifest');
@@ -593,7 +605,7 @@ async function playByTouch(browser, url, plainUrl) {
   console.log(`offline visit: first frame ${Math.round(offline)} ms after the page was opened`);
   check(first.log.errors.filter((e) => !/request failed/.test(e)).length === 0,
     `console errors offline: ${first.log.errors.join(' | ')}`);
-  await visit.close();
+  await first.page.close();
 }
 
 main().catch((e) => {
