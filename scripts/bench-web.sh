@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 web=$root/build-package/web
 total=0
 gz=0
-for f in index.html icon.png kururira.js kururira.wasm kururira.data; do
+for f in index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.png kururira.js kururira.wasm kururira.data; do
   raw=$(wc -c <"$web/$f")
   packed=$(gzip -9c "$web/$f" | wc -c)
   printf '%-14s %9d bytes, %9d gzipped\n' "$f" "$raw" "$packed"
