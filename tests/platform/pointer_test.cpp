@@ -142,6 +142,30 @@ TEST_F(Pointer, LetterboxedFullscreenMapsThroughTheBarsAndPressesInThemAreNothin
   EXPECT_EQ(p.pressY, 580);
 }
 
+// The mouse pointer hides while keys are typed and shows when the mouse
+// moves; a finger's moves do not bring it back.
+TEST_F(Pointer, TheMousePointerGoesWithTheKeysAndComesWithTheMouse) {
+  ShowMousePointer(true);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_LEFT;
+  key.key.state = SDL_PRESSED;
+  SDL_PushEvent(&key);
+  Frame();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "a key hides it";
+  PushMotion(300, 300, SDL_TOUCH_MOUSEID);
+  Frame();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "a finger does not show it";
+  PushMotion(310, 300);
+  Frame();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "the mouse shows it";
+  ShowMousePointer(false);
+  PushMotion(320, 300);
+  Frame();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "not when the game hides it";
+  ShowMousePointer(true);
+}
+
 TEST_F(Pointer, TheRightButtonTypesTheRaiseKeyAndRepeatsWhileHeld) {
   ClearTypedChars();
   PushButton(true, 300, 300, SDL_BUTTON_RIGHT);

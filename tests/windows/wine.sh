@@ -2,7 +2,8 @@
 # The Windows program under wine, in a window under Xvfb and a window manager,
 # driven with xdotool as on Linux: its window and picture (pixel for pixel the
 # Linux program's), keys, pause, Backspace, a second copy, replays recorded
-# on either system played on the other, a start from a folder whose path has
+# on either system played on the other (the Linux one played with the mouse
+# too), a start from a folder whose path has
 # spaces and non-ASCII letters, and missing data told in a message box.
 #   wine.sh WINDOWS_BUILD LINUX_TRACED_PROGRAM OUTPUT_DIR
 WIN=$(cd "$1" && pwd)
@@ -122,9 +123,19 @@ GAME_PID=$!
 WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
 [ -n "$WINDOW" ] || fail "no Linux window to record in"
 for key in Right a Up a Left Left a; do press $key; done
+# The mouse too: a click on a panel and a drag of one, so the recording holds
+# the pointer (the window at scale 1: picture pixels from its corner).
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+xdotool mousemove $((X + 390)) $((Y + 540)) click 1
+sleep 0.1
+xdotool mousemove $((X + 230)) $((Y + 580)) mousedown 1
+for dx in 15 30 45 60; do xdotool mousemove $((X + 230 + dx)) $((Y + 580)); sleep 0.03; done
+xdotool mouseup 1
+sleep 0.1
 raise_until_asked "$OUT/linux.trace" 1
 press n
 wait_game 15 || fail "the Linux game ended with $?"
+grep -q -E '(^| )p[0-9]' "$WORK/linux.replay" || fail "the mouse left nothing in the Linux recording"
 
 # question_shot NAME LOG: waits for the question in the replay traced in LOG
 # and takes the window's picture while it is asked (a replay shows it for
