@@ -5,43 +5,33 @@
 #include <chrono>
 #include <cstring>
 
+#include "overlays/brief.h"
 #include "text.h"
 #include "video.h"
 
 namespace sdl {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 constexpr auto kShownFor = std::chrono::milliseconds(2500);
 constexpr int kFontSize = 18;
 constexpr int kBoxH = 32;
 const char* const kCaseNote = "Caps Lock? The keys are a and q, in lower case";
 
-SteadyClock::time_point shownUntil{};
-bool shown = false;  // drawn in the last frame: one more redraw clears it
+Brief caseNote;  // for the window
 
 }  // namespace
 
 void CheckTypedCase(const SDL_Event& e) {
   if (e.type != SDL_TEXTINPUT) return;
-  if (std::strcmp(e.text.text, "A") == 0 || std::strcmp(e.text.text, "Q") == 0)
-    shownUntil = SteadyClock::now() + kShownFor;
+  if (std::strcmp(e.text.text, "A") == 0 || std::strcmp(e.text.text, "Q") == 0) caseNote.Show(kShownFor);
 }
 
-void HideNotice() {
-  shownUntil = SteadyClock::time_point{};
-  shown = false;
-}
+void HideNotice() { caseNote.Hide(); }
 
-bool NoticeShown() {
-  const bool now = SteadyClock::now() < shownUntil;
-  const bool redraw = now || shown;
-  shown = now;
-  return redraw;
-}
+bool NoticeShown() { return caseNote.Redraw(); }
 
 void DrawNotice() {
-  if (SteadyClock::now() >= shownUntil || video().renderer == nullptr) return;
+  if (!caseNote.Up() || video().renderer == nullptr) return;
   SDL_Renderer* r = video().renderer;
   const int saved = FontSize();
   const bool bold = Bold();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "overlays/brief.h"
 #include "settings.h"
 #include "sound.h"
 #include "text.h"
@@ -15,11 +16,9 @@
 namespace sdl {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 constexpr auto kShownFor = std::chrono::milliseconds(1200);
 
-SteadyClock::time_point shownUntil{};
-bool shown = false;  // drawn in the last frame: one more redraw clears it
+Brief overlay;  // for the window
 
 void Apply() {
   const Settings& settings = PlayerSettings();
@@ -28,7 +27,7 @@ void Apply() {
 
 void Changed() {
   Apply();
-  shownUntil = SteadyClock::now() + kShownFor;
+  overlay.Show(kShownFor);
   KeepPlayerSettings("the volume");
 }
 
@@ -36,10 +35,7 @@ void Changed() {
 
 void ApplyVolume() { Apply(); }
 
-void HideVolume() {
-  shownUntil = SteadyClock::time_point{};
-  shown = false;
-}
+void HideVolume() { overlay.Hide(); }
 
 bool VolumeKey(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
@@ -69,15 +65,10 @@ void StepVolume(int steps) {
   Changed();
 }
 
-bool VolumeShown() {
-  const bool now = SteadyClock::now() < shownUntil;
-  const bool redraw = now || shown;
-  shown = now;
-  return redraw;
-}
+bool VolumeShown() { return overlay.Redraw(); }
 
 void DrawVolume() {
-  if (SteadyClock::now() >= shownUntil || video().renderer == nullptr) return;
+  if (!overlay.Up() || video().renderer == nullptr) return;
   SDL_Renderer* r = video().renderer;
   const Settings& settings = PlayerSettings();
   // A bar of ten steps under the level's name, top centre of the window.
