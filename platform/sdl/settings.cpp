@@ -65,8 +65,9 @@ Settings LoadSettings(const std::string& path, std::string& why) {
   int line = 0;
   while (at < text.size()) {
     const size_t end = text.find('\n', at);
-    const std::string l = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::string l = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     at = end == std::string::npos ? text.size() : end + 1;
+    if (!l.empty() && l.back() == '\r') l.pop_back();  // saved by a Windows editor
     ++line;
     if (end == std::string::npos) {
       if (why.empty()) why = path + ": line " + std::to_string(line) + " is cut short; using the defaults for it";

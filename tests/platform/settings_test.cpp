@@ -71,6 +71,13 @@ TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
     EXPECT_NE(why.find("using the defaults for it"), std::string::npos) << tc.name << ": " << why;
   }
   std::string why;
+  // Saved by a Windows editor: CR LF line ends are read as the lines they end.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "# mine\r\nvolume=40\r\nmuted=1\r\nscale=2\r\n";
+  const sdl::Settings crlf = sdl::LoadSettings(path, why);
+  EXPECT_EQ(why, "") << "CR LF";
+  EXPECT_EQ(crlf.volume, 40);
+  EXPECT_TRUE(crlf.muted);
+  EXPECT_EQ(crlf.scale, 2);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(10000, '#') + "\n";
   EXPECT_EQ(sdl::LoadSettings(path, why).volume, 100);
   EXPECT_NE(why.find("not a settings file; using the defaults"), std::string::npos) << "too large: " << why;
