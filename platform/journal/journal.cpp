@@ -507,6 +507,7 @@ bool Player::Start(const std::string& path, std::string& error) {
   checked_ = 0;
   frameNumber_ = 0;
   clock_ = seed_ = draw_ = answer_ = 0;
+  lastClock_ = 0;
   problem_.clear();
   return true;
 }
@@ -538,22 +539,22 @@ bool Player::NextFrame() {
   return !frame_.closed;
 }
 
-long long Player::Clock(long long fallback) {
-  if (clock_ < frame_.clock.size()) return frame_.clock[clock_++];
+long long Player::Clock() {
+  if (clock_ < frame_.clock.size()) return lastClock_ = frame_.clock[clock_++];
   OutOfStep("the game read the clock more often than recorded");
-  return fallback;
+  return lastClock_;
 }
 
-unsigned Player::Seed(unsigned fallback) {
+unsigned Player::Seed() {
   if (seed_ < frame_.seeds.size()) return frame_.seeds[seed_++];
   OutOfStep("the game read the calendar more often than recorded");
-  return fallback;
+  return 0;
 }
 
-int Player::Draw(int fallback) {
+int Player::Draw() {
   if (draw_ < frame_.draws.size()) return frame_.draws[draw_++];
   OutOfStep("the game drew more random numbers than recorded");
-  return fallback;
+  return 0;
 }
 
 bool Player::Answer() {
@@ -585,19 +586,19 @@ void Player::Finish(bool stoppedByViewer) {
 // ---------------------------------------------------------------------------
 
 long long Session::Clock(long long live) {
-  if (player.Active()) live = player.Clock(live);
+  if (player.Active()) live = player.Clock();
   if (recorder.Active()) recorder.Current().clock.push_back(live);
   return live;
 }
 
 unsigned Session::Seed(unsigned live) {
-  if (player.Active()) live = player.Seed(live);
+  if (player.Active()) live = player.Seed();
   if (recorder.Active()) recorder.Current().seeds.push_back(live);
   return live;
 }
 
 int Session::Draw(int live) {
-  if (player.Active()) live = player.Draw(live);
+  if (player.Active()) live = player.Draw();
   if (recorder.Active()) recorder.Current().draws.push_back(live);
   return live;
 }

@@ -167,9 +167,13 @@ class Player {
   // At PumpEvents: false when the recording has ended (or went wrong).
   bool NextFrame();
   const Frame& Current() const { return frame_; }
-  long long Clock(long long fallback);
-  unsigned Seed(unsigned fallback);
-  int Draw(int fallback);
+  // The recorded values in order. Past them (the game no longer follows the
+  // recording) the problem is noted, and the frame the replay stops in goes
+  // on with values that do not depend on the machine: the clock stands at its
+  // last recorded reading, the calendar and the draws give 0, the answer No.
+  long long Clock();
+  unsigned Seed();
+  int Draw();
   bool Answer();
   void Checkpoint(uint64_t digest);
   // The game has ended. Unless the viewer stopped it early, the recording
@@ -190,6 +194,7 @@ class Player {
   bool active_ = false;
   long long frameNumber_ = 0;
   size_t clock_ = 0, seed_ = 0, draw_ = 0, answer_ = 0;
+  long long lastClock_ = 0;  // the last reading handed out
   int checked_ = 0;
   bool ended_ = false;  // the recording's end was reached
   bool unfinished_ = false;

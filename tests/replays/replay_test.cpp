@@ -143,6 +143,31 @@ TEST(Replay, AClockBeyondTwentyFiveDaysRecordsAndReplays) {
   EXPECT_EQ(script::state().digests, recorded);
 }
 
+// Where a replay stops following its recording, the frame it stops in runs on
+// values of the recording's, not the machine's: the same file stops in the
+// same state whatever the live clock says.
+TEST(Replay, TheFrameAReplayStopsInDoesNotDependOnTheMachine) {
+  std::string text = Slurp(kDir + "/chain.replay");
+  size_t at = 0;
+  for (int seen = 0; seen < 100; ++seen) at = text.find("\nt", at + 1);
+  const size_t comma = text.find(',', at);
+  ASSERT_LT(comma, text.find('\n', at + 1)) << "a frame with two clock readings";
+  text.erase(comma, text.find_first_not_of("0123456789", comma + 1) - comma);  // one reading fewer
+  const std::string path = Write("short-clock.replay", text);
+  auto run = [&path](int msPerFrame) {
+    FreshProgram();
+    script::state().msPerFrame = msPerFrame;
+    script::state().now = 987654;
+    EXPECT_TRUE(ReplayFrom(path.c_str()));
+    RunGame();
+    return std::make_pair(std::string(ReplayProblem()), script::state().digests);
+  };
+  const auto quick = run(16), slow = run(5000);
+  EXPECT_NE(quick.first.find("read the clock more often"), std::string::npos) << quick.first;
+  EXPECT_EQ(quick.first, slow.first);
+  EXPECT_EQ(quick.second, slow.second) << "the last frame's state depends on the live clock";
+}
+
 // Every digest is compared: on the frame that closed the window, with the
 // state after the frame before; on the frame the game ended in, with the
 // state it ended in.
