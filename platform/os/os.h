@@ -99,6 +99,11 @@ bool MakePrivateFolder(const std::string& folder, std::string& why);
 // A folder the game may read data from: the player's own or the system's,
 // and nobody else may write to it.
 bool TrustedFolder(const std::string& folder);
+// The same of an open file: a file planted in a trusted folder (another
+// user's, or one others may write to) is not read. Always true where the
+// system keeps no such owners (Windows, whose folders carry their own
+// access rules).
+bool TrustedFile(FILE* file);
 
 // ---------------------------------------------------------------------------
 // The process

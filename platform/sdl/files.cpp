@@ -11,6 +11,12 @@ namespace sdl {
 SDL_RWops* OpenDataFile(const char* path, std::string& why) {
   FILE* f = os::OpenRegularFile(path, why);
   if (f == nullptr) return nullptr;
+  // Checked on the open file: what is read is what was checked.
+  if (!os::TrustedFile(f)) {
+    why = "not used: it belongs to another user or others may write to it";
+    std::fclose(f);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
   if (rw == nullptr) {
     why = SDL_GetError();

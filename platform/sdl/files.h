@@ -9,7 +9,8 @@ namespace sdl {
 
 // Opens a data file for reading. Only a regular file is opened, and the open
 // itself never blocks (a FIFO or a device at the path is refused, not waited
-// on). nullptr with the reason in `why` otherwise.
+// on); one planted by another user, or that others may write to, is not
+// read. nullptr with the reason in `why` otherwise.
 SDL_RWops* OpenDataFile(const char* path, std::string& why);
 
 // Reads up to `size` bytes from the start of the stream and rewinds it.

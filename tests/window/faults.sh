@@ -420,4 +420,17 @@ for how in "chown -R nobody" "chmod o+w" "chmod g+w" ; do
   one_line "$WORK/strange.err" "not using ./dat: ./dat belongs to another user or others may write to it" "$how"
 done
 
+echo "a file planted in the player's own data folder is not read"
+for how in "chown nobody" "chmod o+w"; do
+  rm -rf "$WORK/planted" && mkdir -p "$WORK/planted" && cp -r "$ROOT/dat" "$WORK/planted/dat"
+  cp "$ROOT/dat/pictures/heart.png" "$WORK/planted/dat/pictures/back2.jpg"
+  eval "$how \"$WORK/planted/dat/pictures/back2.jpg\""
+  launch planted "$WORK/planted"
+  w=$(window_of $PID_planted)
+  [ -n "$w" ] || fail "a planted file after $how: no window: $(cat "$WORK/planted.err")"
+  sleep 0.8  # the first frames: the pictures opened
+  quit_with_backspace $PID_planted "$w" || fail "a planted file after $how: status $?"
+  one_line "$WORK/planted.err" "dat/pictures/back2.jpg: not used: it belongs to another user or others may write to it" "$how"
+done
+
 echo "faults: ok"

@@ -159,12 +159,25 @@ bool MakePrivateFolder(const std::string& folder, std::string& why) {
   return true;
 }
 
-bool TrustedFolder(const std::string& folder) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0) return false;
+namespace {
+
+// The player's or the system's, and nobody else may write to it.
+bool Trusted(const struct stat& st) {
   const bool owner = st.st_uid == getuid() || st.st_uid == 0;
   const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != getgid();
   return owner && !groupWrites && (st.st_mode & S_IWOTH) == 0;
+}
+
+}  // namespace
+
+bool TrustedFolder(const std::string& folder) {
+  struct stat st;
+  return stat(folder.c_str(), &st) == 0 && Trusted(st);
+}
+
+bool TrustedFile(FILE* file) {
+  struct stat st;
+  return file != nullptr && fstat(fileno(file), &st) == 0 && Trusted(st);
 }
 
 }  // namespace os

@@ -231,6 +231,8 @@ bool TrustedFolder(const std::string& folder) {
   return KindOf(folder, ignored) == PathKind::Folder;
 }
 
+bool TrustedFile(FILE* file) { return file != nullptr; }
+
 const char* MixerLibraryFile() { return "SDL2_mixer.dll"; }
 const char* VorbisLibraryFile() { return "libvorbisfile.dll"; }
 
