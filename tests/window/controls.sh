@@ -42,13 +42,35 @@ press Down
 expect_cursor "1 3" "Down three times"
 screenshot before-swap
 
-# Swap two different panels. Steps of the game's own (a line found on the
-# fresh board, panels falling) can change the same cells meanwhile, and a
-# swap that makes a line is cleared soon after, so the swap is looked for in
-# every frame traced after the key, and tried at up to eight places.
+# Swap two different panels. Lines found on the fresh board clear (a board
+# may lose whole columns so), and steps of the game's own can change the same
+# cells meanwhile, so the cursor is taken, by the arrow keys, to a pair of
+# different panels standing on panels, found in the latest traced frame, and
+# the swap is looked for in every frame traced after the key; up to five
+# tries.
+# target: "COLUMN ROW" of such a pair for the cursor (its row r frames board
+# row r + 1), nearest the bottom; nothing when there is none.
+target() {
+  state "$LOG" | awk '{ split($NF, rows, "/")
+    for (r = 1; r <= 8; r++) {
+      row = rows[18 - (r + 1)]; below = rows[18 - r]
+      for (c = 0; c < 5; c++) {
+        a = substr(row, c + 1, 1); b = substr(row, c + 2, 1)
+        if (a != b && a != "." && b != "." && a != "*" && b != "*" &&
+            substr(below, c + 1, 1) != "." && substr(below, c + 2, 1) != ".") { print c, r; exit }
+      }
+    } }'
+}
 swapped=""
-for move in "" Down Down Right Up Right Down Left Left; do
-  [ -n "$move" ] && press "$move"
+for try in 1 2 3 4 5; do
+  read -r tc tr < <(target)
+  [ -n "$tc" ] || { sleep 0.5; continue; }
+  read -r cc cr < <(cursor)
+  # The stack may rise a row meanwhile: the cursor rises with its panels.
+  while [ "$cc" -lt "$tc" ]; do press Right; cc=$((cc + 1)); done
+  while [ "$cc" -gt "$tc" ]; do press Left; cc=$((cc - 1)); done
+  while [ "$cr" -lt "$tr" ]; do press Up; cr=$((cr + 1)); done
+  while [ "$cr" -gt "$tr" ]; do press Down; cr=$((cr - 1)); done
   read -r left right < <(pair)
   [ "$left" = "$right" ] || [ "$left" = . ] || [ "$right" = . ] && continue
   before=$(grep -c '^cursor' "$LOG")
