@@ -18,7 +18,9 @@
 namespace sdl {
 namespace {
 
-constexpr int kBoxW = 420, kBoxH = 180;
+// 340 wide: inside x 190..530 of the picture, all that a phone held upright
+// shows of it.
+constexpr int kBoxW = 340, kBoxH = 180;
 constexpr int kCaptionH = 32;
 constexpr int kButtonW = 120, kButtonH = 36;
 constexpr int kFontSize = 18;
