@@ -139,9 +139,12 @@ void SleepUntil(std::chrono::steady_clock::time_point at);
 // One copy of the program per lock folder: an exclusive lock on a file of
 // the program's name there, held until the process ends however it ends (a
 // crash leaves no stale lock). A lock file that is a link, a folder or
-// another user's is refused. false with `why` ("already running (...)" when
-// another copy holds it).
-bool TakeInstanceLock(const std::string& folder, std::string& why);
+// another user's is refused ("already running (...)" when another copy holds
+// it). Unwritable, with the system's reason in `why`, when the folder takes no
+// new file (a read-only mount, no write permission, a full disk): nothing is
+// written there then either, so there is nothing two copies could spoil.
+enum class LockResult { Held, Unwritable, Refused };
+LockResult TakeInstanceLock(const std::string& folder, std::string& why);
 
 // The system's requests to quit (on POSIX: SIGTERM, SIGINT and SIGHUP). Until
 // MarkStarted(true) one ends the process at once (nothing is shown or kept

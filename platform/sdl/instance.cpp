@@ -32,7 +32,18 @@ bool LockFolder(std::string& folder) {
 bool TakeInstanceLock() {
   std::string folder, why;
   if (!LockFolder(folder)) return false;
-  if (os::TakeInstanceLock(folder, why)) return true;
+  switch (os::TakeInstanceLock(folder, why)) {
+    case os::LockResult::Held:
+      return true;
+    case os::LockResult::Unwritable:
+      // A read-only or full home still plays; it only keeps nothing.
+      Say(folder + " cannot be written (" + why +
+          "): settings will not be kept and a second copy of the game cannot be detected");
+      KeepNoSettings();
+      return true;
+    case os::LockResult::Refused:
+      break;
+  }
   Say(why);
   return false;
 }

@@ -136,6 +136,7 @@ namespace {
 
 Settings current;
 std::string currentPath;
+bool keep = true;
 
 }  // namespace
 
@@ -154,9 +155,11 @@ void LoadPlayerSettings() {
   if (!why.empty()) Say(why);
 }
 
+void KeepNoSettings() { keep = false; }
+
 void KeepPlayerSettings(const char* what) {
   std::string why;
-  if (!currentPath.empty() && !SaveSettings(currentPath, current, why)) Say(std::string("cannot keep ") + what + ": " + why);
+  if (keep && !currentPath.empty() && !SaveSettings(currentPath, current, why)) Say(std::string("cannot keep ") + what + ": " + why);
 }
 
 }  // namespace sdl

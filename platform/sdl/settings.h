@@ -40,5 +40,8 @@ bool SaveSettings(const std::string& path, const Settings& settings, std::string
 Settings& PlayerSettings();
 void LoadPlayerSettings();
 void KeepPlayerSettings(const char* what);  // what: "the volume", for a failure's message
+// From now on KeepPlayerSettings writes nothing (the folder is read-only,
+// and that has been said once).
+void KeepNoSettings();
 
 }  // namespace sdl

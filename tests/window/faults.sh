@@ -390,6 +390,34 @@ sleep 0.3
 quit_with_backspace $pid "$w" || fail "shared settings folder: status $?"
 one_line "$WORK/sharedrt2.err" "settings will not be kept" "shared settings folder"
 [ ! -e "$WORK/sharedrt.run/kururira/settings" ] || fail "settings written into a shared folder"
+# A settings folder that takes no file (a read-only mount; for a player who
+# is not root, mode 0500 does the same): the game plays on the settings it
+# finds, says once that it keeps none, and writes nothing.
+mkdir -p "$WORK/ro.run/kururira" && chmod 700 "$WORK/ro.run/kururira"
+printf 'volume=50\nmuted=0\nscale=1\nfullscreen=0\n' >"$WORK/ro.run/kururira/settings"
+cp "$WORK/ro.run/kururira/settings" "$WORK/ro.before"
+ro="$WORK/ro.run/kururira"
+if [ "$(id -u)" = 0 ]; then
+  read_only=(unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,ro,bind "$0" && exec "$@"' "$ro")
+else
+  chmod 500 "$ro"
+  read_only=()
+fi
+(cd "$ROOT" && exec "${read_only[@]}" env -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$WORK/ro.run" "$GAME") \
+  >/dev/null 2>"$WORK/ro.err" &
+pid=$!
+w=$(window_of $pid)
+[ -n "$w" ] || fail "read-only settings folder: no window: $(cat "$WORK/ro.err")"
+xdotool key --window "$w" equal 2>/dev/null  # a volume change the game would keep
+sleep 0.3
+quit_with_backspace $pid "$w" || fail "read-only settings folder: status $?"
+chmod 700 "$ro"
+# One line, said at the start; the volume change is not tried and reported.
+[ "$(grep -c -e settings -e "cannot keep" "$WORK/ro.err")" = 1 ] ||
+  fail "read-only settings folder: not one line: $(cat "$WORK/ro.err")"
+one_line "$WORK/ro.err" "settings will not be kept and a second copy of the game cannot be detected" "read-only settings folder"
+cmp -s "$WORK/ro.before" "$ro/settings" || fail "read-only settings folder: the settings file changed"
+[ "$(ls "$ro")" = settings ] || fail "read-only settings folder: files were left: $(ls "$ro")"
 # XDG: folders that do not exist yet are made, 0700, and the game starts.
 for var in XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR; do
   (cd "$ROOT" && exec env XDG_CONFIG_HOME="$WORK/nested-$var/a/b" "$var=$WORK/nested-$var/a/b" "$GAME") \

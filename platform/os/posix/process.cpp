@@ -39,21 +39,25 @@ std::string ProgramPath() {
   return buf;
 }
 
-bool TakeInstanceLock(const std::string& folder, std::string& why) {
+LockResult TakeInstanceLock(const std::string& folder, std::string& why) {
   static int lockFd = -1;
-  if (lockFd >= 0) return true;  // this process already holds it
+  if (lockFd >= 0) return LockResult::Held;  // this process already holds it
   const std::string path = folder + "/" + kProgramName + ".lock";
   // O_NOFOLLOW: a symbolic link planted at the path is refused, not followed.
   lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (lockFd < 0) {
     const int err = errno;
+    if (err == EROFS || err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT) {
+      why = std::strerror(err);
+      return LockResult::Unwritable;
+    }
     if (err == ELOOP)
       why = "the lock file " + path + " is a symbolic link; not followed";
     else if (err == EISDIR)
       why = "the lock file " + path + " is a folder";
     else
       why = "cannot open the lock file " + path + ": " + std::strerror(err);
-    return false;
+    return LockResult::Refused;
   }
   struct stat st;
   if (fstat(lockFd, &st) != 0 || !S_ISREG(st.st_mode))
@@ -64,10 +68,10 @@ bool TakeInstanceLock(const std::string& folder, std::string& why) {
     why = errno == EWOULDBLOCK ? std::string("already running (another copy holds ") + path + ")"
                                : "cannot lock " + path + ": " + std::strerror(errno);
   else
-    return true;
+    return LockResult::Held;
   close(lockFd);
   lockFd = -1;
-  return false;
+  return LockResult::Refused;
 }
 
 namespace {

@@ -31,7 +31,7 @@ std::string ProgramPath() { return "/kururira"; }
 
 // Each tab is a program of its own, with its own file system: there is
 // nothing another copy could spoil.
-bool TakeInstanceLock(const std::string&, std::string&) { return true; }
+LockResult TakeInstanceLock(const std::string&, std::string&) { return LockResult::Held; }
 
 // A page is ended by closing it; nothing is asked of the program.
 void CatchQuitRequests() {}

@@ -49,9 +49,9 @@ bool EnterFolder(const std::string& folder, std::string& why) {
   return false;
 }
 
-bool TakeInstanceLock(const std::string& folder, std::string& why) {
+LockResult TakeInstanceLock(const std::string& folder, std::string& why) {
   static HANDLE lock = INVALID_HANDLE_VALUE;
-  if (lock != INVALID_HANDLE_VALUE) return true;  // this process already holds it
+  if (lock != INVALID_HANDLE_VALUE) return LockResult::Held;  // this process already holds it
   const std::string path = folder + "\\" + kProgramName + ".lock";
   // Shared with nobody while this process lives; the system lets go of it
   // however the process ends. A link planted at the name is opened as the
@@ -60,22 +60,30 @@ bool TakeInstanceLock(const std::string& folder, std::string& why) {
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (lock == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // Denied a file that is not there yet: the folder takes no new file.
+    if (code == ERROR_WRITE_PROTECT || code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ||
+        (code == ERROR_ACCESS_DENIED && !exists)) {
+      why = code == ERROR_ACCESS_DENIED ? "access denied" : code == ERROR_WRITE_PROTECT ? "write-protected" : "disk full";
+      return LockResult::Unwritable;
+    }
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
       why = "already running (another copy holds " + path + ")";
     else if (code == ERROR_ACCESS_DENIED)
       why = "cannot open the lock file " + path + " (a folder, or not the player's)";
     else
       why = "cannot open the lock file " + path + ": error " + std::to_string(code);
-    return false;
+    return LockResult::Refused;
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(lock) == FILE_TYPE_DISK && GetFileInformationByHandle(lock, &info) &&
       (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0)
-    return true;
+    return LockResult::Held;
   why = "the lock file " + path + " is not a regular file";
   CloseHandle(lock);
   lock = INVALID_HANDLE_VALUE;
-  return false;
+  return LockResult::Refused;
 }
 
 namespace {
