@@ -26,5 +26,7 @@ done
 echo "Installing:$missing"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+# Another install running holds the package manager's lock: wait for it.
+wait_lock="-o DPkg::Lock::Timeout=900"
+$sudo apt-get $wait_lock update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get $wait_lock install -y -q --no-install-recommends $missing

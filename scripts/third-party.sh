@@ -44,7 +44,9 @@ fetch() {
   (cd "$sources" && apt-get "$@" source --download-only $missing >/dev/null)
 }
 
-# The unpacked source of a package, with Debian's patches applied.
+# The unpacked source of a package, with Debian's patches applied, then ours:
+# patches/PACKAGE--*.patch for every target, patches/TARGET/PACKAGE--*.patch
+# for one. A patch that no longer applies stops the build.
 unpack() {
   dsc=$(ls "$sources/$1"_*.dsc | head -n1)
   dir=$work/src/$1
@@ -52,6 +54,11 @@ unpack() {
     rm -rf "$dir.tmp"
     dpkg-source --no-check -x "$dsc" "$dir.tmp" >/dev/null 2>&1 || {
       echo "third-party: cannot unpack $dsc" >&2; exit 1; }
+    for p in "$root/scripts/patches/$1"--*.patch "$root/scripts/patches/$target/$1"--*.patch; do
+      [ -f "$p" ] || continue
+      patch -d "$dir.tmp" -p1 --forward --batch --quiet <"$p" >&2 || {
+        echo "third-party: $p no longer applies to $(basename "$dsc")" >&2; exit 1; }
+    done
     mv "$dir.tmp" "$dir"
   fi
   echo "$dir"
@@ -108,7 +115,8 @@ case "$target" in
 esac
 
 fetch
-stamp=$( (cat "$0" $toolfiles; echo "$compiler"; for p in $packages; do ls "$sources/${p}"_*.dsc; done) |
+stamp=$( (cat "$0" $toolfiles "$root"/scripts/patches/*.patch "$root"/scripts/patches/$target/*.patch 2>/dev/null;
+  echo "$compiler"; for p in $packages; do ls "$sources/${p}"_*.dsc; done) |
   sha256sum | cut -d' ' -f1)
 if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
   exit 0
@@ -131,12 +139,8 @@ if [ "$target" = web ]; then
 elif [ "$target" = windows ]; then
   cmake_build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF
 fi
-# Text without shaping (the game's lines need none). Without shaping, bold
-# glyphs advance by their overhang too, which makes the game's bold numbers 2
-# pixels a character wider than where the shaped build puts them (and
-# right-aligned ones start further left): the advance is left as the font
-# gives it, as shaping does (the platform tests' text metrics hold it there).
-sed -i '/cached->advance  += F26Dot6(font->glyph_overhang);/d' "$(unpack libsdl2-ttf)/SDL_ttf.c"
+# Text without shaping (the game's lines need none); bold advances as shaping
+# gives them (a patch; the platform tests' text metrics hold it there).
 cmake_build libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # Pictures: PNG and JPEG through the built-in decoders, nothing else.
 cmake_build libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_VENDORED=OFF \
@@ -144,10 +148,6 @@ cmake_build libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF \
   -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-# The libraries' export lists name the DLLs otherwise than CMake builds them
-# (ogg.dll for libogg.dll), or not at all, which GNU ld refuses: each takes
-# its file's name.
-[ "$target" = windows ] && sed -i '/^LIBRARY/d' "$(unpack libogg)"/win32/*.def "$(unpack libvorbis)"/win32/*.def
 if [ "$target" = web ]; then
   # CMake misreads the sizes of types from Emscripten's test programs.
   set -- -DHAVE_INT16_SIZE=TRUE -DINT16_SIZE=2 -DHAVE_UINT16_SIZE=TRUE -DUINT16_SIZE=2 \

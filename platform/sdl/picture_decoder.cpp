@@ -84,31 +84,97 @@ Uint32 BigEndian32(const unsigned char* p) {
   return (Uint32{p[0]} << 24) | (Uint32{p[1]} << 16) | (Uint32{p[2]} << 8) | p[3];
 }
 
-// The frame size from a JPEG's start-of-frame segment, walking the segments
-// before it. false when there is none.
-bool JpegSize(SDL_RWops* f, int& w, int& h) {
-  SDL_RWseek(f, 2, RW_SEEK_SET);
-  for (;;) {
-    unsigned char m[2];
-    if (SDL_RWread(f, m, 1, 2) != 2 || m[0] != 0xFF) return false;
-    while (m[1] == 0xFF)  // fill bytes
-      if (SDL_RWread(f, &m[1], 1, 1) != 1) return false;
-    const unsigned marker = m[1];
-    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return false;  // image data before any frame header
-    unsigned char len[2];
-    if (SDL_RWread(f, len, 1, 2) != 2) return false;
-    const int length = (len[0] << 8) | len[1];
-    if (length < 2) return false;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
-      unsigned char sof[5];
-      if (length < 7 || SDL_RWread(f, sof, 1, 5) != 5) return false;
-      h = (sof[1] << 8) | sof[2];
-      w = (sof[3] << 8) | sof[4];
+// Reads a stream a buffer at a time: the walk over a JPEG's entropy-coded
+// data looks at every byte.
+class ByteReader {
+ public:
+  explicit ByteReader(SDL_RWops* f) : f_(f) {}
+  bool Next(unsigned char& c) {
+    if (at_ == size_) {
+      size_ = SDL_RWread(f_, buf_, 1, sizeof buf_);
+      at_ = 0;
+      if (size_ == 0) return false;
+    }
+    c = buf_[at_++];
+    return true;
+  }
+  bool Skip(long n) {
+    const long inBuffer = static_cast<long>(size_ - at_);
+    if (n <= inBuffer) {
+      at_ += static_cast<size_t>(n);
       return true;
     }
-    if (SDL_RWseek(f, length - 2, RW_SEEK_CUR) < 0) return false;
+    at_ = size_ = 0;
+    return SDL_RWseek(f_, n - inBuffer, RW_SEEK_CUR) >= 0;
+  }
+
+ private:
+  SDL_RWops* f_;
+  unsigned char buf_[16384];
+  size_t at_ = 0, size_ = 0;
+};
+
+// Walks a JPEG's segments: the frame size from its start-of-frame segment and
+// the number of scans (each one a pass over the whole picture, however little
+// data it holds). "" or the reason it cannot be decoded; data that ends early
+// once the size is known is left to the decoder to judge.
+std::string WalkJpeg(SDL_RWops* f, int& w, int& h) {
+  static const char kNoFrame[] = "JPEG without a readable frame header";
+  SDL_RWseek(f, 2, RW_SEEK_SET);
+  ByteReader in(f);
+  unsigned char marker = 0;
+  const auto nextMarker = [&in, &marker]() {  // after an 0xFF, past fill bytes
+    do
+      if (!in.Next(marker)) return false;
+    while (marker == 0xFF);
+    return true;
+  };
+  const auto segmentFollows = [&in, &nextMarker]() {
+    unsigned char c = 0;
+    return in.Next(c) && c == 0xFF && nextMarker();
+  };
+  int scans = 0;
+  bool frame = false;
+  if (!segmentFollows()) return kNoFrame;
+  for (;;) {
+    if (marker == 0xD9) return frame ? "" : kNoFrame;
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {  // no length
+      if (!segmentFollows()) return frame ? "" : kNoFrame;
+      continue;
+    }
+    unsigned char len[2];
+    if (!in.Next(len[0]) || !in.Next(len[1])) return frame ? "" : kNoFrame;
+    const int length = (len[0] << 8) | len[1];
+    if (length < 2) return frame ? "JPEG with a damaged segment" : kNoFrame;
+    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (sof && !frame) {
+      unsigned char v[5];
+      if (length < 7) return kNoFrame;
+      for (auto& b : v)
+        if (!in.Next(b)) return kNoFrame;
+      h = (v[1] << 8) | v[2];
+      w = (v[3] << 8) | v[4];
+      frame = true;
+      if (!in.Skip(length - 7)) return "";
+    } else if (!in.Skip(length - 2)) {
+      return frame ? "" : kNoFrame;
+    }
+    if (marker != 0xDA) {
+      if (!segmentFollows()) return frame ? "" : kNoFrame;
+      continue;
+    }
+    if (!frame) return kNoFrame;
+    if (++scans > kMaxJpegScans)
+      return "JPEG of more than " + std::to_string(kMaxJpegScans) + " scans (each one a pass over the picture)";
+    // The scan's data runs to the first marker that is not a stuffed zero or
+    // a restart.
+    for (;;) {
+      unsigned char c = 0;
+      if (!in.Next(c)) return "";
+      if (c != 0xFF) continue;
+      if (!nextMarker()) return "";
+      if (marker != 0x00 && (marker < 0xD0 || marker > 0xD7)) break;
+    }
   }
 }
 
@@ -134,7 +200,7 @@ std::string CheckPictureHeader(SDL_RWops* file) {
       h = ph > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(ph);
     }
   } else if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
-    if (!JpegSize(file, w, h)) why = "JPEG without a readable frame header";
+    why = WalkJpeg(file, w, h);
   } else {
     why = "not a PNG or JPEG picture";
   }

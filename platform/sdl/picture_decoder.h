@@ -15,6 +15,9 @@ namespace sdl {
 // Larger pictures are refused before decoding: a small file can claim a
 // picture of gigabytes.
 constexpr int kMaxPictureSide = 4096;
+// A JPEG's scans are passes over the whole picture: a small file can repeat
+// one thousands of times. Common encoders write at most a dozen or so.
+constexpr int kMaxJpegScans = 100;
 
 // What a file was when it was read: a reload of the same, unchanged file may
 // take a released picture back instead of decoding it again.
@@ -27,8 +30,10 @@ struct FileId {
 // false when the file cannot be read.
 bool Identify(const char* path, FileId& id);
 
-// Checks a PNG or JPEG stream's header: "" when it may be decoded, else the
-// reason (not a picture, too large, header unreadable). Rewinds the stream.
+// Checks a PNG or JPEG stream's header (for a JPEG, its segments): "" when it
+// may be decoded, else the reason (not a picture, too large, header
+// unreadable, too many scans). Rewinds the stream. A PNG's data is bounded
+// while it is inflated, by the decoder.
 std::string CheckPictureHeader(SDL_RWops* file);
 
 // A decoded picture, 32-bit ARGB.

@@ -17,6 +17,7 @@
 #include "files.h"
 #include "handles.h"
 #include "mixer_library.h"
+#include "ogg_pages.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 
@@ -205,6 +206,11 @@ Uint8* DecodeWhole(SDL_RWops* file, Uint32& length, std::string& why) {
 bool Decode(Sound& s) {
   std::string why;
   SDL_RWops* file = OpenDataFile(s.path.c_str(), why);
+  if (file != nullptr) why = CheckOggStreams(file);
+  if (file != nullptr && !why.empty()) {
+    SDL_RWclose(file);
+    file = nullptr;
+  }
   if (file != nullptr) {
     s.music = mix->LoadMUS_RW(file, 1);
     if (s.music == nullptr) why = std::string("cannot be decoded: ") + SDL_GetError();

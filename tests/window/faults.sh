@@ -143,32 +143,59 @@ wait $SLOT_XVFB 2>/dev/null
 SLOT_XVFB=""
 
 # ---------------------------------------------------------------------------
-echo "a picture of 16000 x 16000 pixels"
-mkdir -p "$WORK/huge"
-cp -r "$ROOT/dat" "$WORK/huge/dat"
-# A real header and a deflate stream of zero rows: a 1 MB file for 1 GB of pixels.
-python3 - "$WORK/huge/dat/pictures/heart.png" <<'EOF'
+echo "files that decode to far more than their size: a huge picture, a PNG bomb, a JPEG of 20,000 scans, 100 chained sounds"
+# bomb KIND FILE: writes that kind of file over FILE.
+bomb() {
+  case $1 in
+    huge|inflate) python3 - "$1" "$2" <<'EOF'
 import struct, sys, zlib
-w = h = 16000
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+kind, path = sys.argv[1], sys.argv[2]
+def chunk(tag, data):
+    return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 z = zlib.compressobj(9)
-row = bytes(1 + w * 4)
-body = b"".join(z.compress(row) for _ in range(256)) + z.flush()
-with open(sys.argv[1], "wb") as f:
+if kind == "huge":  # a real header and zero rows: a 1 MB file for 1 GB of pixels
+    w = h = 16000
+    rows = (z.compress(bytes(1 + w * 4)) for _ in range(256))
+else:  # a 64 x 64 picture whose data inflates to 1 GB
+    w = h = 64
+    rows = (z.compress(bytes(1 << 20)) for _ in range(1024))
+body = b"".join(rows) + z.flush()
+with open(path, "wb") as f:
     f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
     f.write(chunk(b"IDAT", body) + chunk(b"IEND", b""))
 EOF
-t0=$(date +%s%N)
-launch huge "$WORK/huge"
-w=$(window_of $PID_huge)
-[ -n "$w" ] || fail "huge picture: no window"
-sleep 0.5
-rss=$(awk '/VmRSS/ {print $2}' /proc/$PID_huge/status)
-[ "$rss" -lt 400000 ] || fail "huge picture: $rss KiB resident"
-quit_with_backspace $PID_huge "$w" || fail "huge picture: ended with $?"
-[ $((($(date +%s%N) - t0) / 1000000)) -lt 5000 ] || fail "huge picture: took seconds"
-one_line "$WORK/huge.err" "heart.png: picture of 16000 x 16000 pixels is larger than 4096 x 4096" "huge picture"
+      ;;
+    scans)  # a progressive 4096 x 4096 JPEG with its last scan repeated
+      convert -size 4096x4096 xc:gray50 -interlace JPEG -quality 50 "$WORK/prog.jpg"
+      python3 - "$WORK/prog.jpg" "$2" <<'EOF'
+import sys
+d = open(sys.argv[1], "rb").read()
+i, e = d.rindex(b"\xff\xda"), d.rindex(b"\xff\xd9")
+open(sys.argv[2], "wb").write(d[:e] + d[i:e] * 20000 + d[e:])
+EOF
+      ;;
+    chained) for i in $(seq 100); do cat "$ROOT/dat/sounds/move01.ogg"; done >"$2.chain" && mv "$2.chain" "$2" ;;
+  esac
+}
+while read -r kind file pattern; do
+  rm -rf "$WORK/bomb" && mkdir -p "$WORK/bomb" && cp -r "$ROOT/dat" "$WORK/bomb/dat"
+  bomb "$kind" "$WORK/bomb/dat/$file"
+  t0=$(date +%s%N)
+  launch bomb "$WORK/bomb" SDL_AUDIODRIVER=dummy
+  w=$(window_of $PID_bomb)
+  [ -n "$w" ] || fail "$kind: no window: $(cat "$WORK/bomb.err")"
+  sleep 0.8  # the first frames: pictures decoded, sounds loaded
+  rss=$(awk '/VmRSS/ {print $2}' /proc/$PID_bomb/status)
+  [ "$rss" -lt 400000 ] || fail "$kind: $rss KiB resident"
+  quit_with_backspace $PID_bomb "$w" || fail "$kind: ended with $?"
+  [ $((($(date +%s%N) - t0) / 1000000)) -lt 8000 ] || fail "$kind: took seconds"
+  one_line "$WORK/bomb.err" "$file: $pattern" "$kind"
+done <<'CASES'
+huge pictures/heart.png picture of 16000 x 16000 pixels is larger than 4096 x 4096
+inflate pictures/heart.png cannot be decoded: picture data inflates to more than its size needs
+scans pictures/back2.jpg JPEG of more than 100 scans
+chained sounds/move01.ogg chains more than 16 streams; not played
+CASES
 
 # ---------------------------------------------------------------------------
 echo "no audio device, no Japanese font, no font at all"
