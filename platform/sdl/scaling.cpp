@@ -77,6 +77,19 @@ bool Fits(int scale, int pw, int ph) {
   return !Usable(usable) || (pw * scale <= usable.w && ph * scale <= usable.h);
 }
 
+// The part of a window of w x h pixels that lies on the screen, in the
+// window's own coordinates; false when that is all of it, or not known.
+bool VisiblePart(int w, int h, SDL_Rect& seen) {
+  int sw = 0, sh = 0, x = 0, y = 0;
+  if (!os::ScreenSize(video().window, sw, sh)) return false;
+  SDL_GetWindowPosition(video().window, &x, &y);
+  const SDL_Rect window{x, y, w, h}, all{0, 0, sw, sh};
+  if (!SDL_IntersectRect(&window, &all, &seen) || (seen.w == w && seen.h == h)) return false;
+  seen.x -= x;
+  seen.y -= y;
+  return true;
+}
+
 }  // namespace
 
 void SettleFullscreen() {
@@ -85,9 +98,13 @@ void SettleFullscreen() {
   if (!settings.fullscreen || window == nullptr) return;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0) return;
+  // SDL learns the desktop's size once, at start; after a change of
+  // resolution the display server's own word is the one that counts.
+  int sw = 0, sh = 0;
+  if (!os::ScreenSize(window, sw, sh)) sw = sh = -1;
   int w = 0, h = 0;
   for (int i = 0; i < 50; ++i) {  // a window manager answers within a few frames
-    if (!os::NativeWindowSize(window, w, h) || (w == mode.w && h == mode.h)) return;
+    if (!os::NativeWindowSize(window, w, h) || (w == mode.w && h == mode.h) || (w == sw && h == sh)) return;
     SDL_PumpEvents();
     SDL_Delay(10);
   }
@@ -149,6 +166,14 @@ void ScreenSetUp() {
     h = v.height;
   }
   screen.placed = FitInside(v.width, v.height, w, h);
+  SDL_Rect seen;
+  if (Fullscreen() && VisiblePart(w, h, seen)) {
+    // A window manager that missed a change of resolution makes the window
+    // the old screen's size: the picture goes where the screen shows it.
+    screen.placed = FitInside(v.width, v.height, seen.w, seen.h);
+    screen.placed.x += seen.x;
+    screen.placed.y += seen.y;
+  }
   screen.composed = false;
   FrameRepaint();
   if (w == v.width && h == v.height) {

@@ -3,7 +3,8 @@
 # pictures high), --scale 2 doubles every pixel, F11 and Alt+Enter toggle a
 # centred fullscreen with black bars, the mouse answers the question at
 # scale 2, and the choices are kept. Then a 640 x 480 screen, where the
-# window shrinks to fit, and a screen that shrinks while the game runs.
+# window shrinks to fit, a screen that shrinks and grows while the game runs,
+# and fullscreen after changes of resolution.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
 LOG="$OUT/scale.trace"
 SETTINGS="$XDG_CONFIG_HOME/kururira/settings"
@@ -173,6 +174,32 @@ sleep 0.3
 screenshot shrunk
 corner=$(convert "$OUT/shrunk.png" -crop 60x60+10+10 +repage -format '%[fx:maxima]' info:)
 [ "$corner" != "0" ] || fail "the refitted window is not drawn for its new size"
+# And grows back: the window returns to the scale the settings ask for.
+DISPLAY=$host xdotool windowsize "$(DISPLAY=$host xdotool search --name Xephyr | head -n1)" 1920 1080
+expect_size 720 640
+# Fullscreen after changes of resolution, under a window manager that (here)
+# misses them and still sizes fullscreen windows for the first screen: the
+# whole picture is shown, centred on the screen as it is, the choice is kept,
+# and a second F11 gives the same window back.
+start_wm
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null  # an unfocused game is held
+for size in "1280 1024" "800 600" "1024 768"; do
+  DISPLAY=$host xdotool windowsize "$(DISPLAY=$host xdotool search --name Xephyr | head -n1)" $size
+  sleep 1.5  # the game looks at the screen once a second
+done
+before=$(geometry)
+press F11
+for i in $(seq 50); do xprop -id "$WINDOW" _NET_WM_STATE | grep -q FULLSCREEN && break; sleep 0.1; done
+sleep 1
+import -window root "$OUT/fullscreen-resized.png" 2>/dev/null || fail "screenshot of the screen"
+shown=$(convert "$OUT/fullscreen-resized.png" -trim -format '%w %h %X %Y' info:)
+[ "$shown" = "720 640 +152 +64" ] || fail "fullscreen on the changed screen shows the picture at $shown"
+setting fullscreen 1
+press F11
+for i in $(seq 50); do [ "$(geometry)" = "$before" ] && break; sleep 0.1; done
+[ "$(geometry)" = "$before" ] || fail "F11 twice gives the window $(geometry), not $before"
+setting fullscreen 0
+grep -q "did not take effect" "$OUT/stderr.log" && fail "fullscreen said to fail: $(cat "$OUT/stderr.log")"
 press BackSpace
 wait_game 10 || fail "the game did not end with 0"
 kill "$XEPHYR_PID" 2>/dev/null
