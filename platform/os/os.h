@@ -163,6 +163,9 @@ struct FontFace {
   std::string path;  // "" when no installed face shows Latin letters
   bool latin = false;     // shows printable ASCII
   bool japanese = false;  // shows kana and the game's kanji and full-width marks
+  // What the player can do when no face is found or the one found is
+  // broken, in this system's words.
+  std::string advice;
 };
 // The installed gothic face for the game's texts: one of the preferred
 // families that shows both scripts, else any face that does, else one that

@@ -62,7 +62,8 @@ TTF_Font* CurrentFont() {
   } else {
     font = TTF_OpenFont(face.fontPath.c_str(), face.fontSize);
     if (font == nullptr) {
-      ReportFile(face.fontPath, std::string("cannot be opened as a font: ") + TTF_GetError());
+      ReportFile(face.fontPath,
+                 std::string("cannot be opened as a font: ") + TTF_GetError() + "; texts are not shown (" + face.found.advice + ")");
       return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);
@@ -84,7 +85,12 @@ const CachedText* Render(const char* text) {
     }
   }
   SDL_Surface* s = TTF_RenderUTF8_Solid(font, text, SDL_Color{255, 255, 255, 255});
-  if (s == nullptr) return nullptr;
+  if (s == nullptr) {
+    // A face whose tables open but whose glyphs are cut off or damaged.
+    ReportFile(face.fontPath,
+               std::string("cannot draw text with this font: ") + TTF_GetError() + " (" + face.found.advice + ")");
+    return nullptr;
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(video().renderer, s);
   const int w = s->w, h = s->h;
   SDL_FreeSurface(s);
@@ -121,10 +127,10 @@ void TakeFoundFont() {
   face.fontPath = face.found.path;
   face.fontJapanese = face.found.japanese;
   if (face.fontPath.empty())
-    Say("no installed font shows Latin letters: texts are not shown (install fonts-ipafont-gothic)");
+    Say("no installed font shows Latin letters: texts are not shown (" + face.found.advice + ")");
   else if (!face.fontJapanese)
-    Say("no installed font shows Japanese: the question's buttons are labelled in English "
-        "(install fonts-ipafont-gothic)");
+    Say("no installed font shows Japanese: the question's buttons are labelled in English (" + face.found.advice +
+        ")");
 }
 
 }  // namespace

@@ -195,4 +195,47 @@ status=$?
 grep -q 'looked in .*leer ü\\dat' "$WORK/no-data.err" && ! grep -q -e 'share' -e '/dat' "$WORK/no-data.err" ||
   fail "missing data is told in Linux folders: $(cat "$WORK/no-data.err")"
 
+# The game's own face broken: said in Windows words (no Debian package), and
+# a face that opens but cannot draw is named as one that cannot open is.
+while read -r name how; do
+  FONTDIR="$WORK/font-$name"
+  rm -rf "$FONTDIR" && mkdir -p "$FONTDIR"
+  cp -r "$WIN"/kururira.exe "$WIN"/*.dll "$WIN"/dat "$WIN"/fonts "$FONTDIR"/
+  face="$FONTDIR/fonts/kururira-gothic.ttf"
+  case $how in
+    folder) rm "$face" && mkdir "$face" ;;
+    halved) head -c $(($(stat -c %s "$face") / 2)) "$face" >"$face.half" && mv "$face.half" "$face" ;;
+  esac
+  (cd "$WORK" && exec wine "$FONTDIR/kururira.exe") >/dev/null 2>"$WORK/font-$name.err" &
+  GAME_PID=$!
+  WINDOW=$(timeout 60 xdotool search --sync --name '^クルリラ！$' 2>/dev/null | head -n1)
+  [ -n "$WINDOW" ] || fail "font $name: no window: $(cat "$WORK/font-$name.err")"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  sleep 1  # the first frames draw the score panel's texts
+  press BackSpace
+  wait_game 15 || fail "font $name: Backspace ended the game with $?"
+  grep -q "unpack the game again" "$WORK/font-$name.err" && ! grep -q "fonts-ipafont" "$WORK/font-$name.err" ||
+    fail "font $name: $(cat "$WORK/font-$name.err")"
+  [ "$how" = folder ] || grep -q 'kururira-gothic.ttf: cannot' "$WORK/font-$name.err" ||
+    fail "font $name: the broken face is not named: $(cat "$WORK/font-$name.err")"
+done <<'CASES'
+missing folder
+halved halved
+CASES
+
+# Started as from its icon, an ordinary game leaves nothing in the temporary
+# folder (the relaunch's two files for its messages are gone).
+temp_files() { find "$WINEPREFIX/drive_c" -iname 'kur*.tmp' 2>/dev/null | wc -l; }
+before=$(temp_files)
+for i in 1 2 3; do
+  (cd "$WORK" && exec wine "$WIN/tests/bare_start.exe" "$GAMEDIR/kururira.exe") >/dev/null 2>&1 &
+  GAME_PID=$!
+  WINDOW=$(timeout 60 xdotool search --sync --name '^クルリラ！$' 2>/dev/null | head -n1)
+  [ -n "$WINDOW" ] || fail "no window when started as from the icon"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  press BackSpace
+  wait_game 15 || fail "started as from the icon, the game ended with $?"
+done
+[ "$(temp_files)" = "$before" ] || fail "temporary files left behind: $(find "$WINEPREFIX/drive_c" -iname 'kur*.tmp')"
+
 echo "wine: ok"

@@ -95,7 +95,8 @@ FontFace ChooseFace() {
 }  // namespace
 
 FontFace FindGothicFace() {
-  const FontFace face = ChooseFace();
+  FontFace face = ChooseFace();
+  face.advice = "install fonts-ipafont-gothic";
   // Only the path is needed from here on; fontconfig's parsed configuration
   // and caches would otherwise stay in memory for the whole game.
   FcFini();

@@ -8,9 +8,13 @@ FontFace FindGothicFace() {
   // Packed with the page: cut down to the characters the game draws, Latin
   // and Japanese both.
   static const char kShipped[] = "/fonts/kururira-gothic.ttf";
+  FontFace face;
+  face.advice = "reload the page";
   std::string why;
-  if (KindOf(kShipped, why) != PathKind::Regular) return FontFace{};
-  return FontFace{kShipped, true, true};
+  if (KindOf(kShipped, why) != PathKind::Regular) return face;
+  face.path = kShipped;
+  face.latin = face.japanese = true;
+  return face;
 }
 
 // SDL_mixer is linked into the program (mixer_linked.cpp): nothing to load

@@ -18,6 +18,7 @@ bool IsFile(const std::string& path) {
 
 FontFace FindGothicFace() {
   FontFace face;
+  face.advice = "unpack the game again: its fonts\\kururira-gothic.ttf is missing or damaged";
   // The original IPAGothic, when the player has put it in place of the cut
   // one (its licence asks that this be possible), then the cut one.
   const std::string own = ParentFolder(ProgramPath()) + "\\fonts\\";

@@ -30,18 +30,27 @@ bool HasHandle(DWORD which) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
-// A file of the system's temporary folder that the child may write to and
-// that goes when its last handle closes.
-HANDLE KeptFile() {
-  wchar_t folder[MAX_PATH + 1], name[MAX_PATH + 1];
-  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"kur", 0, name) == 0)
-    return INVALID_HANDLE_VALUE;
-  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (h == INVALID_HANDLE_VALUE) DeleteFileW(name);
-  return h;
-}
+// A file of the system's temporary folder that the child may write to. It
+// goes when its last handle closes (however this process ends), and is
+// removed by name too once read: the system's own removal may come late.
+struct KeptFile {
+  KeptFile() {
+    wchar_t folder[MAX_PATH + 1], path[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"kur", 0, path) == 0) return;
+    name = path;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  }
+  ~KeptFile() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    if (!name.empty()) DeleteFileW(name.c_str());
+  }
+  KeptFile(const KeptFile&) = delete;
+  KeptFile& operator=(const KeptFile&) = delete;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::wstring name;
+};
 
 std::string ReadBack(HANDLE h) {
   std::string text;
@@ -59,29 +68,28 @@ void KeepMessages() {
   // The C library's streams cannot be pointed anywhere once the program has
   // started without handles, so the program runs again as a child that has
   // them.
-  const HANDLE out = KeptFile(), err = KeptFile();
-  const std::wstring self = Wide(ProgramPath());
-  std::wstring line = GetCommandLineW();
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdOutput = out;
-  start.hStdError = err;
-  PROCESS_INFORMATION child{};
-  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE || self.empty() ||
-      !CreateProcessW(self.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child)) {
-    // Played without its messages, then.
-    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-    if (err != INVALID_HANDLE_VALUE) CloseHandle(err);
-    return;
-  }
-  CloseHandle(child.hThread);
-  WaitForSingleObject(child.hProcess, INFINITE);
   DWORD status = 1;
-  GetExitCodeProcess(child.hProcess, &status);
-  CloseHandle(child.hProcess);
+  std::string text;
+  {
+    const KeptFile out, err;
+    const std::wstring self = Wide(ProgramPath());
+    std::wstring line = GetCommandLineW();
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdOutput = out.handle;
+    start.hStdError = err.handle;
+    PROCESS_INFORMATION child{};
+    if (out.handle == INVALID_HANDLE_VALUE || err.handle == INVALID_HANDLE_VALUE || self.empty() ||
+        !CreateProcessW(self.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &child))
+      return;  // played without its messages, then
+    CloseHandle(child.hThread);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    text = ReadBack(status == 0 ? out.handle : err.handle);
+  }  // the files are gone before the message waits for the player
   const bool ok = status == 0;
-  const std::string text = ReadBack(ok ? out : err);
   if (!text.empty()) {
     const std::wstring body = Wide(text), title = Wide(kProgramName);
     MessageBoxW(nullptr, body.c_str(), title.c_str(),
