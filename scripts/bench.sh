@@ -5,9 +5,10 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
+. "$root/scripts/lib.sh"
 libs=$("$root/scripts/linux-libs.sh" --required)
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_TOOLS=OFF "$libs" >/dev/null
+build=$(build_dir bench)
+configure bench "$libs"
 cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency -j2 >/dev/null
 
 . "$root/scripts/private-display.sh"

@@ -6,6 +6,7 @@
 #   build-web.sh [CMAKE OPTION...]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 "$root/scripts/setup.sh" web
 "$root/scripts/third-party.sh" web
 # emcc's helper modules are Debian's node modules.
@@ -17,9 +18,6 @@ if ! cmp -s "$root/tests/web/package-lock.json" "$npm/package-lock.json" || [ ! 
   cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$npm/"
   (cd "$npm" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-prefix=$root/build-web/third-party/prefix
-# node runs the tests; its fetch would be taken for a browser's.
-emcmake cmake -S "$root" -B "$root/build-web/game" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel -DKURURIRA_WERROR=ON -DKURURIRA_BENCH=OFF -DKURURIRA_TOOLS=OFF \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" "$@" >/dev/null
-cmake --build "$root/build-web/game" -j2
+# node runs the tests (the preset's emulator; its fetch would be taken for a
+# browser's).
+configure_build web "$@"

@@ -6,9 +6,6 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" windows
+. "$root/scripts/lib.sh"
 "$root/scripts/third-party.sh" windows
-prefix=$root/build-windows/third-party/prefix
-cmake -S "$root" -B "$root/build-windows/game" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
-  -DKURURIRA_WERROR=ON -DKURURIRA_BENCH=OFF -DKURURIRA_TOOLS=OFF "$@" >/dev/null
-cmake --build "$root/build-windows/game" -j2
+configure_build windows "$@"

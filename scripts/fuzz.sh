@@ -8,9 +8,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-45}
 "$root/scripts/setup.sh" test
-build="$root/build-fuzz"
-CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKURURIRA_FUZZ=ON -DKURURIRA_BENCH=OFF \
-  -DKURURIRA_TOOLS=OFF >/dev/null
+. "$root/scripts/lib.sh"
+build=$(build_dir fuzz)
+configure fuzz
 cmake --build "$build" --target loop_fuzz replay_fuzz -j2 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

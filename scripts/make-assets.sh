@@ -5,7 +5,8 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" tools
-cmake -S "$root" -B "$root/build-tools" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF >/dev/null
+. "$root/scripts/lib.sh"
+configure tools
 cmake --build "$root/build-tools" --target artgen soundgen -j2 >/dev/null
 mkdir -p "$root/dat/pictures" "$root/dat/sounds"
 "$root/build-tools/tools/artgen" "$root/dat/pictures"

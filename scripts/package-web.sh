@@ -14,17 +14,12 @@ page="index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.png k
 for f in $page; do cp "$game/$f" "$out/"; done
 cp "$root/LICENSE" "$out/licences/game.txt"
 cp "$root/LICENSE-data" "$out/licences/game-data.txt"
-src=$root/build-web/third-party/src
-cp "$src/libsdl2/LICENSE.txt" "$out/licences/SDL2.txt"
-cp "$src/libsdl2-image/LICENSE.txt" "$out/licences/SDL2_image.txt"
-cp "$src/libsdl2-ttf/LICENSE.txt" "$out/licences/SDL2_ttf.txt"
-cp "$src/libsdl2-mixer/LICENSE.txt" "$out/licences/SDL2_mixer.txt"
-cp "$src/freetype/docs/FTL.TXT" "$out/licences/FreeType.txt"
-cp "$src/libogg/COPYING" "$out/licences/libogg.txt"
-cp "$src/libvorbis/COPYING" "$out/licences/libvorbis.txt"
-# The packed font is IPAGothic cut down to the characters the game draws and
-# renamed, as that licence asks of a derived font.
-cp /usr/share/doc/fonts-ipafont-gothic/copyright "$out/licences/font-IPA-Font-License.txt"
+# The libraries' licences as the build kept them; the packed font is
+# IPAGothic cut down to the characters the game draws and renamed, as that
+# licence asks of a derived font (packaging/licences.txt lists both).
+cp "$root/build-web/third-party/prefix/share/licences"/*.txt "$out/licences/"
+cp "$(awk '$1 == "fonts-ipafont-gothic" {print $2}' "$root/packaging/licences.txt")" \
+  "$out/licences/font-IPA-Font-License.txt"
 # What a first visit fetches: the page's files, all kept for offline play.
 bytes=0
 gz=0

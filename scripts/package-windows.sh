@@ -5,7 +5,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build-windows.sh"
 game=$root/build-windows/game
-src=$root/build-windows/third-party/src
+licences=$root/build-windows/third-party/prefix/share/licences
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$game/CMakeCache.txt")
 name=kururira-$version-windows-x64
 stage=$root/build-windows/package/$name
@@ -24,14 +24,11 @@ cp "$game/fonts/kururira-gothic.ttf" "$stage/fonts/"
 text() { sed 's/$/\r/' "$1" >"$2"; }
 text "$root/LICENSE" "$stage/LICENSE.txt"
 text "$root/LICENSE-data" "$stage/licences/game-data.txt"
-text "$src/libsdl2/LICENSE.txt" "$stage/licences/SDL2.txt"
-text "$src/libsdl2-image/LICENSE.txt" "$stage/licences/SDL2_image.txt"
-text "$src/libsdl2-ttf/LICENSE.txt" "$stage/licences/SDL2_ttf.txt"
-text "$src/libsdl2-mixer/LICENSE.txt" "$stage/licences/SDL2_mixer.txt"
-text "$src/freetype/docs/FTL.TXT" "$stage/licences/FreeType.txt"
-text "$src/libogg/COPYING" "$stage/licences/libogg.txt"
-text "$src/libvorbis/COPYING" "$stage/licences/libvorbis.txt"
-text /usr/share/doc/fonts-ipafont-gothic/copyright "$stage/licences/font-IPA-Font-License.txt"
+# The libraries' licences as the build kept them, and the font's
+# (packaging/licences.txt lists both).
+for f in "$licences"/*.txt; do text "$f" "$stage/licences/$(basename "$f")"; done
+text "$(awk '$1 == "fonts-ipafont-gothic" {print $2}' "$root/packaging/licences.txt")" \
+  "$stage/licences/font-IPA-Font-License.txt"
 sed 's/$/\r/' >"$stage/README.txt" <<TEXT
 Kururira $version for Windows (64-bit)
 

@@ -4,9 +4,8 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-libs=$("$root/scripts/linux-libs.sh")
-build="$root/build-package"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF \
-  -DKURURIRA_TOOLS=OFF "$libs" >/dev/null
+. "$root/scripts/lib.sh"
+build=$(build_dir package)
+configure package "$("$root/scripts/linux-libs.sh")"
 cmake --build "$build" --target kururira package_docs -j2
 (cd "$build" && cpack -G DEB)

@@ -8,9 +8,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 "$root/scripts/setup.sh" test
-build="$root/build-asan"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF \
-  -DKURURIRA_TOOLS=OFF >/dev/null
+. "$root/scripts/lib.sh"
+build=$(build_dir asan)
+configure asan
 cmake --build "$build" --target kururira_traced -j2 >/dev/null
 . "$root/scripts/private-display.sh"
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

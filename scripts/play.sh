@@ -2,10 +2,9 @@
 # Installs what is missing, builds the game and starts it.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 "$root/scripts/setup.sh"
-libs=$("$root/scripts/linux-libs.sh")
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKURURIRA_TESTS=OFF -DKURURIRA_BENCH=OFF \
-  -DKURURIRA_TOOLS=OFF "$libs" >/dev/null
+configure release "$("$root/scripts/linux-libs.sh")"
 cmake --build "$root/build" --target kururira -j2
 # The game reads its pictures and sounds from dat/ in the working directory.
 cd "$root"

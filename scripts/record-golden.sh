@@ -4,7 +4,8 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
-build="$root/build-test"
-cmake -S "$root" -B "$build" -DKURURIRA_TOOLS=OFF >/dev/null
+. "$root/scripts/lib.sh"
+build=$(build_dir test)
+configure test "$("$root/scripts/linux-libs.sh")"
 cmake --build "$build" --target record_golden -j2 >/dev/null
 "$build/tests/record_golden" "$root/tests/replays"

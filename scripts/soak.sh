@@ -5,8 +5,8 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
-build="$root/build-asan"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF \
-  -DKURURIRA_TOOLS=OFF >/dev/null
+. "$root/scripts/lib.sh"
+build=$(build_dir asan)
+configure asan
 cmake --build "$build" --target soak -j2 >/dev/null
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$build/tests/soak" "${1:-10000000}" "${2:-1}"

@@ -1,51 +1,82 @@
 #!/bin/sh
-# Installs what is missing, then builds and runs every test twice: in a
-# warnings-as-errors build, and again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the frame loop and the replay
-# reader; then builds the Windows program and tests it under wine; then
-# builds the web page and tests it under node and in headless Chromium.
-#   test.sh           everything (what CI runs)
-#   test.sh --quick   the rules, frame-loop, replay, platform and short soak
-#                     tests, in the first build only: well under a minute
+# Installs what is missing, then builds and runs the tests, in stages:
+#   quick    the rules, frame-loop, replay, platform and short soak tests, in
+#            the first Linux build (warnings are errors): well under a minute
+#   linux    every test of that build: also the real program in windows under
+#            Xvfb, its faults, installing and the package
+#   asan     every Linux test again under AddressSanitizer and
+#            UndefinedBehaviorSanitizer, with the system's SDL libraries
+#   fuzz     the frame loop and the replay reader under libFuzzer, 45 s each
+#   windows  the Windows program: its tests under wine, its window beside the
+#            Linux program's
+#   web      the page: its tests under node, the page in headless Chromium
+#   test.sh              every stage but quick (which linux holds): what CI runs
+#   test.sh STAGE...     those stages alone (--quick is quick)
+# The Linux build links SDL2_image, SDL2_ttf and SDL2_mixer built from the
+# release's source packages, as the package does; where those cannot be had
+# it says so and takes the system's. The windows and web stages need them:
+# asked for by name they fail without them; in a whole run they are skipped,
+# with a line saying so, except on Debian 12, where they always run.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-quick=""
-case "${1:-}" in
-  --quick) quick=1 ;;
-  "") ;;
-  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
-esac
+. "$root/scripts/lib.sh"
+stages=""
+for a in "$@"; do
+  case "$a" in
+    --quick) a=quick ;;
+    quick|linux|asan|fuzz|windows|web) ;;
+    *) echo "usage: $0 [quick|linux|asan|fuzz|windows|web]..." >&2; exit 2 ;;
+  esac
+  stages="$stages $a"
+done
+whole=""
+[ -z "$stages" ] && { whole=1; stages=" linux asan fuzz windows web"; }
 "$root/scripts/setup.sh" test
 
+# run PRESET LABEL [CMAKE OPTION...]: configures and builds that preset, and
+# runs its tests of LABEL (all for "").
 run() {
-  dir=$1
-  shift
-  cmake -S "$root" -B "$dir" -DKURURIRA_WERROR=ON -DKURURIRA_TOOLS=OFF "$@" >/dev/null
-  cmake --build "$dir" -j2
-  (cd "$dir" && ctest --output-on-failure -j2 ${quick:+-L quick})
+  preset=$1 label=$2
+  shift 2
+  configure_build "$preset" "$@"
+  (cd "$(build_dir "$preset")" && ctest --output-on-failure -j2 ${label:+-L $label})
 }
 
-# The first build links SDL2_image, SDL2_ttf and SDL2_mixer as the package
-# does; the sanitized one the system's, so that both ways stay built and
-# tested.
-libs=$("$root/scripts/linux-libs.sh" --required)
-run "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$libs"
-if [ -n "$quick" ]; then
-  echo "Quick tests passed."
-  exit 0
-fi
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKURURIRA_SANITIZE=ON -DKURURIRA_BENCH=OFF -DKURURIRA_LINUX_LIBS=
-# Fuzzing the frame loop and the replay reader, 45 s each.
-"$root/scripts/fuzz.sh" 45
-# The Windows program: its rule, loop and replay tests under wine, and the
-# program in a window, beside the Linux one.
-"$root/scripts/build-windows.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
-(cd "$root/build-windows/game" && ctest --output-on-failure)
-# The web page: its rule, loop and replay tests under node, and the page in
-# headless Chromium.
-"$root/scripts/build-web.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
-(cd "$root/build-web/game" && ctest --output-on-failure)
-echo "All tests passed."
+# The first build's libraries: those the package links, or the system's.
+first_build() {
+  if ! libs=$("$root/scripts/linux-libs.sh" --required); then
+    echo "test.sh: the SDL2 libraries cannot be built from source packages here; testing with the system's" >&2
+    libs=-DKURURIRA_LINUX_LIBS=
+  fi
+  echo "$libs"
+}
+
+# other_target NAME: the windows or web stage, or a line saying why not.
+other_target() {
+  if [ -n "$whole" ] && ! is_debian_12 && ! "$root/scripts/third-party.sh" "$1" >/dev/null 2>&1; then
+    echo "test.sh: the $1 stage needs the SDL2 family built from Debian's source packages, which cannot be had here: skipped" >&2
+    return 0
+  fi
+  # The Linux program beside it: recordings replayed across, frames compared.
+  [ -x "$root/build-test/tests/kururira_traced" ] || configure_build test $(first_build)
+  "$root/scripts/build-$1.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
+  (cd "$root/build-$1/game" && ctest --output-on-failure)
+}
+
+for stage in $stages; do
+  started=$(date +%s)
+  echo "== $stage" >&2
+  case $stage in
+    quick) run test quick $(first_build) ;;
+    linux) run test "" $(first_build) ;;
+    asan)
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run asan "" ;;
+    fuzz) "$root/scripts/fuzz.sh" 45 ;;
+    windows|web) other_target "$stage" ;;
+  esac
+  echo "== $stage passed in $(( $(date +%s) - started )) s" >&2
+done
+echo "All tests passed:$stages."

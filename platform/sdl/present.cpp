@@ -1,6 +1,7 @@
 // A frame from start to screen: the game's drawing, the overlays over it,
 // the copy to the window's scale, shown at its moment.
 #include "frame.h"
+#include "observer.h"
 #include "overlays/notice.h"
 #include "overlays/volume.h"
 #include "pacing.h"
@@ -20,7 +21,12 @@ bool BeginFrame() {
   return true;
 }
 
-void PresentFrame() {
+namespace sdl {
+namespace {
+
+Observer observer;
+
+void Present() {
   if (video().renderer == nullptr) return;
   // Both asked every frame: each notes when its overlay goes.
   const bool volume = VolumeShown();
@@ -41,3 +47,19 @@ void PresentFrame() {
   Pacer().FrameShown(showing, FramePacer::Clock::now());
 }
 
+}  // namespace
+
+bool InstallObserver(const Observer& o) {
+  observer = o;
+  return true;
+}
+
+const Observer& CurrentObserver() { return observer; }
+
+}  // namespace sdl
+
+void PresentFrame() {
+  if (observer.beforePresent != nullptr) observer.beforePresent();
+  Present();
+  if (observer.afterPresent != nullptr) observer.afterPresent();
+}

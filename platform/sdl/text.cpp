@@ -53,6 +53,17 @@ struct Strings {
 Strings strings;
 constexpr size_t kTextCacheSize = 64;
 
+// A face cut short may open and measure well, its glyphs' outlines gone: a
+// digit, which every face the game takes has, must light some pixels.
+bool DrawsSomething(TTF_Font* font) {
+  SDL_Surface* s = TTF_RenderGlyph32_Solid(font, '0', SDL_Color{255, 255, 255, 255});
+  bool lit = false;
+  for (int y = 0; s != nullptr && y < s->h && !lit; ++y)
+    for (int x = 0; x < s->w && !lit; ++x) lit = static_cast<const Uint8*>(s->pixels)[y * s->pitch + x] != 0;
+  SDL_FreeSurface(s);
+  return lit;
+}
+
 TTF_Font* CurrentFont() {
   if (face.fontPath.empty()) return nullptr;
   auto it = face.fonts.find(face.fontSize);
@@ -64,6 +75,13 @@ TTF_Font* CurrentFont() {
     if (font == nullptr) {
       ReportFile(face.fontPath,
                  std::string("cannot be opened as a font: ") + TTF_GetError() + "; texts are not shown (" + face.found.advice + ")");
+      return nullptr;
+    }
+    if (!DrawsSomething(font)) {
+      TTF_CloseFont(font);
+      ReportFile(face.fontPath, "cannot draw text with this font: it is damaged; texts are not shown (" +
+                                    face.found.advice + ")");
+      face.fontPath.clear();  // not tried again at every size
       return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_MONO);

@@ -409,6 +409,7 @@ async function main() {
 
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     await playByTouch(browser, url, plainUrl);
+    await storageFaults(browser, url);
     const said = log.warnings.concat(shipped.log.warnings);
     if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);
     console.log('web page: all checks passed');
@@ -416,6 +417,96 @@ async function main() {
     await browser.close();
     servers.forEach((s) => s.close());
   }
+}
+
+// The page's storage under what browsers and players do to it: damaged
+// settings, several tabs changing settings at once, a full store, replays
+// that are not what they claim. Each case: the game plays or the page says
+// why, and nothing stored is torn.
+async function storageFaults(browser, url) {
+  const key = 'kururira/settings';
+  const storedText = (page) => page.evaluate((k) => localStorage.getItem(k), key);
+  const status = (page) => page.$eval('#status', (e) => e.textContent);
+  const first = await open(browser, url);
+  await firstFrame(first.page);
+
+  // Damaged settings in the store: the game starts on the defaults, and the
+  // next change stores a whole file of its own.
+  const damaged = [['garbage', 'volume=loud\nmuted=perhaps\n\u0000\u00ff'],
+    ['binary', String.fromCharCode(...Array.from({ length: 4096 }, (_, i) => (i * 7919) & 0xff))],
+    ['5 MB', 'volume=90\n' + 'x'.repeat(5 << 20)]];
+  for (const [name, text] of damaged) {
+    await first.page.evaluate((k, t) => { localStorage.clear(); localStorage.setItem(k, t); }, key, text);
+    await first.page.reload({ waitUntil: 'load' });
+    await firstFrame(first.page);
+    await press(first.page, 'Minus');
+    await until(`settings stored over ${name} ones`, async () =>
+      /^# kururira settings\nvolume=90\nmuted=0\nscale=0\nfullscreen=0\n$/.test(await storedText(first.page) || ''));
+  }
+
+  // Three tabs change settings at once: each change is kept, the last one
+  // for a setting two of them changed; the stored text is always whole.
+  await first.page.evaluate(() => localStorage.clear());
+  await first.page.reload({ waitUntil: 'load' });
+  const tabs = [first, await open(browser, url), await open(browser, url)];
+  for (const t of tabs) {
+    await t.page.bringToFront();
+    await firstFrame(t.page);
+  }
+  const changes = [[0, ['Minus'], /volume=90/], [1, ['m'], /volume=90\nmuted=1/], [2, ['Minus', 'Minus'], /volume=80\nmuted=1/]];
+  for (const [i, keys, wanted] of changes) {
+    await tabs[i].page.bringToFront();
+    for (const k of keys) await press(tabs[i].page, k);
+    await until(`tab ${i}'s change is kept beside the others' (stored: ${JSON.stringify(await storedText(first.page))})`,
+      async () => wanted.test(await storedText(first.page) || ''));
+  }
+  const whole = await storedText(first.page);
+  check(whole === '# kururira settings\nvolume=80\nmuted=1\nscale=0\nfullscreen=0\n', `the stored settings: ${JSON.stringify(whole)}`);
+
+  // A full store: the page says once that settings will not be kept, and
+  // the game plays on.
+  const page = tabs[2].page;
+  await page.bringToFront();
+  await page.evaluate(() => {
+    const block = 'x'.repeat(1 << 20);
+    for (let i = 0; i < 64; ++i) {
+      try { localStorage.setItem(`filler/${i}`, block); } catch (e) { return; }
+    }
+  });
+  await press(page, 'Minus');
+  await until('a full store is said on the page', async () => /will not be kept/.test(await status(page)));
+  check(/volume=80/.test(await storedText(page)), 'the stored settings changed in a full store');
+  await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('filler/')).forEach((k) => localStorage.removeItem(k)));
+  for (const t of tabs.slice(1)) await t.page.close();
+
+  // Replays chosen that are not what they claim: each is refused with the
+  // reason on the page (too large ones before the page reloads), never a
+  // crash or a console error.
+  const replays = [['empty', Buffer.alloc(0), /empty|not a replay|cannot replay/],
+    ['binary', Buffer.from(Array.from({ length: 5000 }, (_, i) => (i * 31) & 0xff)), /cannot replay/],
+    ['truncated', fs.readFileSync(path.join(fixtures, 'desktop.replay')).subarray(0, 3000), /cut short|cannot replay/],
+    ['future', Buffer.from('kururira-replay 99 9.0.0\nt16,0 +9\n'), /cannot replay/],
+    ['huge', Buffer.alloc(50 << 20, 0x41), /too large to be a replay/]];
+  await first.page.bringToFront();
+  for (const [name, bytes, wanted] of replays) {
+    const file = path.join(out, `${name}.replay`);
+    fs.writeFileSync(file, bytes);
+    await first.page.reload({ waitUntil: 'load' });
+    await firstFrame(first.page);
+    const input = await first.page.$('#open');
+    if (name === 'huge') {
+      await input.uploadFile(file);
+      await until(`a ${name} replay is refused on the page`, async () => wanted.test(await status(first.page)));
+      continue;
+    }
+    await Promise.all([first.page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
+    await until(`a ${name} replay ends the game`, () => first.page.$eval('#ended', (e) => !e.hidden), 20000);
+    const told = await status(first.page);
+    check(wanted.test(told), `a ${name} replay is told as "${told}"`);
+    fs.rmSync(file);
+  }
+  check(first.log.errors.length === 0, `console errors in the storage cases: ${first.log.errors.join(' | ')}`);
+  await first.page.close();
 }
 
 // Where the middle of the panel at (column, board row) is on the page now.

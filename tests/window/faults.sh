@@ -92,13 +92,9 @@ mutate() {  # mutate KIND FILE
 # window is not focused is held, and would not decode or play anything.
 SLOT_XVFB=""
 for k in 1 2 3 4 5; do
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-  SLOT_XVFB="$SLOT_XVFB $!"
-  read -r d <"$fifo" || fail "Xvfb for slot $k did not start"
-  rm -f "$fifo"
-  eval "SLOT_$k=:$d"
+  new_display 1024x768 || fail "Xvfb for slot $k did not start"
+  SLOT_XVFB="$SLOT_XVFB $display_pid"
+  eval "SLOT_$k=$display_name"
 done
 n=0
 for file in ${SKIP_FILES:-$FILES}; do
@@ -263,14 +259,9 @@ one_line "$WORK/driver.err" "cannot start the display: no-such not available" "u
 
 # other_display DEPTH: a second X server; sets OTHER_PID and DISPLAY.
 other_display() {
-  local fifo n
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "1024x768x$1" -nolisten tcp 3>"$fifo" 2>/dev/null &
-  OTHER_PID=$!
-  read -r n <"$fifo" || fail "a second Xvfb did not start"
-  rm -f "$fifo"
-  export DISPLAY=":$n"
+  new_display 1024x768 "$1" || fail "a second Xvfb did not start"
+  OTHER_PID=$display_pid
+  export DISPLAY=$display_name
 }
 other_display 8
 launch depth8 "$ROOT"

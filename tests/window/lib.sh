@@ -32,28 +32,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+. "$ROOT/scripts/display.sh"
+
 # start_xvfb [WIDTHxHEIGHT]
 start_xvfb() {
-  local fifo
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
-  XVFB_PID=$!
-  local n
-  read -r n <"$fifo" || fail "Xvfb did not start"
-  rm -f "$fifo"
-  export DISPLAY=":$n"
+  new_display "${1:-1024x768}" || fail "Xvfb did not start"
+  XVFB_PID=$display_pid
+  export DISPLAY=$display_name
 }
 
 # A window manager, for what only one can do (fullscreen, the usable area).
 start_wm() {
-  openbox --sm-disable --config-file "$ROOT/tests/window/openbox.xml" >/dev/null 2>"$OUT/wm.log" &
-  WM_PID=$!
-  for i in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "the window manager did not start"
+  new_window_manager "$ROOT" "$OUT/wm.log" || fail "the window manager did not start"
+  WM_PID=$wm_pid
 }
 
 # start_game [LOGFILE [OPTION...]]: runs the game from the repository root (its dat/).

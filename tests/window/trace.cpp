@@ -1,17 +1,15 @@
 // A traced build of the game for the window tests: the real program, with the
-// frame's state printed to stdout whenever it changes and the question's
-// answer reported. Linked with --wrap around two platform calls, so the
-// game's own code carries no hook.
+// frame's state printed to stdout whenever it changes and the question and
+// its answer reported, through the platform's observer.
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/observer.h"
 #include "rules/rules.h"
 
-extern "C" {
-void __real__Z12PresentFramev();
-bool __real__Z8AskYesNoPKcS0_(const char* text, const char* caption);
+namespace {
 
-void __wrap__Z12PresentFramev() {
+void PrintState() {
   static std::string last;
   std::string line = "cursor " + std::to_string(cursorColumn) + " " + std::to_string(cursorRow) + " score " +
                      std::to_string(score) + " level " + std::to_string(speedLevel) + " state " +
@@ -28,15 +26,26 @@ void __wrap__Z12PresentFramev() {
     std::fflush(stdout);
     last = line;
   }
-  __real__Z12PresentFramev();
 }
 
-bool __wrap__Z8AskYesNoPKcS0_(const char* text, const char* caption) {
+void PrintQuestion(const char* text, const char* caption) {
   std::printf("ask %s|%s\n", caption, text);
   std::fflush(stdout);
-  const bool answer = __real__Z8AskYesNoPKcS0_(text, caption);
-  std::printf("answer %s\n", answer ? "yes" : "no");
+}
+
+void PrintAnswer(bool yes) {
+  std::printf("answer %s\n", yes ? "yes" : "no");
   std::fflush(stdout);
-  return answer;
 }
+
+sdl::Observer Tracer() {
+  sdl::Observer o;
+  o.beforePresent = PrintState;
+  o.asked = PrintQuestion;
+  o.answered = PrintAnswer;
+  return o;
 }
+
+[[maybe_unused]] const bool installed = sdl::InstallObserver(Tracer());
+
+}  // namespace

@@ -21,6 +21,9 @@
   var kRecording = '/recordings/game.replay';
   var ended = false;
   var keptSettings = null;
+  // The program's defaults, as its file says them: what a tab that found
+  // nothing stored started from.
+  var kDefaultSettings = 'volume=100\nmuted=0\nscale=0\nfullscreen=0\n';
   var lastSaid = '';  // the program's last line on stderr
 
   function $(id) { return document.getElementById(id); }
@@ -45,10 +48,50 @@
     }
   }
 
+  // Settings as "name=value" lines: read into a table, written in the order
+  // they came, comments kept, anything else (a damaged store) dropped.
+  function settingsTable(text) {
+    var table = { lines: [], values: {} };
+    (text || '').split('\n').forEach(function (line) {
+      line = line.replace(/\r$/, '');
+      var eq = line.indexOf('=');
+      if (/^# [ -~]*$/.test(line)) {
+        table.lines.push(line);
+      } else if (/^[a-z]{1,20}=[0-9]{1,4}$/.test(line)) {
+        var name = line.slice(0, eq);
+        if (!(name in table.values)) table.lines.push({ name: name });
+        table.values[name] = line.slice(eq + 1);
+      }
+    });
+    return table;
+  }
+  function settingsText(table) {
+    return table.lines.map(function (l) {
+      return typeof l === 'string' ? l : l.name + '=' + table.values[l.name];
+    }).join('\n') + '\n';
+  }
+
+  // Several tabs may change settings at once: each stores only the settings
+  // it changed itself since it last stored, over what the others stored
+  // meanwhile. The stored text is replaced whole, so it is never torn.
+  var settingsRefused = false;
   function keepSettings() {
     var text;
     try { text = FS.readFile(kSettingsFile, { encoding: 'utf8' }); } catch (e) { return; }
-    if (text !== keptSettings && store('localStorage', kSettingsKey, text)) keptSettings = text;
+    if (text === keptSettings) return;
+    var mine = settingsTable(text), before = settingsTable(keptSettings !== null ? keptSettings : kDefaultSettings);
+    var merged = settingsTable(stored('localStorage', kSettingsKey) || text);
+    Object.keys(mine.values).forEach(function (name) {
+      if (mine.values[name] === before.values[name]) return;
+      if (!(name in merged.values)) merged.lines.push({ name: name });
+      merged.values[name] = mine.values[name];
+    });
+    if (store('localStorage', kSettingsKey, settingsText(merged))) {
+      keptSettings = text;
+    } else if (!settingsRefused) {
+      settingsRefused = true;
+      say('The browser refused to keep the settings (its storage is full or off): they will not be kept.');
+    }
   }
 
   // Bytes to a string of one character per byte and back: the session

@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "gamepad.h"
 #include "input.h"
+#include "observer.h"
 #include "overlays/shapes.h"
 #include "pacing.h"
 #include "pointer.h"
@@ -90,8 +91,9 @@ bool Inside(const SDL_Rect& r, const SDL_Point& p) { return SDL_PointInRect(&p, 
 
 using namespace sdl;
 
+namespace {
 
-bool AskYesNo(const char* text, const char* caption) {
+bool Ask(const char* text, const char* caption) {
   Video& v = video();
   if (v.renderer == nullptr || v.closed) return false;
   if (text == nullptr) text = "";
@@ -217,4 +219,14 @@ bool AskYesNo(const char* text, const char* caption) {
   InputReleaseAll();
   ClearTypedChars();
   return Journal().Answer(answer == kYes);
+}
+
+}  // namespace
+
+bool AskYesNo(const char* text, const char* caption) {
+  const Observer& o = CurrentObserver();
+  if (o.asked != nullptr) o.asked(text, caption);
+  const bool yes = Ask(text, caption);
+  if (o.answered != nullptr) o.answered(yes);
+  return yes;
 }

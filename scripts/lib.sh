@@ -1,0 +1,35 @@
+# Sourced by the scripts once they have set `root`: the builds they share,
+# each a configure preset of CMakePresets.json (cmake --preset NAME gives a
+# contributor the same build).
+
+# build_dir PRESET: the folder that preset builds in.
+build_dir() {
+  case $1 in
+    release) echo "$root/build" ;;
+    windows|web) echo "$root/build-$1/game" ;;
+    *) echo "$root/build-$1" ;;
+  esac
+}
+
+# configure PRESET [CMAKE OPTION...]: configures that build, quietly. The
+# web's goes through emcmake, which names Emscripten's toolchain, and would
+# name its own node options if not given the preset's on the command line.
+configure() {
+  if [ "$1" = web ]; then
+    (cd "$root" && emcmake cmake --preset "$@" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+      >/dev/null)
+  else
+    (cd "$root" && cmake --preset "$@" >/dev/null)
+  fi
+}
+
+# configure_build PRESET [CMAKE OPTION...]: configures it and builds it all.
+configure_build() {
+  configure "$@"
+  cmake --build "$(build_dir "$1")" -j2
+}
+
+# True on Debian 12, whose source packages every stage of the tests needs.
+is_debian_12() {
+  (. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ])
+}

@@ -1,0 +1,53 @@
+# Linux: the SDL platform on its offscreen drivers, the real program in
+# windows under Xvfb and its faults, fuzzing, installing, the art.
+find_package(GTest REQUIRED)
+target_sources(replay_test PRIVATE replays/recording_posix_test.cpp)
+
+# The SDL platform itself, on SDL's offscreen video and dummy audio drivers.
+add_executable(platform_test platform/drawing_test.cpp platform/input_sound_test.cpp platform/settings_test.cpp platform/scaling_test.cpp
+  platform/gamepad_test.cpp platform/pointer_test.cpp platform/decoder_bounds_test.cpp platform/scratch_folders.cpp)
+target_link_libraries(platform_test PRIVATE game platform_sdl GTest::gtest_main)
+add_test(NAME platform COMMAND platform_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(platform PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+# Run as a player would run it by hand, with nothing pointing elsewhere: the
+# home folder it is given stays untouched.
+add_test(NAME platform_by_hand COMMAND sh -c
+  "rm -rf \"$1\" && mkdir -p \"$1\" && env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME=\"$1\" \"$2\" --gtest_filter='Volume.*:Scaled.*' >/dev/null && [ -z \"$(ls -A \"$1\")\" ]"
+  sh ${CMAKE_BINARY_DIR}/by-hand-home $<TARGET_FILE:platform_test>)
+set_tests_properties(platform_by_hand PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+
+# The real program under Xvfb, driven by xdotool.
+foreach(script spine controls gameover faults replay pause scale pointer)
+  add_test(NAME window_${script}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}.sh
+      $<IF:$<STREQUAL:${script},spine>,$<TARGET_FILE:kururira>,$<TARGET_FILE:kururira_traced>>
+      ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(window_${script} PROPERTIES TIMEOUT 900 LABELS window)
+endforeach()
+# Five games at a time: alone, so that the others' timings are not starved.
+set_tests_properties(window_faults PROPERTIES RUN_SERIAL TRUE)
+
+# The fuzz target, in a clang build of its own (scripts/fuzz.sh).
+if(KURURIRA_FUZZ)
+  add_executable(loop_fuzz fuzz/loop_fuzz.cpp)
+  target_link_libraries(loop_fuzz PRIVATE game scripted_platform invariants)
+  target_link_options(loop_fuzz PRIVATE -fsanitize=fuzzer)
+  add_executable(replay_fuzz fuzz/replay_fuzz.cpp)
+  target_link_libraries(replay_fuzz PRIVATE journal)
+  target_link_options(replay_fuzz PRIVATE -fsanitize=fuzzer)
+endif()
+
+# Installing: data lookup from any folder, the install tree and the package.
+add_test(NAME window_install
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/install.sh $<TARGET_FILE:kururira> ${CMAKE_BINARY_DIR}/screenshots
+    ${CMAKE_BINARY_DIR} $<IF:$<BOOL:${KURURIRA_LINUX_LIBS}>,own,system>)
+set_tests_properties(window_install PROPERTIES TIMEOUT 300 LABELS window)
+
+# The panel colours, measured on the shipped pictures.
+pkg_check_modules(SDL2_IMAGE_ONLY REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
+add_executable(colour_check art/colour_check.cpp)
+target_link_libraries(colour_check PRIVATE PkgConfig::SDL2_IMAGE_ONLY)
+add_test(NAME colours COMMAND colour_check ${CMAKE_SOURCE_DIR}/dat/pictures)
+
+set_tests_properties(rules loop platform platform_by_hand soak replay colours PROPERTIES LABELS quick)
