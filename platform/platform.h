@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-// The program's name: its command, its data and lock folders, the prefix of
-// its messages.
-constexpr const char kProgramName[] = "kururira";
+// kProgramName: its command, its data and lock folders, the prefix of its
+// messages.
+#include "platform/program.h"
 
 // ---------------------------------------------------------------------------
 // Start, window and end
@@ -154,15 +154,11 @@ bool StopSound(int handle);
 // Keyboard
 // ---------------------------------------------------------------------------
 
-// Keyboard codes of the 256-entry key state (the classic PC scan-code set).
+// Keyboard codes of the 256-entry key state (the classic PC scan-code set,
+// which the platform fills whole); named here, those the game reads.
 enum : int {
   kKeyEscape = 0x01,
   kKeyBackspace = 0x0E,
-  kKeyTab = 0x0F,
-  kKeyQ = 0x10,
-  kKeyEnter = 0x1C,
-  kKeyA = 0x1E,
-  kKeySpace = 0x39,
   kKeyUp = 0xC8,
   kKeyLeft = 0xCB,
   kKeyRight = 0xCD,

@@ -32,12 +32,6 @@ constexpr Asset kAssets[] = {
 
 }  // namespace
 
-const char* AssetPath(int slot) {
-  for (const Asset& asset : kAssets)
-    if (asset.slot == slot) return asset.path;
-  return nullptr;
-}
-
 void LoadAssets() {
   for (const Asset& asset : kAssets) {
     int& handle = assetTable[asset.slot];

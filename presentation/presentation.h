@@ -13,9 +13,6 @@
 // fails leaves -1 in its slot. Paths are relative to the working directory.
 void LoadAssets();
 
-// The file behind a slot, or nullptr for a slot that holds no asset.
-const char* AssetPath(int slot);
-
 // ---------------------------------------------------------------------------
 // screen.cpp
 // ---------------------------------------------------------------------------

@@ -4,8 +4,10 @@ find_package(GTest REQUIRED)
 target_sources(replay_test PRIVATE replays/recording_posix_test.cpp)
 
 # The SDL platform itself, on SDL's offscreen video and dummy audio drivers.
-add_executable(platform_test platform/drawing_test.cpp platform/input_sound_test.cpp platform/settings_test.cpp platform/scaling_test.cpp
-  platform/gamepad_test.cpp platform/pointer_test.cpp platform/decoder_bounds_test.cpp platform/scratch_folders.cpp)
+add_executable(platform_test platform/drawing_test.cpp platform/text_test.cpp platform/pacing_test.cpp
+  platform/input_test.cpp platform/question_test.cpp platform/sound_test.cpp platform/assets_test.cpp
+  platform/clock_test.cpp platform/settings_test.cpp platform/scaling_test.cpp platform/gamepad_test.cpp
+  platform/pointer_test.cpp platform/decoder_bounds_test.cpp platform/scratch_folders.cpp)
 target_link_libraries(platform_test PRIVATE game platform_sdl GTest::gtest_main)
 add_test(NAME platform COMMAND platform_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(platform PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")

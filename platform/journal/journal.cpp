@@ -52,15 +52,6 @@ std::string Printable(const std::string& text, size_t max) {
   return out;
 }
 
-uint64_t Hash(const void* data, size_t size, uint64_t hash) {
-  const unsigned char* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    hash ^= p[i];
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
 // ---------------------------------------------------------------------------
 // Writer
 // ---------------------------------------------------------------------------
@@ -584,6 +575,25 @@ void Player::Finish(bool stoppedByViewer) {
 // ---------------------------------------------------------------------------
 // Session
 // ---------------------------------------------------------------------------
+
+bool Session::Input(Frame& live) {
+  if (player.Active()) {
+    if (!player.NextFrame()) return false;
+    const Frame& f = player.Current();
+    live.keys = f.keys;
+    live.chars = f.chars;
+    live.pointer = f.pointer;
+    return true;
+  }
+  if (recorder.Active()) {
+    Frame& f = recorder.Current();
+    f.keys = live.keys;
+    f.chars = live.chars;
+    f.pointer = live.pointer;
+    f.closed = live.closed;
+  }
+  return true;
+}
 
 long long Session::Clock(long long live) {
   if (player.Active()) live = player.Clock();

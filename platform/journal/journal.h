@@ -207,6 +207,11 @@ class Player {
 struct Session {
   Recorder recorder;
   Player player;
+  // A frame's input, at its start: `live` holds the keys, typed characters,
+  // pointer and close flag the platform has. A replay puts the recorded
+  // ones in their place (false when it has no frame left); a recording
+  // keeps them.
+  bool Input(Frame& live);
   long long Clock(long long live);
   unsigned Seed(unsigned live);
   int Draw(int live);
@@ -214,8 +219,5 @@ struct Session {
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
 };
-
-// FNV-1a over the bytes given, continuing from `hash`.
-uint64_t Hash(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);
 
 }  // namespace journal

@@ -1,14 +1,20 @@
-// What differs by operating system, behind a few small functions: opening
-// and replacing files safely, the player's folders. One implementation per
-// family (posix/, windows/), chosen when the program is linked; nothing above
+// What differs by operating system: paths and files (opening and replacing
+// them safely, the player's folders, trust), the process (its path, the
+// instance lock, quit requests, waits), messages, the display, fonts and the
+// libraries loaded at run time. One implementation per family (posix/,
+// windows/, web/), chosen by the target's build description; nothing above
 // this header includes a system header of its own for these jobs. Paths are
-// UTF-8 everywhere.
+// UTF-8 everywhere. The game's entry (game/launch.cpp) calls a few of these
+// itself (the command line, data lookup, messages): they come before any
+// window, where platform.h has nothing to offer.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/program.h"
 
 struct SDL_Window;
 

@@ -119,20 +119,19 @@ bool PumpEvents() {
   s.session.recorder.NextFrame();
   ++s.frame;
   if (s.onFrame) s.onFrame(s.frame);
-  if (s.session.player.Active()) {
-    if (s.closed || !s.session.player.NextFrame()) return false;
-    const journal::Frame& f = s.session.player.Current();
-    for (int k = 0; k < kKeyStateSize; ++k) s.keyDown[k] = f.keys[k];
-    s.chars.assign(f.chars.begin(), f.chars.end());
-    s.pointer = f.pointer;
+  const bool replaying = s.session.player.Active();
+  if (replaying && s.closed) return false;
+  journal::Frame input;
+  for (int k = 0; k < kKeyStateSize; ++k) input.keys[k] = s.keyDown[k];
+  input.chars.assign(s.chars.begin(), s.chars.end());
+  input.pointer = s.pointer;
+  input.closed = s.closed;
+  if (!s.session.Input(input)) return false;
+  if (replaying) {
+    for (int k = 0; k < kKeyStateSize; ++k) s.keyDown[k] = input.keys[k];
+    s.chars.assign(input.chars.begin(), input.chars.end());
+    s.pointer = input.pointer;
     return true;
-  }
-  if (s.session.recorder.Active()) {
-    journal::Frame& f = s.session.recorder.Current();
-    for (int k = 0; k < kKeyStateSize; ++k) f.keys[k] = s.keyDown[k];
-    f.chars.assign(s.chars.begin(), s.chars.end());
-    f.pointer = s.pointer;
-    f.closed = s.closed;
   }
   return !s.closed;
 }

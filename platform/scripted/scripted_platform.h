@@ -45,7 +45,7 @@ struct State {
   // Frames: PumpEvents calls onFrame(frame) first, frame counting from 0.
   int frame = -1;
   std::function<void(int)> onFrame;
-  bool closed = false;  // PumpEvents returns -1 once set
+  bool closed = false;  // PumpEvents returns false once set
 
   // Keyboard.
   bool keyDown[kKeyStateSize] = {};

@@ -170,24 +170,21 @@ bool PumpEvents() {
     if (WatchScreen() && loop.paused) ShowPaused();
   }
   Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
-  journal::Player& player = Playback();
-  if (player.Active()) {
-    // The viewer's own keys only end the replay; the game gets the recorded ones.
-    if (IsKeyDown(kKeyBackspace) || QuitRequested()) {
-      loop.viewerStopped = true;
-      return false;
-    }
-    if (!player.NextFrame()) return false;
-    InputReplace(player.Current().keys, player.Current().chars);
-    PointerReplace(player.Current().pointer);
-    return true;
+  const bool replaying = Playback().Active();
+  // The viewer's own keys only end a replay; the game gets the recorded ones.
+  if (replaying && (IsKeyDown(kKeyBackspace) || QuitRequested())) {
+    loop.viewerStopped = true;
+    return false;
   }
-  const bool goOn = !QuitRequested();
-  if (Recording().Active()) {
-    journal::Frame& frame = Recording().Current();
-    InputCapture(frame.keys, frame.chars);
-    PointerCapture(frame.pointer);
-    frame.closed = !goOn;
+  const bool goOn = replaying || !QuitRequested();
+  journal::Frame input;
+  InputCapture(input.keys, input.chars);
+  PointerCapture(input.pointer);
+  input.closed = !goOn;
+  if (!Journal().Input(input)) return false;
+  if (replaying) {
+    InputReplace(input.keys, input.chars);
+    PointerReplace(input.pointer);
   }
   return goOn;
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include "loop_fixture.h"
 
@@ -35,18 +37,23 @@ TEST_F(Screen, LayoutInPaintersOrder) {
   fixture::SetRows(1, {"HSTC..", "CTSH.."});
   DrawScreen();
   const auto draws = Draws();
-  struct {
-    int slot, x1, y1, x2, y2;
-  } layout[] = {{kSlotWindow, 0, 0, 720, 640},      {kSlotWell, 200, 0, 440, 640},
-                {kSlotBorder, 192, 0, 202, 640},    {kSlotBorder, 440, 0, 450, 640},
-                {kSlotScorePanel, 440, 0, 720, 320}, {kSlotCounterBox, 440, 320, 540, 420}};
   ASSERT_EQ(draws.size(), 6u + 8u);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(draws[i].handle, assetTable[layout[i].slot]) << i;
-    EXPECT_EQ((std::vector<int>{draws[i].x1, draws[i].y1, draws[i].x2, draws[i].y2}),
-              (std::vector<int>{layout[i].x1, layout[i].y1, layout[i].x2, layout[i].y2}))
-        << i;
-  }
+  const int slots[] = {kSlotWindow, kSlotWell, kSlotBorder, kSlotBorder, kSlotScorePanel, kSlotCounterBox};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(draws[i].handle, assetTable[slots[i]]) << i;
+  const Event &window = draws[0], &well = draws[1], &left = draws[2], &right = draws[3], &panel = draws[4],
+              &counter = draws[5];
+  const auto rect = [](const Event& e) { return std::vector<int>{e.x1, e.y1, e.x2, e.y2}; };
+  // The whole picture; the well as tall, six panels wide, from x 200.
+  EXPECT_EQ(rect(window), (std::vector<int>{0, 0, 720, 640}));
+  EXPECT_EQ(rect(well), (std::vector<int>{200, 0, 200 + kColumns * 40, window.y2}));
+  // Borders 10 wide down both sides of the well: the left one reaching 2
+  // pixels into it, the right one starting at its edge.
+  EXPECT_EQ(rect(left), (std::vector<int>{well.x1 - 8, 0, well.x1 + 2, window.y2}));
+  EXPECT_EQ(rect(right), (std::vector<int>{well.x2, 0, well.x2 + 10, window.y2}));
+  // The score panel from the well's edge to the picture's, its upper half;
+  // the counter box, 100 square, under the panel at its left.
+  EXPECT_EQ(rect(panel), (std::vector<int>{well.x2, 0, window.x2, window.y2 / 2}));
+  EXPECT_EQ(rect(counter), (std::vector<int>{panel.x1, panel.y2, panel.x1 + 100, panel.y2 + 100}));
   // Texts come after the pictures and before the panels, in size 25, thickness 9.
   const auto& log = script::state().log;
   int firstText = -1, lastPicture = -1, firstPanel = -1;
@@ -127,14 +134,18 @@ TEST_F(Screen, NumbersEndAtTheRightEdge) {
   speedLevel = 12;
   clearCounter = 10;
   DrawScreen();
+  std::set<std::string> found;
   for (const Event& e : script::Events(Op::Text)) {
     if (e.text == "123400" || e.text == "12" || e.text == "99999") {
       EXPECT_EQ(e.x1 + static_cast<int>(e.text.size()) * script::kCharWidth, 670) << e.text;
+      found.insert(e.text);
     }
     if (e.x1 == 486) {
       EXPECT_EQ(e.text, "9");
+      found.insert("counter " + e.text);
     }
   }
+  EXPECT_EQ(found, (std::set<std::string>{"123400", "12", "99999", "counter 9"}));
 }
 
 TEST(Assets, MissingFilesLeaveMinusOneAndTheGameGoesOn) {

@@ -1,9 +1,9 @@
-// Pictures, brightness, blending and text on SDL's offscreen driver.
+// Pictures, brightness and blending on SDL's offscreen driver, and a frame
+// with nothing new (graphics.cpp, frame.cpp, present.cpp).
 #include <sys/stat.h>
 
 #include <cstdio>
 
-#include "platform/sdl/pacing.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -159,34 +159,6 @@ TEST_F(Drawing, StatePersistsAcrossCallsAndFramesUntilTheModeIsSet) {
   EXPECT_TRUE(Near(Pixel(5, 5), {255, 255, 255}, 0)) << "a mode change resets the draw state";
 }
 
-TEST_F(Drawing, TextMetricsAndRightAlignedNumbers) {
-  SetFontThickness(9);
-  SetFontSize(25);
-  EXPECT_EQ(FormattedTextWidth("%d", 99999), 5 * 13);
-  EXPECT_EQ(FormattedTextWidth("%s", "SpeedLevel"), 10 * 13);
-  DrawPicture(440, 0, 720, 320, white_, true);
-  const int width = FormattedTextWidth("%d", 12345);
-  DrawFormattedText(670 - width, 55, 0, "%d", 12345);
-  DrawText(470, 30, "HiScore", 1);
-  int rightmost = -1, top = 1000, bottom = -1;
-  for (int y = 40; y < 100; ++y) {
-    for (int x = 600; x < 720; ++x) {
-      const Rgb p = Pixel(x, y);
-      if (p.r < 128) {
-        rightmost = std::max(rightmost, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-  }
-  EXPECT_LE(rightmost, 669) << "nothing past the right edge";
-  EXPECT_GE(rightmost, 662) << "the last digit ends near it";
-  EXPECT_GE(top, 55);
-  EXPECT_LT(bottom, 55 + 25);
-  EXPECT_LT(Pixel(472, 40).r + Pixel(473, 40).r + Pixel(474, 40).r + Pixel(475, 40).r, 4 * 255)
-      << "colour 1 draws black";
-}
-
 TEST_F(Drawing, FrameWithNothingNewIsNotRedrawnButStillPaced) {
   // Thirty identical frames: pacing holds them to the refresh rate.
   auto frame = [this] {
@@ -203,66 +175,6 @@ TEST_F(Drawing, FrameWithNothingNewIsNotRedrawnButStillPaced) {
   const Uint64 resumed = SDL_GetTicks64();
   for (int i = 0; i < 4; ++i) frame();
   EXPECT_GE(SDL_GetTicks64() - resumed, 2u * 16u);
-}
-
-// The pacing itself, on made-up times: a frame waits for its interval and
-// starts late enough to be drawn in time, or at once when a key comes; a
-// key's frame is shown as soon as it is drawn, the others at a steady point;
-// after a stall a fresh schedule begins.
-TEST(Pacing, OneFrameAnIntervalKeysShownAtOnce) {
-  using namespace std::chrono;
-  sdl::FramePacer pacer;
-  const auto period = microseconds(16667);
-  pacer.SetPeriod(period);
-  const sdl::FramePacer::Time t0{seconds(100)};
-  // The first frame starts at once: 3 ms of work, 1 ms to show.
-  auto w = pacer.NextFrame(t0);
-  EXPECT_EQ(w.earliest, t0);
-  pacer.FrameStarted(t0, false);
-  pacer.FrameReady(t0 + milliseconds(3));
-  EXPECT_EQ(pacer.ShowAt(), t0) << "a fresh schedule shows at once";
-  pacer.FrameShown(t0 + milliseconds(3), t0 + milliseconds(4));
-  // The next may not start before the next interval, and starts early enough
-  // for its work and its showing.
-  w = pacer.NextFrame(t0 + milliseconds(4));
-  EXPECT_EQ(w.earliest, t0 + period);
-  EXPECT_LE(w.latest, t0 + 2 * period - milliseconds(3));
-  EXPECT_GT(w.latest, w.earliest);
-  // Started without a key: shown when its interval ends.
-  pacer.FrameStarted(w.latest, false);
-  pacer.FrameReady(w.latest + milliseconds(1));
-  EXPECT_EQ(pacer.ShowAt(), t0 + 2 * period);
-  pacer.FrameShown(pacer.ShowAt(), pacer.ShowAt() + milliseconds(1));
-  // A key early in the next interval: started and shown at once; the frame
-  // after still waits for the interval after.
-  const auto key = t0 + 2 * period + milliseconds(2);
-  EXPECT_EQ(pacer.NextFrame(key).earliest, t0 + 2 * period);
-  pacer.FrameStarted(key, true);
-  pacer.FrameReady(key + milliseconds(1));
-  EXPECT_EQ(pacer.ShowAt(), key);
-  pacer.FrameShown(key + milliseconds(1), key + milliseconds(2));
-  EXPECT_EQ(pacer.NextFrame(key + milliseconds(2)).earliest, t0 + 3 * period) << "never two frames in one interval";
-  // A stall of seconds: a fresh schedule from now, no burst to catch up.
-  const auto late = t0 + seconds(5);
-  w = pacer.NextFrame(late);
-  EXPECT_EQ(w.earliest, late);
-  EXPECT_EQ(w.latest, late);
-}
-
-// Redraws outside the frame loop (the question's): one per interval, and
-// after a stall at once on a fresh schedule, never a burst to catch up.
-TEST(Pacing, RedrawsOnePerIntervalAndAfreshAfterAStall) {
-  using namespace std::chrono;
-  sdl::FramePacer pacer;
-  const auto period = microseconds(16667);
-  pacer.SetPeriod(period);
-  const sdl::FramePacer::Time t0{seconds(100)};
-  EXPECT_EQ(pacer.NextRedraw(t0), t0) << "the first: at once";
-  EXPECT_EQ(pacer.NextRedraw(t0 + milliseconds(1)), t0 + period);
-  EXPECT_EQ(pacer.NextRedraw(t0 + period + milliseconds(20)), t0 + 2 * period) << "late by less than an interval";
-  const auto late = t0 + seconds(3);
-  EXPECT_EQ(pacer.NextRedraw(late), late);
-  EXPECT_EQ(pacer.NextRedraw(late), late + period);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/os/os.h"
-#include "platform/platform.h"
 
 namespace os {
 namespace {

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "platform/os/os.h"
-#include "platform/platform.h"
 
 namespace os {
 

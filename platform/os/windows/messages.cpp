@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/os/os.h"
-#include "platform/platform.h"
 #include "wide.h"
 
 namespace os {

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/os/os.h"
-#include "platform/platform.h"
 #include "wide.h"
 
 namespace os {

@@ -1,5 +1,5 @@
-// Keys, typed characters, the question, sounds and the clock on SDL's
-// offscreen video and dummy audio drivers, fed with real SDL events.
+// Sounds on SDL's dummy audio driver: handles, the device coming up late,
+// files that are not sounds, the mix's level, no device at all (sound.cpp).
 #include <sys/stat.h>
 
 #include <thread>
@@ -10,194 +10,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/fixtures/text_file.h"
 #include "game/game.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
 
+#include "sdl_events.h"
 #include "sdl_fixture.h"
-#include "tests/fixtures/text_file.h"
 
 namespace {
 
-void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.scancode = scancode;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  e.key.repeat = repeat ? 1 : 0;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&e);
-}
-
-void PushText(const char* text) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  std::strncpy(e.text.text, text, sizeof e.text.text - 1);
-  SDL_PushEvent(&e);
-}
-
-void PushWindow(Uint8 event) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = event;
-  e.window.windowID = SDL_GetWindowID(sdl::video().window);
-  SDL_PushEvent(&e);
-}
-
-void PushClick(int x, int y) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.windowID = SDL_GetWindowID(sdl::video().window);
-    SDL_PushEvent(&e);
-  }
-}
-
-using Input = sdltest::Platform;
-
-// The keys the game reads by code.
-TEST_F(Input, ScancodesMapToTheKeyboardCodeSet) {
-  const struct {
-    SDL_Scancode scancode;
-    int code;
-  } cases[] = {{SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_RIGHT, 205},    {SDL_SCANCODE_DOWN, 208},
-               {SDL_SCANCODE_UP, 200},   {SDL_SCANCODE_BACKSPACE, 14}};
-  for (const auto& tc : cases) EXPECT_EQ(sdl::KeyCodeFor(tc.scancode), tc.code) << SDL_GetScancodeName(tc.scancode);
-}
-
-TEST_F(Input, ATapBetweenTwoFramesIsSeenOnce) {
-  PushKey(SDL_SCANCODE_BACKSPACE, true);
-  PushKey(SDL_SCANCODE_BACKSPACE, false);
-  ASSERT_TRUE(PumpEvents());
-  char keys[256];
-  ReadKeyboard(keys);
-  EXPECT_EQ(keys[kKeyBackspace], 1);
-  EXPECT_TRUE(IsKeyDown(kKeyBackspace)) << "still down after the flip of the same frame";
-  ASSERT_TRUE(PumpEvents());
-  ReadKeyboard(keys);
-  EXPECT_EQ(keys[kKeyBackspace], 0);
-
-  PushKey(SDL_SCANCODE_LEFT, true);
-  PumpEvents();
-  PumpEvents();
-  EXPECT_TRUE(IsKeyDown(kKeyLeft)) << "a held key stays down";
-  PushKey(SDL_SCANCODE_LEFT, false);
-  PumpEvents();
-  EXPECT_FALSE(IsKeyDown(kKeyLeft));
-}
-
-TEST_F(Input, TypedCharactersInOrderWithPeekClearAndBound) {
-  ClearTypedChars();
-  PushKey(SDL_SCANCODE_LEFT, true);
-  PushText("aQ");
-  PushKey(SDL_SCANCODE_BACKSPACE, true);
-  PushKey(SDL_SCANCODE_RETURN, true);
-  PushKey(SDL_SCANCODE_A, true, true);  // an auto-repeat of a key with no code of its own
-  PushText("a");
-  PumpEvents();
-  EXPECT_EQ(PeekTypedChar(), kCharLeft);
-  EXPECT_EQ(PeekTypedChar(), kCharLeft) << "a peek leaves it";
-  const int expected[] = {kCharLeft, 'a', 'Q', kCharBackspace, kCharEnter, 'a'};
-  for (int c : expected) EXPECT_EQ(TakeTypedChar(), c);
-  EXPECT_EQ(PeekTypedChar(), 0);
-
-  for (int i = 0; i < 1100; ++i) PushText(i < 1024 ? "x" : "y");
-  PumpEvents();
-  int count = 0, last = 0;
-  while (int c = TakeTypedChar()) {
-    ++count;
-    last = c;
-  }
-  EXPECT_EQ(count, kTypedCharCapacity);
-  EXPECT_EQ(last, 'x') << "a full buffer drops what comes after";
-  PushText("z");
-  PumpEvents();
-  ClearTypedChars();
-  EXPECT_EQ(PeekTypedChar(), 0);
-}
-
-// Upper case does nothing in play, by the rules; the player is told why.
-TEST_F(Input, CapitalsReachTheGameAndBringUpTheCapsLockNote) {
-  const struct {
-    const char* typed;
-    bool note;
-  } cases[] = {{"a", false}, {"q", false}, {"x", false}, {"A", true}, {"Q", true}};
-  for (const auto& tc : cases) {
-    sdl::HideNotice();
-    ClearTypedChars();
-    PushText(tc.typed);
-    ASSERT_TRUE(PumpEvents());
-    EXPECT_EQ(PeekTypedChar(), tc.typed[0]) << tc.typed << " reaches the game as typed";
-    EXPECT_EQ(sdl::NoticeShown(), tc.note) << tc.typed;
-  }
-}
-
-TEST_F(Input, InactiveWindowHoldsTheLoopAndSeesNoKeys) {
-  PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
-  PushKey(SDL_SCANCODE_RIGHT, true);
-  PushText("a");
-  PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
-  ClearTypedChars();
-  EXPECT_TRUE(PumpEvents());
-  EXPECT_FALSE(IsKeyDown(kKeyRight));
-  EXPECT_EQ(PeekTypedChar(), 0);
-}
-
-TEST_F(Input, ClosingTheWindowEndsTheLoop) {
-  EXPECT_TRUE(PumpEvents());
-  PushWindow(SDL_WINDOWEVENT_CLOSE);
-  EXPECT_FALSE(PumpEvents());
-  EXPECT_FALSE(PumpEvents());
-}
-
-TEST_F(Input, TheQuestionAnswersByKeyboardAndMouse) {
-  const struct {
-    const char* name;
-    void (*feed)();
-    bool answer;
-  } cases[] = {
-      {"Enter takes the default, Yes", [] { PushKey(SDL_SCANCODE_RETURN, true); }, true},
-      {"Right then Enter is No", [] { PushKey(SDL_SCANCODE_RIGHT, true); PushKey(SDL_SCANCODE_RETURN, true); }, false},
-      {"N is No", [] { PushKey(SDL_SCANCODE_N, true); }, false},
-      {"Escape is No", [] { PushKey(SDL_SCANCODE_ESCAPE, true); }, false},
-      {"Backspace quits: No", [] { PushKey(SDL_SCANCODE_BACKSPACE, true); }, false},
-      {"a click on No", [] { PushClick(430, 372); }, false},
-      {"a click on Yes", [] { PushClick(288, 372); }, true},
-  };
-  for (const auto& tc : cases) {
-    // Fed once the question has been up for longer than it stays deaf.
-    std::thread feeder([&tc] {
-      SDL_Delay(350);
-      tc.feed();
-    });
-    EXPECT_EQ(AskYesNo("もう一度プレイされますか？", "確認"), tc.answer) << tc.name;
-    feeder.join();
-    EXPECT_TRUE(PumpEvents());
-    EXPECT_FALSE(IsKeyDown(kKeyBackspace)) << tc.name << ": the answer does not reach the game";
-  }
-  PushWindow(SDL_WINDOWEVENT_CLOSE);
-  EXPECT_EQ(AskYesNo("?", "確認"), false) << "closing the window counts as No";
-  EXPECT_FALSE(PumpEvents());
-}
-
-// Escape pauses in play: pressed as the stack tops out, or held from before,
-// it must not answer the question that has just opened.
-TEST_F(Input, KeysFromThePlayDoNotAnswerTheQuestion) {
-  PushKey(SDL_SCANCODE_ESCAPE, true);
-  std::thread feeder([] {
-    SDL_Delay(100);
-    PushKey(SDL_SCANCODE_N, true);  // within the first moment
-    SDL_Delay(300);
-    PushKey(SDL_SCANCODE_N, true, true);  // a key held down, repeating
-    SDL_Delay(50);
-    PushKey(SDL_SCANCODE_Y, true);
-  });
-  EXPECT_TRUE(AskYesNo("?", "確認"));
-  feeder.join();
-}
+using sdltest::PushKey;
+using sdltest::PushWindow;
+using sdltest::ResidentKiB;
 
 using Sound = sdltest::Platform;
 
@@ -248,8 +73,6 @@ TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {
   EXPECT_EQ(LoadSound(fifo.c_str(), 3), -1);
   std::remove(fifo.c_str());
 }
-
-long ResidentKiB();
 
 // An Ogg file whose last page says it ends after one second, but whose audio
 // pages (those of a shipped effect) go on, repeated, for minutes.
@@ -385,44 +208,6 @@ TEST(NoAudio, TheGameRunsSilent) {
     EXPECT_EQ(assetTable[slot], -1) << "known silent: loads fail at once";
   ClosePlatform();
   ResetPlayfield();
-}
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-using Assets = sdltest::Platform;
-
-TEST_F(Assets, EveryFileLoadsAndAThousandNewGamesDoNotGrowMemory) {
-  sdl::SettleAudio(true);
-  NewGame();
-  for (int slot : {1, 2, 3, 4, 9, 10, 101, 102, 103, 104, 111, 112, 113, 114})
-    EXPECT_GT(assetTable[slot], 0) << AssetPath(slot);
-  for (int i = 0; i < 50; ++i) NewGame();
-  const long before = ResidentKiB();
-  for (int i = 0; i < 950; ++i) NewGame();
-  const long after = ResidentKiB();
-  ResetPlayfield();
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer keeps freed memory in quarantine; its leak check covers
-  // this build instead.
-  (void)before;
-  (void)after;
-#else
-  EXPECT_LT(after - before, 1024) << before << " KiB then " << after << " KiB";
-#endif
-}
-
-TEST_F(Input, ClockIsWallTimeInMilliseconds) {
-  const long long start = ClockMs();
-  SDL_Delay(120);
-  const long long elapsed = ClockMs() - start;
-  EXPECT_GE(elapsed, 120);
-  EXPECT_LT(elapsed, 2000);
 }
 
 }  // namespace

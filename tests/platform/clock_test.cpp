@@ -1,0 +1,21 @@
+// The clock on the real platform (clock.cpp).
+#include "game/game.h"
+#include "presentation/presentation.h"
+#include "rules/rules.h"
+
+#include "sdl_events.h"
+#include "sdl_fixture.h"
+
+namespace {
+
+using Clock = sdltest::Platform;
+
+TEST_F(Clock, ClockIsWallTimeInMilliseconds) {
+  const long long start = ClockMs();
+  SDL_Delay(120);
+  const long long elapsed = ClockMs() - start;
+  EXPECT_GE(elapsed, 120);
+  EXPECT_LT(elapsed, 2000);
+}
+
+}  // namespace
