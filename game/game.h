@@ -7,6 +7,11 @@
 // returns 0; -1 when the platform cannot start.
 int RunGame();
 
+// The program's state as at its start: the rules' records, the keys' hold,
+// the pointer's drag. RunGame begins with it; tests call it between the
+// programs they run.
+void ResetProgram();
+
 // (Re)starts play: reseeds, fills the board, loads the assets, resets the game
 // values and starts the music.
 void NewGame();

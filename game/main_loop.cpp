@@ -59,8 +59,14 @@ bool RunFrame() {
 
 }  // namespace
 
-int RunGame() {
+void ResetProgram() {
   ResetPlayfield();
+  ResetKeys();
+  ResetPointer();
+}
+
+int RunGame() {
+  ResetProgram();
   SetWindowTitle(kWindowTitle);
   if (!OpenPlatform()) return -1;
   SetWindowSize(kScreenWidth, kScreenHeight);

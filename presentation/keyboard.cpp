@@ -6,6 +6,10 @@
 
 int keyHold[kKeyCodes];
 
+void ResetKeys() {
+  for (int& hold : keyHold) hold = 0;
+}
+
 void SampleKeys() {
   char state[kKeyCodes];
   ReadKeyboard(state);

@@ -53,6 +53,8 @@ bool SwapPair(int column) {
 
 }  // namespace
 
+void ResetPointer() { drag = Drag{}; }
+
 void HandlePointer() {
   PointerInput p;
   ReadPointer(p);

@@ -36,6 +36,8 @@ constexpr int kKeyCodes = kKeyStateSize;
 // Consecutive sampled frames each key has been down; 0 while up.
 extern int keyHold[kKeyCodes];
 
+// Every key's hold back to 0, as at the program's start.
+void ResetKeys();
 // Reads the key states into keyHold.
 void SampleKeys();
 // Cursor keys on their first frame down, then the oldest typed character:
@@ -49,3 +51,5 @@ void HandleKeys();
 // The pointer's moves, right after the keys': a press on a panel puts the
 // cursor there; a drag swaps the panel sideways, a column at a time.
 void HandlePointer();
+// No drag in progress, as at the program's start.
+void ResetPointer();

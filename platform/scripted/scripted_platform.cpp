@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "rules/rules.h"
 
 namespace script {
 
@@ -15,10 +14,7 @@ State& state() {
   return s;
 }
 
-void Reset() {
-  state() = State{};
-  ResetPlayfield();
-}
+void Reset() { state() = State{}; }
 
 void Type(int c) { state().chars.push_back(c); }
 

@@ -10,13 +10,11 @@
 #include "rules/rules.h"
 #include "tests/fixtures/board_fixture.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace loop {
 
-inline void Reset() {
-  script::Reset();
-  std::memset(keyHold, 0, sizeof keyHold);
-}
+inline void Reset() { fixture::FreshProgram(); }
 
 // Runs RunGame; script(frame) runs at the start of every frame, before the
 // game reads its input. The window is closed at frame `frames`.

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "platform/platform.h"
 #include "presentation/presentation.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ struct Outcome {
 // false to end it with Backspace.
 template <typename Play>
 Outcome Record(const std::string& path, std::deque<bool> answers, Play play) {
-  script::Reset();
-  for (int& k : keyHold) k = 0;
+  fixture::FreshProgram();
   script::State& s = script::state();
   s.calendar = 1765800000;  // a fixed calendar: the boards come out the same each time
   s.answers = std::move(answers);

@@ -13,14 +13,14 @@
 #include "presentation/presentation.h"
 #include "rules/rules.h"
 #include "tests/fixtures/text_file.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
 const std::string kDir = KURURIRA_REPLAY_DIR;
 
 void FreshProgram() {
-  script::Reset();
-  for (int& k : keyHold) k = 0;
+  fixture::FreshProgram();
 }
 
 // Plays a file back: "" when it matched to its end, else the problem.

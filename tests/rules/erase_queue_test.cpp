@@ -3,18 +3,19 @@
 #include "rules/rules.h"
 #include "tests/fixtures/board_fixture.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
 TEST(EraseQueue, EmptyPeeksGiveMinusOne) {
-  script::Reset();
+  fixture::FreshProgram();
   EXPECT_EQ(PeekQueue(0), -1);
   EXPECT_EQ(PeekQueue(-1), -1);
   EXPECT_EQ(PopFront(), -1);
 }
 
 TEST(EraseQueue, OneEntry) {
-  script::Reset();
+  fixture::FreshProgram();
   AppendQueue(4);
   EXPECT_EQ(PeekQueue(0), 4);
   EXPECT_EQ(PeekQueue(-1), 4);
@@ -23,7 +24,7 @@ TEST(EraseQueue, OneEntry) {
 }
 
 TEST(EraseQueue, TwoGroupsInOrder) {
-  script::Reset();
+  fixture::FreshProgram();
   for (int tag : {1, 1, 1, 2, 2, 2}) AppendQueue(tag);
   EXPECT_EQ(fixture::Queue(), (std::vector<int>{1, 1, 1, 2, 2, 2}));
   EXPECT_EQ(PeekQueue(-1), 2);
@@ -33,7 +34,7 @@ TEST(EraseQueue, TwoGroupsInOrder) {
 }
 
 TEST(EraseQueue, AppendPastCapacityIsIgnored) {
-  script::Reset();
+  fixture::FreshProgram();
   for (int i = 0; i < kEraseQueueCapacity + 5; ++i) AppendQueue(i + 1);
   EXPECT_EQ(eraseQueue.count, kEraseQueueCapacity);
   EXPECT_EQ(PeekQueue(-1), kEraseQueueCapacity);

@@ -3,12 +3,13 @@
 #include "platform/platform.h"
 #include "rules/rules.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
 class Generation : public ::testing::Test {
  protected:
-  void SetUp() override { script::Reset(); }
+  void SetUp() override { fixture::FreshProgram(); }
 };
 
 // Kinds in drawing order: rows 1..5 bottom up, columns left to right.

@@ -3,6 +3,7 @@
 #include "rules/rules.h"
 #include "tests/fixtures/board_fixture.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const MatchCase kCases[] = {
 
 TEST(Matching, Cases) {
   for (const MatchCase& tc : kCases) {
-    script::Reset();
+    fixture::FreshProgram();
     fixture::SetRows(1, tc.rows);
     for (int c = 0; c < kColumns; ++c) CellAt(c, 0).matched = 1;  // stale marks are cleared
     if (tc.prepare) tc.prepare();
@@ -56,7 +57,7 @@ TEST(Matching, Cases) {
 }
 
 TEST(Matching, NothingReachesRowTwenty) {
-  script::Reset();
+  fixture::FreshProgram();
   for (int c = 0; c < kColumns; ++c) {
     CellAt(c, 18).kind = 2;
     CellAt(c, 19).kind = 2;

@@ -4,6 +4,7 @@
 #include "rules/rules.h"
 #include "tests/fixtures/board_fixture.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const std::string kIncoming = "HCTHCT";  // row 1: always full, never matched
 class Resolution : public ::testing::Test {
  protected:
   void SetUp() override {
-    script::Reset();
+    fixture::FreshProgram();
     assetTable[kSlotSwapSound] = kSwapSound;
     assetTable[kSlotEraseSound] = kEraseSound;
     assetTable[kSlotTagSound] = kTagSound;

@@ -3,12 +3,13 @@
 #include "rules/rules.h"
 #include "tests/fixtures/board_fixture.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
 class Rise : public ::testing::Test {
  protected:
-  void SetUp() override { script::Reset(); }
+  void SetUp() override { fixture::FreshProgram(); }
   void At(int ms) {
     script::state().now = ms;
     RiseTimer();
@@ -70,7 +71,7 @@ TEST_F(Rise, TopOut) {
   At(198);
   EXPECT_EQ(CellAt(3, 17).kind, 2);
   EXPECT_EQ(IsToppedOut(), -1) << "a shift into row 17";
-  script::Reset();
+  fixture::FreshProgram();
   CellAt(5, 17).kind = 300;
   EXPECT_EQ(IsToppedOut(), -1) << "a marker counts";
 }
@@ -87,7 +88,7 @@ TEST(Cursor, MovesAndClampsAtEveryEdge) {
       {MoveCursorUp, 2, 15, 2, 16},   {MoveCursorUp, 2, 16, 2, 16},
   };
   for (const MoveCase& tc : cases) {
-    script::Reset();
+    fixture::FreshProgram();
     cursorColumn = tc.column;
     cursorRow = tc.row;
     tc.move();
@@ -112,7 +113,7 @@ TEST(Cursor, SwapRules) {
       {"only kind moves", {0, 5, 1, 1, 0, 1}, {0, 6, 2, 0, 0, 0}, 2, 1, 1},
   };
   for (const SwapCase& tc : cases) {
-    script::Reset();
+    fixture::FreshProgram();
     assetTable[kSlotSwapSound] = 11;
     cursorColumn = 4;
     cursorRow = 16;  // the right cell is column 5, row 17

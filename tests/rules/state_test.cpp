@@ -3,11 +3,12 @@
 #include "game/game.h"
 #include "rules/rules.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace {
 
 TEST(State, StartUpValues) {
-  script::Reset();
+  fixture::FreshProgram();
   EXPECT_EQ(speedLevel, 1);
   EXPECT_EQ(cursorColumn, 2);
   EXPECT_EQ(cursorRow, 5);
@@ -21,7 +22,7 @@ TEST(State, StartUpValues) {
 }
 
 TEST(State, NewGameResetsItsValuesAndKeepsTheRest) {
-  script::Reset();
+  fixture::FreshProgram();
   speedLevel = 40;
   cursorColumn = 4;
   cursorRow = 16;

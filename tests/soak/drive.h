@@ -14,6 +14,7 @@
 #include "rules/rules.h"
 #include "tests/invariants/invariants.h"
 #include "platform/scripted/scripted_platform.h"
+#include "tests/fixtures/program.h"
 
 namespace drive {
 
@@ -30,8 +31,7 @@ struct Result {
 };
 
 inline void FreshProgram() {
-  script::Reset();
-  for (int& k : keyHold) k = 0;
+  fixture::FreshProgram();
 }
 
 // One frame's input, chosen at the start of the frame.
