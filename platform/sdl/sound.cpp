@@ -18,6 +18,7 @@
 #include "handles.h"
 #include "mixer_library.h"
 #include "ogg_pages.h"
+#include "sound_decoder.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 constexpr double kStreamAbove = 3.0;  // seconds; longer sounds are streamed
 constexpr int kMaxBuffers = 8;
-// What a sound decoded whole may hold: 30 s of 48 kHz stereo, the length of
-// the game's longest piece. A file whose header claims less but whose data
-// goes on is refused once it has decoded this much.
-constexpr long long kMaxDecodedBytes = 30LL * 48000 * 2 * 2;
 
 enum class Audio { Off, Starting, Ready, Failed };
 
@@ -125,82 +122,6 @@ void Release(Sound& s) {
   s = Sound{};
 }
 
-size_t ReadRw(void* to, size_t size, size_t count, void* rw) {
-  return SDL_RWread(static_cast<SDL_RWops*>(rw), to, size, count);
-}
-int SeekRw(void* rw, ogg_int64_t offset, int whence) {
-  const int how = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
-  return SDL_RWseek(static_cast<SDL_RWops*>(rw), offset, how) < 0 ? -1 : 0;
-}
-int CloseRw(void* rw) { return SDL_RWclose(static_cast<SDL_RWops*>(rw)); }
-long TellRw(void* rw) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(rw))); }
-
-// Decodes a whole Ogg Vorbis file into the mixer's format, piece by piece,
-// refusing it as soon as it has given more than kMaxDecodedBytes. Takes the
-// stream. nullptr with `why` when it cannot.
-Uint8* DecodeWhole(SDL_RWops* file, Uint32& length, std::string& why) {
-  const VorbisLibrary* ov = LoadVorbisLibrary();
-  if (ov == nullptr) {
-    SDL_RWclose(file);
-    why = "cannot be decoded: no Vorbis decoder";
-    return nullptr;
-  }
-  OggVorbis_File vf;
-  const ov_callbacks callbacks{ReadRw, SeekRw, CloseRw, TellRw};
-  if (ov->OpenCallbacks(file, &vf, nullptr, 0, callbacks) != 0) {
-    SDL_RWclose(file);
-    why = "cannot be decoded: not an Ogg Vorbis stream";
-    return nullptr;
-  }
-  const vorbis_info* info = ov->Info(&vf, -1);
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  SDL_AudioStream* convert = nullptr;
-  if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1000 || info->rate > 384000 ||
-      mix->QuerySpec(&freq, &format, &channels) == 0) {
-    why = "cannot be decoded: unusual channels or rate";
-  } else {
-    convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate), format,
-                                 static_cast<Uint8>(channels), freq);
-    if (convert == nullptr) why = std::string("cannot be converted: ") + SDL_GetError();
-  }
-  long long decoded = 0;
-  char piece[8192];
-  const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-  while (why.empty()) {
-    int section = 0;
-    const long n = ov->Read(&vf, piece, sizeof piece, bigEndian, 2, 1, &section);
-    if (n == 0) break;
-    if (n == OV_HOLE) continue;  // a gap in the data: the decoder goes on
-    if (n < 0) {
-      why = "cannot be decoded: damaged data";
-    } else if (section != 0) {
-      why = "cannot be decoded: more than one stream chained";
-    } else if ((decoded += n) > kMaxDecodedBytes) {
-      why = "holds more sound than " + std::to_string(kMaxDecodedBytes) + " bytes decoded (its header says " +
-            "it is short); not played";
-    } else if (SDL_AudioStreamPut(convert, piece, static_cast<int>(n)) != 0) {
-      why = std::string("cannot be converted: ") + SDL_GetError();
-    }
-  }
-  ov->Clear(&vf);  // closes the stream
-  Uint8* pcm = nullptr;
-  if (why.empty() && SDL_AudioStreamFlush(convert) == 0) {
-    const int available = SDL_AudioStreamAvailable(convert);
-    pcm = static_cast<Uint8*>(SDL_malloc(available > 0 ? static_cast<size_t>(available) : 1));
-    const int got = pcm != nullptr ? SDL_AudioStreamGet(convert, pcm, available) : -1;
-    length = got > 0 ? static_cast<Uint32>(got) : 0;
-    if (got < 0 || (got == 0 && decoded > 0)) why = "cannot be converted";
-    if (got == 0 && decoded == 0) why = "cannot be decoded: no sound in it";
-    if (!why.empty()) {
-      SDL_free(pcm);
-      pcm = nullptr;
-    }
-  }
-  if (convert != nullptr) SDL_FreeAudioStream(convert);
-  return pcm;
-}
-
 // Decodes (or, for a long piece, opens for streaming) the sound's file; says
 // once why when it cannot.
 bool Decode(Sound& s) {
@@ -221,7 +142,13 @@ bool Decode(Sound& s) {
     s.music = nullptr;
     file = OpenDataFile(s.path.c_str(), why);
     Uint32 length = 0;
-    if (file != nullptr) s.pcm = DecodeWhole(file, length, why);
+    PcmFormat target;
+    if (mix->QuerySpec(&target.freq, &target.format, &target.channels) == 0) {
+      SDL_RWclose(file);
+      file = nullptr;
+      why = "cannot be decoded: the mixer's format is unknown";
+    }
+    if (file != nullptr) s.pcm = DecodeWhole(file, target, length, why);
     if (s.pcm != nullptr) {
       s.chunk = mix->QuickLoad_RAW(s.pcm, length);
       if (s.chunk == nullptr) why = std::string("cannot be played: ") + SDL_GetError();
