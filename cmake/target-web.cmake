@@ -40,7 +40,7 @@ endfunction()
 # the service worker that keeps every file of the page for play offline, in
 # a cache named by their digest.
 macro(kururira_target_finish)
-  configure_file(packaging/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+  configure_file(packaging/web/index.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
   configure_file(packaging/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
   configure_file(packaging/icons/hicolor/32x32/apps/org.kururira.Kururira.png ${CMAKE_BINARY_DIR}/icon.png COPYONLY)
   configure_file(packaging/icons/hicolor/192x192/apps/org.kururira.Kururira.png ${CMAKE_BINARY_DIR}/icon-192.png COPYONLY)

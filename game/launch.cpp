@@ -48,16 +48,10 @@ int WholeNumber(const std::string& text, int lo, int hi) {
   return value >= lo && value <= hi ? value : -1;
 }
 
-// The keys, as the help lists them: a key or keys, what they do.
+// The keys, as the help lists them: a key or keys, what they do (from
+// packaging/keys.txt, the one list).
 const char* const kKeys[][2] = {
-    {"arrow keys", "move the two-panel cursor"},
-    {"a", "swap the two panels under the cursor"},
-    {"q", "pull the stack up to the next row"},
-    {"p, Escape", "pause and resume"},
-    {"-, =, m", "volume down, up, mute"},
-    {"F11, Alt+Enter", "fullscreen and back"},
-    {"Backspace", "quit, also at the play-again question"},
-    {"Y / N, Enter", "answer the play-again question (Escape is No)"},
+#include "keys.inc"
 };
 
 // One item of the help. Columns where the reader's font keeps them (a line

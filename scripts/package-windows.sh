@@ -29,48 +29,13 @@ text "$root/LICENSE-data" "$stage/licences/game-data.txt"
 for f in "$licences"/*.txt; do text "$f" "$stage/licences/$(basename "$f")"; done
 text "$(awk '$1 == "fonts-ipafont-gothic" {print $2}' "$root/packaging/licences.txt")" \
   "$stage/licences/font-IPA-Font-License.txt"
-sed 's/$/\r/' >"$stage/README.txt" <<TEXT
-Kururira $version for Windows (64-bit)
-
-A panel puzzle game: hearts, stars, triangles and circles rise in a well six
-columns wide. Swap two neighbouring panels to line up three or more of a
-kind; the line clears for points and the panels above fall. When a panel
-reaches the top, the game asks whether to play again.
-
-Playing
-  Unpack the zip anywhere and double-click kururira.exe. Nothing is installed
-  and nothing is written beside the program: the volume, the window scale and
-  the fullscreen choice are kept in %APPDATA%\\kururira\\settings.
-
-Keys
-  arrow keys         move the two-panel cursor
-  a                  swap the two panels under the cursor
-  q                  pull the stack up to the next row
-                     (lower case: with Caps Lock on they do nothing)
-  P or Escape        pause and resume
-  - / =  and  M      volume down / up, mute
-  F11 or Alt+Enter   fullscreen and back
-  Backspace          quit, also at the play-again question
-  Y / N, Enter       answer the play-again question (Escape is No)
-  Game pads work too: the d-pad or stick moves, the south button swaps.
-
-From a command prompt
-  kururira.exe --help               the options and keys
-  kururira.exe --scale 2            the picture at twice its size (1 to 8, or auto)
-  kururira.exe --record game.replay record the game; --replay game.replay shows it again
-
-The font
-  fonts\\kururira-gothic.ttf is IPAGothic (IPA Font License Agreement v1.0,
-  licences\\font-IPA-Font-License.txt) cut down to the characters the game
-  draws and renamed, as that licence asks of a derived font. To use the
-  original instead, put ipag.ttf from the IPAfont package into the fonts
-  folder: the game prefers it when it is there.
-
-Licences
-  The game: LICENSE.txt (code) and licences\\game-data.txt (pictures and
-  sounds). SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, FreeType, libogg and
-  libvorbis, built from Debian's sources: their licences are in licences\\.
-TEXT
+# The README, with its version and the keys from the one list.
+awk -v version="$version" '
+  FNR == NR { if ($0 !~ /^#/ && index($0, "\t")) keys = keys sprintf("  %-18s %s\n", substr($0, 1, index($0, "\t") - 1),
+                substr($0, index($0, "\t") + 1)); next }
+  /^@KEYS@$/ { printf "%s", keys; next }
+  { gsub(/@VERSION@/, version); print }' "$root/packaging/keys.txt" "$root/packaging/windows/README.txt" |
+  sed 's/$/\r/' >"$stage/README.txt"
 
 rm -f "$root/build-package/$name.zip"
 (cd "$stage/.." && cmake -E tar cf "$root/build-package/$name.zip" --format=zip "$name")
