@@ -1,6 +1,7 @@
-# Sourced by the scripts that run the game: a private Xvfb for this run, its
-# own runtime and settings folders, and all gone when the script ends. Sets
-# DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME and work (a scratch folder).
+# Sourced, with `root` set, by the scripts that run the game: a private Xvfb
+# for this run, its own runtime and settings folders, and all gone when the
+# script ends. Sets DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME and work (a
+# scratch folder).
 # open_display SIZE starts another screen in place of the first.
 . "$root/scripts/display.sh"
 work=$(mktemp -d)

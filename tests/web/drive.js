@@ -434,7 +434,7 @@ async function storageFaults(browser, url) {
   // next change stores a whole file of its own.
   const damaged = [['garbage', 'volume=loud\nmuted=perhaps\n\u0000\u00ff'],
     ['binary', String.fromCharCode(...Array.from({ length: 4096 }, (_, i) => (i * 7919) & 0xff))],
-    ['5 MB', 'volume=90\n' + 'x'.repeat(5 << 20)]];
+    ['5 MB', 'volume=90\n' + 'x'.repeat(4900000)]];  // as much as the store takes
   for (const [name, text] of damaged) {
     await first.page.evaluate((k, t) => { localStorage.clear(); localStorage.setItem(k, t); }, key, text);
     await first.page.reload({ waitUntil: 'load' });
@@ -467,15 +467,20 @@ async function storageFaults(browser, url) {
   // the game plays on.
   const page = tabs[2].page;
   await page.bringToFront();
-  await page.evaluate(() => {
-    const block = 'x'.repeat(1 << 20);
-    for (let i = 0; i < 64; ++i) {
-      try { localStorage.setItem(`filler/${i}`, block); } catch (e) { return; }
+  // Filled to the last character, with the settings' own entry gone (a
+  // value replaced by one no longer would still fit).
+  await page.evaluate((k) => {
+    localStorage.removeItem(k);
+    let n = 0;
+    for (let size = 1 << 20; size >= 1; size >>= 2) {
+      for (;;) {
+        try { localStorage.setItem(`filler/${n++}`, 'x'.repeat(size)); } catch (e) { break; }
+      }
     }
-  });
+  }, key);
   await press(page, 'Minus');
   await until('a full store is said on the page', async () => /will not be kept/.test(await status(page)));
-  check(/volume=80/.test(await storedText(page)), 'the stored settings changed in a full store');
+  check(await storedText(page) === null, 'settings were stored in a full store');
   await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('filler/')).forEach((k) => localStorage.removeItem(k)));
   for (const t of tabs.slice(1)) await t.page.close();
 

@@ -7,6 +7,7 @@
 #   page.sh BUILD_DIR OUT_DIR [LINUX_TRACED] [--bench]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 modules=$here/../../build-web/npm/node_modules
 [ -d "$modules/puppeteer-core" ] || { echo "page.sh: no puppeteer-core in $modules (run scripts/build-web.sh)" >&2; exit 1; }
 build=$1
@@ -20,7 +21,7 @@ fi
 NODE_PATH=$modules node "$here/drive.js" "$build" "$out" "$here" "$@"
 [ -n "$traced" ] || exit 0
 
-. "$here/../../scripts/private-display.sh"
+. "$root/scripts/private-display.sh"
 cd "$here/../.."  # the data, in ./dat
 # replays_as_played DOWNLOADS TRACE WHAT: the page's recording in DOWNLOADS,
 # replayed by the Linux program, plays as the page traced it in TRACE.

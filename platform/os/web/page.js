@@ -80,11 +80,18 @@
     try { text = FS.readFile(kSettingsFile, { encoding: 'utf8' }); } catch (e) { return; }
     if (text === keptSettings) return;
     var mine = settingsTable(text), before = settingsTable(keptSettings !== null ? keptSettings : kDefaultSettings);
-    var merged = settingsTable(stored('localStorage', kSettingsKey) || text);
+    var others = settingsTable(stored('localStorage', kSettingsKey));
+    // The program's own file, with the others' values for what this tab
+    // left as it was, and any setting only they know.
+    var merged = { lines: mine.lines.slice(), values: {} };
     Object.keys(mine.values).forEach(function (name) {
-      if (mine.values[name] === before.values[name]) return;
-      if (!(name in merged.values)) merged.lines.push({ name: name });
-      merged.values[name] = mine.values[name];
+      var changed = mine.values[name] !== before.values[name];
+      merged.values[name] = changed || !(name in others.values) ? mine.values[name] : others.values[name];
+    });
+    others.lines.forEach(function (l) {
+      if (typeof l === 'string' || l.name in merged.values) return;
+      merged.lines.push(l);
+      merged.values[l.name] = others.values[l.name];
     });
     if (store('localStorage', kSettingsKey, settingsText(merged))) {
       keptSettings = text;
