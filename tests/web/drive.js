@@ -419,10 +419,11 @@ async function main() {
   }
 }
 
-// The page's storage under what browsers and players do to it: damaged
-// settings, several tabs changing settings at once, a full store, replays
-// that are not what they claim. Each case: the game plays or the page says
-// why, and nothing stored is torn.
+// The page under what browsers and players do to it: damaged settings,
+// several tabs changing settings at once, a full store, replays that are not
+// what they claim, a full session store, a burst of 10,000 keys, a tab hidden
+// at the question. Each case: the game plays or the page says why, and
+// nothing stored is torn.
 async function storageFaults(browser, url) {
   const key = 'kururira/settings';
   const storedText = (page) => page.evaluate((k) => localStorage.getItem(k), key);
@@ -510,6 +511,71 @@ async function storageFaults(browser, url) {
     check(wanted.test(told), `a ${name} replay is told as "${told}"`);
     fs.rmSync(file);
   }
+
+  // A full session store: a chosen replay is refused with the reason, and
+  // the game goes on.
+  await first.page.reload({ waitUntil: 'load' });
+  await firstFrame(first.page);
+  await first.page.evaluate(() => {
+    let n = 0;
+    for (let size = 1 << 20; size >= 1; size >>= 2) {
+      for (;;) {
+        try { sessionStorage.setItem(`filler/${n++}`, 'x'.repeat(size)); } catch (e) { break; }
+      }
+    }
+  });
+  await (await first.page.$('#open')).uploadFile(path.join(fixtures, 'desktop.replay'));
+  await until('a replay the session store cannot keep is refused on the page', async () =>
+    /refused to keep the replay/.test(await status(first.page)));
+  let n = first.log.trace.length;
+  await traceAfter(first.log, n, 'the game goes on after a refused replay', () => true);
+  await first.page.evaluate(() => sessionStorage.clear());
+
+  // A burst of 10,000 key events in one go: the game takes them and plays on.
+  n = first.log.trace.length;
+  await first.page.evaluate(() => {
+    const keys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'a'];
+    for (let i = 0; i < 10000; ++i) {
+      const key = keys[i % keys.length];
+      const code = key.length === 1 ? 'KeyA' : key;
+      const keyCode = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, a: 65 }[key];
+      for (const type of ['keydown', 'keypress', 'keyup']) {
+        const e = new KeyboardEvent(type, { key, code, bubbles: true });
+        // The legacy codes SDL reads are not taken from the event's options.
+        const legacy = type === 'keypress' ? 97 : keyCode;
+        Object.defineProperty(e, 'keyCode', { get: () => legacy });
+        Object.defineProperty(e, 'which', { get: () => legacy });
+        Object.defineProperty(e, 'charCode', { get: () => (type === 'keypress' ? 97 : 0) });
+        window.dispatchEvent(e);
+      }
+    }
+  });
+  await traceAfter(first.log, n, 'the game plays on after a burst of 10,000 keys', () => true);
+  n = first.log.trace.length;
+  await traceAfter(first.log, n, 'and keeps playing', () => true);
+
+  // A tab hidden at the question holds it; shown again, the question is
+  // answered as ever.
+  first.log.trace.length = 0;
+  const asked = () => first.log.trace.some((l) => l.startsWith('ask '));
+  for (const end = Date.now() + 60000; !asked() && Date.now() < end;) await press(first.page, 'q');
+  await until('the stack tops out and the question is asked', asked);
+  await sleep(600);
+  const cover = await browser.newPage();
+  await cover.goto('about:blank');
+  await cover.bringToFront();
+  await until('the game tab is hidden at the question', () =>
+    first.page.evaluate(() => document.visibilityState === 'hidden'));
+  await sleep(1500);
+  check(!first.log.trace.includes('answer no') && !first.log.trace.includes('answer yes'),
+    'the question was answered while the tab was hidden');
+  await cover.close();
+  await first.page.bringToFront();
+  await sleep(300);
+  await press(first.page, 'n');
+  await until('the question is answered once the tab is shown again', () => first.log.trace.includes('answer no'));
+  await until('No ends the game', () => first.page.$eval('#ended', (e) => !e.hidden));
+
   check(first.log.errors.length === 0, `console errors in the storage cases: ${first.log.errors.join(' | ')}`);
   await first.page.close();
 }
