@@ -11,10 +11,23 @@ build_dir() {
   esac
 }
 
+# Compilers run through ccache where it is installed (the test set-up
+# installs it), with its cache beside the third-party libraries and paths
+# taken relative to the clone: another clone of the same sources, or CI
+# after a developer's run, compiles almost nothing again. Not for the web:
+# ccache does not know Emscripten's compiler.
+export CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/kururira/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 \
+  CCACHE_MAXSIZE=2G
+launcher() {
+  [ "$1" != web ] && command -v ccache >/dev/null || return 0
+  echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+}
+
 # configure PRESET [CMAKE OPTION...]: configures that build, quietly. The
 # web's goes through emcmake, which names Emscripten's toolchain, and would
 # name its own node options if not given the preset's on the command line.
 configure() {
+  set -- "$@" $(launcher "$1")
   if [ "$1" = web ]; then
     (cd "$root" && emcmake cmake --preset "$@" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
       >/dev/null)

@@ -10,7 +10,7 @@ packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2
 libfontconfig-dev libx11-dev libvorbis-dev fonts-ipafont-gothic"
 case "${1:-}" in
   test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
-    desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox xserver-xephyr lintian" ;;
+    desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox xserver-xephyr lintian ccache" ;;
   tools) packages="$packages vorbis-tools" ;;
   windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev fonttools xvfb xdotool
     x11-utils imagemagick openbox" ;;
