@@ -12,7 +12,6 @@
 
 namespace {
 
-using sdltest::PushClick;
 using sdltest::PushKey;
 using sdltest::PushText;
 using sdltest::PushWindow;

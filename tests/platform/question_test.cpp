@@ -14,7 +14,6 @@ namespace {
 
 using sdltest::PushClick;
 using sdltest::PushKey;
-using sdltest::PushText;
 using sdltest::PushWindow;
 
 using Question = sdltest::Platform;
