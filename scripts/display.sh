@@ -14,13 +14,15 @@ new_display() {
   [ -n "$display_name" ]
 }
 
-# new_window_manager ROOT LOG: openbox with the repository's (ROOT) settings,
-# for what only a window manager does (fullscreen, the usable area), on
-# DISPLAY; sets wm_pid. False when it did not come up within 20 s.
+# new_window_manager ROOT LOG [SECONDS]: openbox with the repository's (ROOT)
+# settings, for what only a window manager does (fullscreen, the usable area),
+# on DISPLAY; sets wm_pid. False when it ended, or did not say it manages the
+# screen within SECONDS (20) by the wall clock.
 new_window_manager() {
   openbox --sm-disable --config-file "$1/tests/window/openbox.xml" >/dev/null 2>"$2" &
   wm_pid=$!
-  for i in $(seq 200); do
+  wm_end=$(($(date +%s) + ${3:-20}))
+  while kill -0 "$wm_pid" 2>/dev/null && [ "$(date +%s)" -lt "$wm_end" ]; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done

@@ -46,3 +46,11 @@ configure_build() {
 is_debian_12() {
   (. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ])
 }
+
+# sanitizer_options: exports what the asan build's tests run with: any leak,
+# address or undefined-behaviour report ends the program that made it.
+sanitizer_options() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+}

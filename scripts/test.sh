@@ -69,11 +69,7 @@ for stage in $stages; do
   case $stage in
     quick) run test quick $(first_build) ;;
     linux) run test "" $(first_build) ;;
-    asan)
-      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-      LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run asan "" ;;
+    asan) (sanitizer_options && run asan "") ;;
     fuzz) "$root/scripts/fuzz.sh" 45 ;;
     windows|web) other_target "$stage" ;;
   esac

@@ -19,16 +19,20 @@ add_test(NAME platform_by_hand COMMAND sh -c
 set_tests_properties(platform_by_hand PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
-# The real program under Xvfb, driven by xdotool.
+# The real program under Xvfb, driven by xdotool. Each test writes only in
+# its own folder of window-tests/ (traces, logs, screenshots), so two running
+# at once share no file.
 foreach(script spine controls gameover faults replay pause scale pointer)
   add_test(NAME window_${script}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}.sh
       $<IF:$<STREQUAL:${script},spine>,$<TARGET_FILE:kururira>,$<TARGET_FILE:kururira_traced>>
-      ${CMAKE_BINARY_DIR}/screenshots)
+      ${CMAKE_BINARY_DIR}/window-tests/${script})
   set_tests_properties(window_${script} PROPERTIES TIMEOUT 900 LABELS window)
 endforeach()
-# Five games at a time: alone, so that the others' timings are not starved.
-set_tests_properties(window_faults PROPERTIES RUN_SERIAL TRUE)
+# Tests that keep both cores busy run alone, never beside a window test,
+# whose game must keep up with xdotool: the faults (five games at a time) and
+# the soak (a sanitized build spends a minute and a half at full speed).
+set_tests_properties(window_faults soak PROPERTIES RUN_SERIAL TRUE)
 
 # The fuzz target, in a clang build of its own (scripts/fuzz.sh).
 if(KURURIRA_FUZZ)
@@ -42,7 +46,7 @@ endif()
 
 # Installing: data lookup from any folder, the install tree and the package.
 add_test(NAME window_install
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/install.sh $<TARGET_FILE:kururira> ${CMAKE_BINARY_DIR}/screenshots
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/install.sh $<TARGET_FILE:kururira> ${CMAKE_BINARY_DIR}/window-tests/install
     ${CMAKE_BINARY_DIR} $<IF:$<BOOL:${KURURIRA_LINUX_LIBS}>,own,system>)
 set_tests_properties(window_install PROPERTIES TIMEOUT 300 LABELS window)
 

@@ -15,5 +15,5 @@ endforeach()
 set_tests_properties(rules loop soak replay PROPERTIES LABELS quick)
 set(KURURIRA_LINUX_TRACED "" CACHE FILEPATH "the Linux build's traced program, to replay the page's recording")
 add_test(NAME web_page COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/page.sh ${CMAKE_BINARY_DIR}
-  ${CMAKE_BINARY_DIR}/screenshots ${KURURIRA_LINUX_TRACED})
+  ${CMAKE_BINARY_DIR}/window-tests/web_page ${KURURIRA_LINUX_TRACED})
 set_tests_properties(web_page PROPERTIES TIMEOUT 300 LABELS window)

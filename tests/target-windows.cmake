@@ -16,7 +16,7 @@ set(KURURIRA_WINE_ENV "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;
 set(KURURIRA_LINUX_TRACED "" CACHE FILEPATH "the Linux build's traced program, for the window test under wine")
 if(KURURIRA_LINUX_TRACED)
   add_test(NAME wine_window COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine.sh ${CMAKE_BINARY_DIR}
-    ${KURURIRA_LINUX_TRACED} ${CMAKE_BINARY_DIR}/screenshots)
+    ${KURURIRA_LINUX_TRACED} ${CMAKE_BINARY_DIR}/window-tests/wine)
   set_tests_properties(wine_window PROPERTIES TIMEOUT 600 LABELS window RUN_SERIAL TRUE)
 endif()
 

@@ -5,16 +5,24 @@
 LOG="$OUT/controls.trace"
 start_xvfb
 start_game "$LOG"
-sleep 0.5
+wait_for "$LIMIT" "the first traced frame" traced "$LOG"
 
 cursor() { state "$LOG" | cut -d' ' -f2,3; }
-# expect_cursor "C R" WHAT: waits up to a second for the cursor to get there.
+# risen: the rows the stack has risen since the first traced frame (its rise
+# in pixels starts again from 0 at each), which the cursor rises with.
+risen() {
+  grep '^cursor' "$LOG" | awk '{ for (i = 1; i < NF; i++) if ($i == "rise") r = $(i + 1)
+    if (NR > 1 && r < last) n++; last = r } END { print n + 0 }'
+}
+# expect_cursor "C R" WHAT: waits for the cursor to get to column C, row R of
+# the board as it stood at the start (a slow machine may see a row rise).
 expect_cursor() {
-  for i in $(seq 20); do
-    [ "$(cursor)" = "$1" ] && return 0
+  local end=$(($(date +%s) + LIMIT)) c r
+  read -r c r <<<"$1"
+  until [ "$(cursor)" = "$c $((r + $(risen)))" ]; do
+    [ "$(date +%s)" -lt "$end" ] || fail "$2: cursor at $(cursor), not $c $((r + $(risen))), after $LIMIT s"
     sleep 0.05
   done
-  fail "$2: cursor at $(cursor), not $1"
 }
 # "LEFT RIGHT" kinds under the cursor in traced frames: the latest, or with
 # a line number, every frame traced after it.
@@ -28,9 +36,13 @@ screenshot before-right
 press Right
 expect_cursor "3 5" "Right"
 # The screen shows it: the cursor's cells differ (x 280..400 around row 5).
-screenshot after-right
-moved=$(compare -metric AE -extract 120x120+280+360 "$OUT/before-right.png" "$OUT/after-right.png" null: 2>&1 | cut -d' ' -f1)
-[ "${moved%.*}" -gt 200 ] || fail "Right did not change the screen ($moved pixels)"
+# The frame is traced before it is presented: looked at until it is shown.
+moved() {
+  screenshot after-right
+  moved=$(compare -metric AE -extract 120x120+280+360 "$OUT/before-right.png" "$OUT/after-right.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${moved%.*}" -gt 200 ]
+}
+wait_for "$LIMIT" "Right to change the screen around the cursor (after-right.png against before-right.png)" moved
 press Left
 press Left
 expect_cursor "1 5" "Left twice"
@@ -75,8 +87,10 @@ for try in 1 2 3 4 5; do
   [ "$left" = "$right" ] || [ "$left" = . ] || [ "$right" = . ] && continue
   before=$(grep -c '^cursor' "$LOG")
   press a
-  for i in $(seq 10); do
+  # Looked for until a few frames after the key have been traced.
+  for i in $(seq 100); do
     pairs_after "$before" | grep -qx "$right $left" && swapped=yes && break
+    [ "$(grep -c '^cursor' "$LOG")" -gt $((before + 10)) ] && [ "$i" -gt 10 ] && break
     sleep 0.05
   done
   [ -n "$swapped" ] && break
@@ -85,5 +99,5 @@ done
 screenshot after-swap
 
 press BackSpace
-wait_game 10 || fail "exit status $?"
+ends_with 0 "Backspace"
 echo "controls: ok"

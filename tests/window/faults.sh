@@ -6,10 +6,11 @@
 # a hang or a lock left behind: after the cases that end it, the next start
 # works.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
-WORK=$(mktemp -d)
+# Kept in the test's folder, to be read after a failure.
+WORK=$(mktemp -d "$OUT/work.XXXXXX")
 OTHER_PID=""
 SLOT_XVFB=""
-trap 'cleanup; kill $OTHER_PID $SLOT_XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'cleanup; kill $OTHER_PID $SLOT_XVFB 2>/dev/null' EXIT
 start_xvfb
 MAIN_DISPLAY=$DISPLAY
 FILES="pictures/heart.png pictures/star.png pictures/tryangle.png pictures/cercle.png pictures/terget.png
@@ -246,15 +247,15 @@ dark=$(convert "$OUT/question-latin-font.png" -crop 104x20+236+362 -threshold 50
 
 # ---------------------------------------------------------------------------
 echo "no display, an unknown video driver, an 8-bit display"
-(cd "$ROOT" && env -u DISPLAY XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/nodisplay.err"
+(cd "$ROOT" && env -u DISPLAY XDG_RUNTIME_DIR="$WORK" timeout "$LIMIT" "$GAME") >/dev/null 2>"$WORK/nodisplay.err"
 [ $? -eq 255 ] || fail "no display: status"
 one_line "$WORK/nodisplay.err" "no display" "no display"
 # A display that is named but gone (its server died): said so, in one line.
-(cd "$ROOT" && DISPLAY=:987 XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/gone.err"
+(cd "$ROOT" && DISPLAY=:987 XDG_RUNTIME_DIR="$WORK" timeout "$LIMIT" "$GAME") >/dev/null 2>"$WORK/gone.err"
 [ $? -eq 255 ] || fail "a display that is gone: status"
 one_line "$WORK/gone.err" "^kururira: cannot open the display :987$" "a display that is gone"
 [ "$(wc -l <"$WORK/gone.err")" -eq 1 ] || fail "a display that is gone: $(cat "$WORK/gone.err")"
-(cd "$ROOT" && SDL_VIDEODRIVER=no-such XDG_RUNTIME_DIR="$WORK" timeout 10 "$GAME") >/dev/null 2>"$WORK/driver.err"
+(cd "$ROOT" && SDL_VIDEODRIVER=no-such XDG_RUNTIME_DIR="$WORK" timeout "$LIMIT" "$GAME") >/dev/null 2>"$WORK/driver.err"
 [ $? -eq 255 ] || fail "unknown driver: status"
 one_line "$WORK/driver.err" "cannot start the display: no-such not available" "unknown driver"
 [ "$(wc -l <"$WORK/driver.err")" -eq 1 ] || fail "unknown driver: more than one line: $(cat "$WORK/driver.err")"
@@ -349,7 +350,7 @@ ends_within 1 $PID_twice || status=$?
 echo "one copy at a time: a second copy, and two started together 50 times"
 launch first "$ROOT"
 w=$(window_of $PID_first)
-(cd "$ROOT" && XDG_CONFIG_HOME="$WORK/first.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/second.err"
+(cd "$ROOT" && XDG_CONFIG_HOME="$WORK/first.run" timeout "$LIMIT" "$GAME") >/dev/null 2>"$WORK/second.err"
 [ $? -eq 255 ] || fail "a second copy did not end with 255"
 one_line "$WORK/second.err" "already running" "second copy"
 # Whatever else the environment says: the copies would share the settings.
@@ -386,7 +387,7 @@ lock_case() {  # lock_case NAME PATTERN SETUP...
   shift 2
   mkdir -p "$WORK/$name.run/kururira"
   (cd "$WORK/$name.run/kururira" && eval "$@")
-  (cd "$ROOT" && env -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$WORK/$name.run" timeout 10 "$GAME") >/dev/null 2>"$WORK/$name.err"
+  (cd "$ROOT" && env -u XDG_RUNTIME_DIR XDG_CONFIG_HOME="$WORK/$name.run" timeout "$LIMIT" "$GAME") >/dev/null 2>"$WORK/$name.err"
   [ $? -eq 255 ] || fail "lock $name: status"
   one_line "$WORK/$name.err" "$pattern" "lock $name"
 }
@@ -463,7 +464,7 @@ for how in "chown -R nobody" "chmod o+w" "chmod g+w" ; do
   [ "$how" = "chmod g+w" ] && chgrp -R nogroup "$WORK/strange/dat"
   eval "$how \"$WORK/strange/dat\""
   # Beside the traced program there is no dat/: nothing else to fall back on.
-  (cd "$WORK/strange" && XDG_CONFIG_HOME="$WORK/strange.cfg" timeout 10 "$GAME") >/dev/null 2>"$WORK/strange.err"
+  (cd "$WORK/strange" && XDG_CONFIG_HOME="$WORK/strange.cfg" timeout "$LIMIT" "$GAME") >/dev/null 2>"$WORK/strange.err"
   [ $? -eq 1 ] || fail "data folder after $how: status"
   one_line "$WORK/strange.err" "not using ./dat: ./dat belongs to another user or others may write to it" "$how"
 done

@@ -16,14 +16,10 @@ asked() {
 asked 1
 screenshot question
 press Return
+wait_for "$LIMIT" "Enter to answer Yes" grep -q '^answer yes$' "$LOG"
 # The first frame after the answer is the fresh game's.
-fresh=""
-for i in $(seq 30); do
-  fresh=$(sed -n '/^answer yes$/,$p' "$LOG" | grep -m1 '^cursor')
-  [ -n "$fresh" ] && break
-  sleep 0.1
-done
-grep -q '^answer yes$' "$LOG" || fail "Enter did not answer Yes"
+fresh_frame() { fresh=$(sed -n '/^answer yes$/,$p' "$LOG" | grep -m1 '^cursor') && [ -n "$fresh" ]; }
+wait_for "$LIMIT" "the fresh game's first frame" fresh_frame
 kill -0 "$GAME_PID" || fail "Yes ended the game"
 echo "$fresh" | grep -q ' score 0 level 1 state 100 ' || fail "not a fresh game: $fresh"
 rows=$(echo "$fresh" | sed 's/.* rows //')
@@ -34,9 +30,7 @@ screenshot fresh-game
 asked 2
 press Right
 press Return
-wait_game 10
-status=$?
-[ "$status" -eq 0 ] || fail "No ended the game with $status"
+ends_with 0 "No"
 grep -q '^answer no$' "$LOG" || fail "the answer was not No"
 
 # Backspace quits, at the question too.
@@ -44,8 +38,6 @@ LOG="$OUT/gameover-backspace.trace"
 start_game "$LOG"
 asked 1
 press BackSpace
-wait_game 10
-status=$?
-[ "$status" -eq 0 ] || fail "Backspace at the question ended the game with $status"
+ends_with 0 "Backspace at the question"
 grep -q '^answer no$' "$LOG" || fail "Backspace at the question did not end the game"
 echo "gameover: ok"

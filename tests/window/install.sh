@@ -8,8 +8,8 @@
 . "$(dirname "$0")/lib.sh" "$1" "$2"
 BUILD=$3
 LIBS=$4
-WORK=$(mktemp -d)
-trap 'cleanup; rm -rf "$WORK"' EXIT
+# Kept in the test's folder, to be read after a failure.
+WORK=$(mktemp -d "$OUT/work.XXXXXX")
 start_xvfb
 mkdir -p "$WORK/elsewhere"
 
@@ -57,7 +57,7 @@ cp "$GAME" "$WORK/lonely/kururira"
 shows_the_game() {
   (cd "$3" && exec "$2") >/dev/null 2>"$WORK/$1.err" &
   GAME_PID=$!
-  WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira 2>/dev/null | head -n1)
+  WINDOW=$(window_of $GAME_PID) || fail "no game window"
   [ -n "$WINDOW" ] || fail "$1: no window: $(cat "$WORK/$1.err")"
   sleep 1
   screenshot "start-$1"
@@ -69,7 +69,7 @@ shows_the_game() {
   panel=$(convert "$OUT/start-$1.png" -crop 240x40+200+560 -format '%[fx:int(mean*100)]' info:)
   [ "$panel" -gt 30 ] || fail "$1: no panels at the bottom of the well (mean $panel %)"
   press BackSpace
-  wait_game 10 || fail "$1: Backspace ended it with $?"
+  wait_game || fail "$1: Backspace ended it with $?"
   grep -q "dat/" "$WORK/$1.err" && fail "$1: a data file failed: $(cat "$WORK/$1.err")"
   return 0
 }

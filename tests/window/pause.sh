@@ -6,7 +6,7 @@
 LOG="$OUT/pause.trace"
 start_xvfb
 start_game "$LOG"
-sleep 0.5
+wait_for "$LIMIT" "the first traced frame" traced "$LOG"
 
 rise() { state "$LOG" | sed 's/.* rise \([0-9]*\) .*/\1/'; }
 lines() { grep -c '^cursor' "$LOG"; }
@@ -23,12 +23,12 @@ for key in p Escape; do
   [ "$bright" -gt 100 ] || fail "$key: no PAUSE over the well ($bright white pixels)"
   was=$(rise)
   press "$key"
-  sleep 1
-  [ "$(rise)" != "$was" ] || [ "$(lines)" -gt "$before" ] || fail "$key: the game did not resume"
+  resumed() { [ "$(rise)" != "$was" ] || [ "$(lines)" -gt "$before" ]; }
+  wait_for "$LIMIT" "the game to resume after $key" resumed
 done
 
 press p
 sleep 0.3
 press BackSpace
-wait_game 10 || fail "Backspace while paused ended the game with $?"
+ends_with 0 "Backspace while paused"
 echo "pause: ok"

@@ -13,17 +13,17 @@ rise() { echo "$1" | sed 's/.* rise \([0-9]*\) .*/\1/'; }
 for scale in 1 2; do
   LOG="$OUT/pointer-$scale.trace"
   start_game "$LOG" --scale "$scale" --record "$OUT/pointer-$scale.replay"
-  for i in $(seq 50); do [ -n "$(state "$LOG")" ] && break; sleep 0.1; done
+  wait_for "$LIMIT" "scale $scale: the first traced frame" traced "$LOG"
   eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
   # at COLUMN ROW: the screen point in the middle of the panel at board
   # (COLUMN, ROW) now. A row's rise is waited out when it is nearly whole, so
   # the point stays on that panel while the mouse works.
   at() {
-    local line r
-    for i in $(seq 100); do
+    local line r end=$(($(date +%s) + LIMIT))
+    while :; do
       line=$(state "$LOG")
       r=$(rise "$line")
-      [ "$r" -le 25 ] && break
+      [ "$r" -le 25 ] || [ "$(date +%s)" -ge "$end" ] && break
       sleep 0.1
     done
     echo "$((X + (200 + 40 * $1 + 20) * scale)) $((Y + (640 - r - ($2 - 1) * 40 + 20) * scale))"
@@ -32,8 +32,8 @@ for scale in 1 2; do
   # A click on the panel at (4, 4): the cursor stands on it and the next.
   read -r px py < <(at 5 4)
   xdotool mousemove "$px" "$py" click 1
-  for i in $(seq 20); do [ "$(state "$LOG" | cut -d' ' -f2,3)" = "4 3" ] && break; sleep 0.05; done
-  [ "$(state "$LOG" | cut -d' ' -f2,3)" = "4 3" ] || fail "scale $scale: a click on the last column's panel left the cursor at $(state "$LOG" | cut -d' ' -f2,3)"
+  clicked() { [ "$(state "$LOG" | cut -d' ' -f2,3)" = "4 3" ]; }
+  wait_for "$LIMIT" "scale $scale: a click on the last column's panel to put the cursor at 4 3" clicked
 
   # A drag of a panel of row 3 into the next column: the two change places.
   # Lines the game finds meanwhile can change the row or hold a panel (a
@@ -41,7 +41,8 @@ for scale in 1 2; do
   # board with nothing waiting to clear.
   swapped=""
   for try in 1 2 3 4 5; do
-    for i in $(seq 100); do state "$LOG" | grep -q '\*' || break; sleep 0.1; done
+    quiet() { ! state "$LOG" | grep -q '\*'; }
+    wait_for "$LIMIT" "scale $scale: a board with nothing waiting to clear" quiet
     row=$(board_row "$(state "$LOG")" 3)
     c=""
     for k in $(seq $((try - 1)) 4) $(seq 0 4); do
@@ -60,9 +61,11 @@ for scale in 1 2; do
       sleep 0.03
     done
     xdotool mouseup 1
-    for i in $(seq 20); do
+    # Looked for until a few frames after the release have been traced.
+    for i in $(seq 100); do
       grep '^cursor' "$LOG" | tail -n +$((before + 1)) | while read -r l; do r3=$(board_row "$l" 3); echo "${r3:$c:2}"; done |
         grep -qx "$want" && swapped=1 && break
+      [ "$(grep -c '^cursor' "$LOG")" -gt $((before + 10)) ] && [ "$i" -gt 20 ] && break
       sleep 0.05
     done
     [ -n "$swapped" ] && break
@@ -70,10 +73,10 @@ for scale in 1 2; do
   [ -n "$swapped" ] || fail "scale $scale: dragging a panel of row 3 ($row, column $c) right never swapped it"
   screenshot "pointer-dragged-$scale"
   press BackSpace
-  wait_game 10 || fail "scale $scale: Backspace ended the game with $?"
+  ends_with 0 "scale $scale: Backspace"
   # Played again from its recording, the game by mouse is the same frame for frame.
   start_game "$OUT/pointer-$scale-replayed.trace" --replay "$OUT/pointer-$scale.replay"
-  wait_game 60 || fail "scale $scale: the mouse's game replayed with $?: $(cat "$OUT/stderr.log")"
+  ends_with 0 "scale $scale: the mouse's game, replayed,"
   cmp -s <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/pointer-$scale-replayed.trace") ||
     fail "scale $scale: the replay differs: $(diff <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/pointer-$scale-replayed.trace") | head -3)"
 done

@@ -3,26 +3,26 @@
 # traced state of every frame and the end are the same. A broken file is
 # refused before any window opens; Backspace ends a replay early.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
-WORK=$(mktemp -d)
-trap 'cleanup; rm -rf "$WORK"' EXIT
+# Kept in the test's folder, to be read after a failure.
+WORK=$(mktemp -d "$OUT/work.XXXXXX")
 start_xvfb
 
 (cd "$ROOT" && exec "$GAME" --record "$WORK/game.replay") >"$WORK/record.trace" 2>"$OUT/record.err" &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 [ -n "$WINDOW" ] || fail "no window to record in"
 sleep 0.3
 for key in Right a Up Up a q Left a Down a q Right Right a; do press $key; done
 sleep 0.5
 screenshot recorded-end
 press BackSpace
-wait_game 10 || fail "the recorded game ended with $?"
+wait_game || fail "the recorded game ended with $?"
 
 (cd "$ROOT" && exec "$GAME" --replay "$WORK/game.replay") >"$WORK/replay.trace" 2>"$OUT/replay.err" &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 [ -n "$WINDOW" ] || fail "no window to replay in"
-wait_game 30 || fail "the replay ended with $?: $(cat "$OUT/replay.err")"
+wait_game || fail "the replay ended with $?: $(cat "$OUT/replay.err")"
 cmp -s <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.trace") ||
   fail "the replay's frames differ: $(diff <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.trace") | head -3)"
 [ "$(grep -c '^cursor' "$WORK/replay.trace")" -gt 10 ] || fail "too few frames traced"
@@ -30,14 +30,14 @@ cmp -s <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.tra
 # Backspace from the viewer ends a replay early, with 0.
 (cd "$ROOT" && exec "$GAME" --replay "$WORK/game.replay") >/dev/null 2>"$WORK/early.err" &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 sleep 0.3
 press BackSpace
-wait_game 10 || fail "a replay stopped early ended with $?: $(cat "$WORK/early.err")"
+wait_game || fail "a replay stopped early ended with $?: $(cat "$WORK/early.err")"
 
 # A broken file: refused by line, no window.
 head -c 200 "$WORK/game.replay" >"$WORK/cut.replay"
-(cd "$ROOT" && timeout 10 "$GAME" --replay "$WORK/cut.replay") >/dev/null 2>"$WORK/cut.err"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay "$WORK/cut.replay") >/dev/null 2>"$WORK/cut.err"
 [ $? -eq 1 ] || fail "a truncated replay was not refused with 1"
 grep -q "cut.replay: line [0-9]*: cut short" "$WORK/cut.err" || fail "truncated replay: $(cat "$WORK/cut.err")"
 # Files that are not files: refused with a message at once, never waited on.
@@ -46,7 +46,7 @@ mkdir "$WORK/folder"
 for how in "--record $WORK/folder" "--record $WORK/fifo" "--record /dev/null" "--record $WORK/none/x.replay" \
   "--replay $WORK/folder" "--replay $WORK/fifo" "--replay /dev/zero"; do
   # shellcheck disable=SC2086
-  (cd "$ROOT" && timeout 10 "$GAME" $how) >/dev/null 2>"$WORK/odd.err"
+  (cd "$ROOT" && timeout "$LIMIT" "$GAME" $how) >/dev/null 2>"$WORK/odd.err"
   status=$?
   [ $status -eq 1 ] || fail "$how: status $status"
   grep -q -E "is a folder|not a regular file|no folder" "$WORK/odd.err" || fail "$how: $(cat "$WORK/odd.err")"
@@ -54,15 +54,15 @@ done
 
 # A start that fails, or a second copy, leaves an earlier recording alone.
 echo "an earlier recording" >"$WORK/old.replay"
-(cd "$ROOT" && env -u DISPLAY timeout 10 "$GAME" --record "$WORK/old.replay") >/dev/null 2>&1
+(cd "$ROOT" && env -u DISPLAY timeout "$LIMIT" "$GAME" --record "$WORK/old.replay") >/dev/null 2>&1
 [ $? -eq 255 ] || fail "no display: status"
 (cd "$ROOT" && exec "$GAME") >/dev/null 2>&1 &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
-(cd "$ROOT" && timeout 10 "$GAME" --record "$WORK/old.replay") >/dev/null 2>"$WORK/second.err"
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --record "$WORK/old.replay") >/dev/null 2>"$WORK/second.err"
 [ $? -eq 255 ] || fail "a second copy recording: status"
 press BackSpace
-wait_game 10 || fail "the first copy ended with $?"
+wait_game || fail "the first copy ended with $?"
 [ "$(cat "$WORK/old.replay")" = "an earlier recording" ] || fail "a failed start touched the recording"
 ls "$WORK"/old.replay.part-* >/dev/null 2>&1 && fail "a failed start left a file beside the recording"
 
@@ -72,30 +72,30 @@ ls "$WORK"/old.replay.part-* >/dev/null 2>&1 && fail "a failed start left a file
 (cd "$ROOT" && trap '' XFSZ && ulimit -f 2 && exec "$GAME" --record "$WORK/full.replay") \
   >/dev/null 2>"$WORK/full.err" &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 for i in $(seq 100); do grep -q "recording stopped" "$WORK/full.err" && break; sleep 0.1; done
 grep -q "recording stopped: File too large" "$WORK/full.err" || fail "full disk: $(cat "$WORK/full.err")"
 kill -0 $GAME_PID 2>/dev/null || fail "full disk: the game did not go on"
 press BackSpace
-wait_game 10
+wait_game
 [ $? -eq 1 ] || fail "full disk: the game did not end with 1"
 [ -e "$WORK/full.replay" ] && fail "full disk: the unfinished recording took the file's place"
 part=$(ls "$WORK"/full.replay.part-* 2>/dev/null | head -n1)
 [ -n "$part" ] || fail "full disk: nothing kept"
 grep -q "kept, unfinished, in $part" "$WORK/full.err" || fail "full disk: not told where: $(cat "$WORK/full.err")"
-(cd "$ROOT" && timeout 60 "$GAME" --replay "$part") >/dev/null 2>"$WORK/full-replay.err" ||
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay "$part") >/dev/null 2>"$WORK/full-replay.err" ||
   fail "full disk: the part kept does not replay: $(cat "$WORK/full-replay.err")"
 grep -q "unfinished" "$WORK/full-replay.err" || fail "full disk: the replay does not say it is unfinished"
 
 # Killed while recording: the game so far waits beside the target, whole.
 (cd "$ROOT" && exec "$GAME" --record "$WORK/killed.replay") >/dev/null 2>&1 &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 sleep 1
 kill -KILL $GAME_PID
 wait $GAME_PID 2>/dev/null
 part=$(ls "$WORK"/killed.replay.part-* 2>/dev/null | head -n1)
 [ -n "$part" ] || fail "killed: nothing kept"
-(cd "$ROOT" && timeout 60 "$GAME" --replay "$part") >/dev/null 2>"$WORK/killed.err" ||
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay "$part") >/dev/null 2>"$WORK/killed.err" ||
   fail "killed: the part kept does not replay: $(cat "$WORK/killed.err")"
 echo "replay: ok"

@@ -15,15 +15,13 @@ geometry() {
     /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# expect_size W H: the window reaches that size within five seconds.
+# expect_size W H: the window reaches that size.
 expect_size() {
-  local g
-  for i in $(seq 50); do
-    g=$(geometry)
-    [ "$(echo "$g" | cut -d' ' -f3-4)" = "$1 $2" ] && return 0
+  local g end=$(($(date +%s) + LIMIT))
+  until g=$(geometry) && [ "$(echo "$g" | cut -d' ' -f3-4)" = "$1 $2" ]; do
+    [ "$(date +%s)" -lt "$end" ] || fail "window is $g, not $1 x $2, after $LIMIT s"
     sleep 0.1
   done
-  fail "window is $g, not $1 x $2"
 }
 
 # setting NAME VALUE: the settings file says so.
@@ -39,13 +37,12 @@ start_wm
 start_game /dev/null
 expect_size 720 640
 press BackSpace
-wait_game 10 || fail "the game did not end with 0"
+wait_game || fail "the game did not end with 0"
 
 # Forced scale 2: used, though 1280 rows do not fit on 1080, and so not kept.
 start_game "$LOG" --scale 2
 expect_size 1440 1280
-grep -q "scale 2 is larger than this screen: used this time, not kept" "$OUT/stderr.log" ||
-  fail "the forced scale's misfit was not said: $(cat "$OUT/stderr.log")"
+wait_for "$LIMIT" "the forced scale's misfit to be said" says "$OUT/stderr.log" "scale 2 is larger than this screen: used this time, not kept"
 [ ! -e "$SETTINGS" ] || ! grep -qx "scale=2" "$SETTINGS" || fail "a scale that does not fit was kept"
 raise_until_asked "$LOG" 1
 read -r wx wy ww wh <<<"$(geometry)"
@@ -79,11 +76,10 @@ expect_size 1440 1280
 setting fullscreen 0
 grep -q '^answer' "$LOG" && fail "Alt+Enter answered the question"
 click 288 372  # Yes, in the middle of the picture's question
-for i in $(seq 30); do grep -q '^answer yes$' "$LOG" && break; sleep 0.1; done
-grep -q '^answer yes$' "$LOG" || fail "a click on Yes at scale 2 did not answer Yes"
+wait_for "$LIMIT" "a click on Yes at scale 2 to answer Yes" grep -q '^answer yes$' "$LOG"
 raise_until_asked "$LOG" 2
 click 432 372  # No
-wait_game 10 || fail "No ended the game with $?"
+wait_game || fail "No ended the game with $?"
 grep -q '^answer no$' "$LOG" || fail "a click on No at scale 2 did not answer No"
 
 # Fullscreen is kept for the next start too; --scale auto fits again.
@@ -94,17 +90,18 @@ setting scale 0
 xdotool key --window "$WINDOW" F11
 expect_size 720 640
 press BackSpace
-wait_game 10 || fail "the game did not end with 0"
+wait_game || fail "the game did not end with 0"
 
 # A saved scale that does not fit this screen is not used: the window fits,
 # and the game says so once.
 sed -i 's/^scale=.*$/scale=2/; s/^fullscreen=.*$/fullscreen=0/' "$SETTINGS"
 start_game /dev/null
 expect_size 720 640
+wait_for "$LIMIT" "the saved scale's misfit to be said" says "$OUT/stderr.log" "the saved scale 2 does not fit this screen"
 [ "$(grep -c "the saved scale 2 does not fit this screen" "$OUT/stderr.log")" = 1 ] ||
-  fail "the saved scale's misfit was not said once: $(cat "$OUT/stderr.log")"
+  fail "the saved scale's misfit was said more than once"
 press BackSpace
-wait_game 10 || fail "the game did not end with 0"
+wait_game || fail "the game did not end with 0"
 
 # No window manager: F11 cannot take effect; the game stays a window drawn
 # at its real size, and fullscreen is not kept.
@@ -115,16 +112,15 @@ sed -i 's/^scale=.*$/scale=0/' "$SETTINGS"
 start_game /dev/null
 expect_size 720 640
 xdotool key --window "$WINDOW" F11
-sleep 1
+wait_for "$LIMIT" "word of the fullscreen that failed" says "$OUT/stderr.log" "fullscreen did not take effect"
 expect_size 720 640
 setting fullscreen 0
-grep -q "fullscreen did not take effect" "$OUT/stderr.log" || fail "no word of the fullscreen that failed"
 screenshot bare-f11
 # The picture fills the window: its top-left corner is drawn, not black.
 corner=$(convert "$OUT/bare-f11.png" -crop 100x100+20+20 +repage -format '%[fx:maxima]' info:)
 [ "$corner" != "0" ] || fail "the window after F11 without a window manager is drawn for another size"
 press BackSpace
-wait_game 10 || fail "the game did not end with 0"
+wait_game || fail "the game did not end with 0"
 
 # A 640 x 480 screen: the window shrinks to fit under its title bar, the
 # picture keeps its shape.
@@ -139,7 +135,7 @@ read -r wx wy ww wh <<<"$(geometry)"
   fail "the picture lost its shape: $ww x $wh"
 screenshot small
 press BackSpace
-wait_game 10 || fail "the game did not end with 0"
+wait_game || fail "the game did not end with 0"
 
 # The screen shrinks under the running game (another resolution) with no word
 # from SDL, which on X11 keeps the size it found at start: the window comes
@@ -161,11 +157,12 @@ start_game /dev/null
 expect_size 720 640
 xdotool windowmove --sync "$WINDOW" 1150 400  # where a player left it
 DISPLAY=$host xdotool windowsize "$(DISPLAY=$host xdotool search --name Xephyr | head -n1)" 1024 600
-for i in $(seq 50); do
+on_shrunk_screen() {
   read -r wx wy ww wh <<<"$(geometry)"
-  [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le 1024 ] && [ $((wy + wh)) -le 600 ] && break
-  sleep 0.1
-done
+  [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le 1024 ] && [ $((wy + wh)) -le 600 ] && [ "$wh" -le 560 ]
+}
+end=$(($(date +%s) + LIMIT))
+until on_shrunk_screen || [ "$(date +%s)" -ge "$end" ]; do sleep 0.1; done
 [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le 1024 ] && [ $((wy + wh)) -le 600 ] ||
   fail "the window is not on the shrunk screen: $wx $wy $ww $wh"
 [ "$wh" -le 560 ] && [ $((ww * 640)) -le $(((wh + 1) * 720)) ] && [ $(((ww + 1) * 640)) -ge $((wh * 720)) ] ||
@@ -189,19 +186,20 @@ for size in "1280 1024" "800 600" "1024 768"; do
 done
 before=$(geometry)
 press F11
-for i in $(seq 50); do xprop -id "$WINDOW" _NET_WM_STATE | grep -q FULLSCREEN && break; sleep 0.1; done
+fullscreen() { xprop -id "$WINDOW" _NET_WM_STATE | grep -q FULLSCREEN; }
+wait_for "$LIMIT" "the window manager to make the window fullscreen" fullscreen
 sleep 1
 import -window root "$OUT/fullscreen-resized.png" 2>/dev/null || fail "screenshot of the screen"
 shown=$(convert "$OUT/fullscreen-resized.png" -trim -format '%w %h %X %Y' info:)
 [ "$shown" = "720 640 +152 +64" ] || fail "fullscreen on the changed screen shows the picture at $shown"
 setting fullscreen 1
 press F11
-for i in $(seq 50); do [ "$(geometry)" = "$before" ] && break; sleep 0.1; done
-[ "$(geometry)" = "$before" ] || fail "F11 twice gives the window $(geometry), not $before"
+back() { [ "$(geometry)" = "$before" ]; }
+wait_for "$LIMIT" "F11 twice to give the window $before back (it is $(geometry))" back
 setting fullscreen 0
 grep -q "did not take effect" "$OUT/stderr.log" && fail "fullscreen said to fail: $(cat "$OUT/stderr.log")"
 press BackSpace
-wait_game 10 || fail "the game did not end with 0"
+wait_game || fail "the game did not end with 0"
 kill "$XEPHYR_PID" 2>/dev/null
 wait "$XEPHYR_PID" 2>/dev/null
 echo "scale: ok"

@@ -11,17 +11,15 @@ echo "$geometry" | grep -q '"クルリラ！"' || fail "title: $geometry"
 sleep 1
 screenshot game
 
-(cd "$ROOT" && timeout 10 "$GAME") >/dev/null 2>&1
+(cd "$ROOT" && timeout "$LIMIT" "$GAME") >/dev/null 2>"$OUT/second.err"
 status=$?
-[ "$status" -eq 255 ] || fail "a second copy ended with $status"
+[ "$status" -eq 255 ] || fail "a second copy ended with $status: $(cat "$OUT/second.err")"
 kill -0 "$GAME_PID" || fail "the first copy ended"
 
 press BackSpace
-wait_game 10
-status=$?
-[ "$status" -eq 0 ] || fail "Backspace ended the game with $status"
+ends_with 0 "Backspace"
 
-(cd "$ROOT" && env -u DISPLAY timeout 10 "$GAME") >/dev/null 2>&1
+(cd "$ROOT" && env -u DISPLAY timeout "$LIMIT" "$GAME") >/dev/null 2>"$OUT/nodisplay.err"
 status=$?
-[ "$status" -eq 255 ] || fail "no display: ended with $status"
+[ "$status" -eq 255 ] || fail "no display: ended with $status: $(cat "$OUT/nodisplay.err")"
 echo "spine: ok"

@@ -10,10 +10,11 @@ WIN=$(cd "$1" && pwd)
 LINUX=$2
 . "$(dirname "$0")/../window/lib.sh" "$LINUX" "$3"
 export WINEPREFIX="$WIN/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WORK=$(mktemp -d)
+# Kept in the test's folder, to be read after a failure.
+WORK=$(mktemp -d "$OUT/work.XXXXXX")
 # The server and its helpers must not hold the caller's output open.
 end_wine() { wineserver -k >/dev/null 2>&1; timeout 10 wineserver -w >/dev/null 2>&1; }
-trap 'end_wine; cleanup; rm -rf "$WORK"' EXIT
+trap 'end_wine; cleanup' EXIT
 # A server left from runs without a display would lend them its desktop.
 end_wine
 start_xvfb 1280x1024
@@ -107,7 +108,7 @@ grep -q 'dat\\ beside the program' "$WORK/help.out" && ! grep -q -e 'share' -e '
   fail "--help speaks of Linux folders or in columns: $(cat "$WORK/help.out")"
 
 press BackSpace
-wait_game 15 || fail "Backspace ended the game under wine with $?"
+wait_game || fail "Backspace ended the game under wine with $?"
 cp "$WORK/wine.replay" "$OUT/"
 
 # --- Recorded under wine, replayed on Linux --------------------------------
@@ -120,7 +121,7 @@ cmp -s <(frames "$LOG") <(frames "$OUT/linux-replay.trace") ||
 # --- Recorded on Linux, replayed under wine; the same frame on both --------
 (cd "$ROOT" && exec "$LINUX" --record "$WORK/linux.replay") >"$OUT/linux.trace" 2>"$OUT/linux-record.err" &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 [ -n "$WINDOW" ] || fail "no Linux window to record in"
 for key in Right a Up a Left Left a; do press $key; done
 # The mouse too: a click on a panel and a drag of one, so the recording holds
@@ -134,7 +135,7 @@ xdotool mouseup 1
 sleep 0.1
 raise_until_asked "$OUT/linux.trace" 1
 press n
-wait_game 15 || fail "the Linux game ended with $?"
+wait_game || fail "the Linux game ended with $?"
 grep -q -E '(^| )p[0-9]' "$WORK/linux.replay" || fail "the mouse left nothing in the Linux recording"
 
 # question_shot NAME LOG: waits for the question in the replay traced in LOG
@@ -148,13 +149,13 @@ question_shot() {
 }
 (cd "$ROOT" && exec "$LINUX" --replay "$WORK/linux.replay") >"$OUT/linux-again.trace" 2>/dev/null &
 GAME_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --pid $GAME_PID --classname kururira | head -n1)
+WINDOW=$(window_of $GAME_PID) || fail "no game window"
 question_shot linux-question "$OUT/linux-again.trace"
-wait_game 30 || fail "the Linux replay ended with $?"
+wait_game || fail "the Linux replay ended with $?"
 
 start_wine "$OUT/wine-replay.trace" --replay "$WORK/linux.replay"
 question_shot wine-question "$OUT/wine-replay.trace"
-wait_game 30 || fail "the Linux recording replayed under wine with $?: $(cat "$OUT/wine-stderr.log")"
+wait_game || fail "the Linux recording replayed under wine with $?: $(cat "$OUT/wine-stderr.log")"
 cmp -s <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") ||
   fail "wine replays the Linux game otherwise: $(diff <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") | head -3)"
 grep -q '^answer no' "$OUT/wine-replay.trace" || fail "the replay under wine did not reach the end"
@@ -188,7 +189,7 @@ cp "$WIN"/kururira.exe "$WIN"/*.dll "$EMPTY"/
 (cd "$WORK" && exec wine "$WIN/tests/bare_start.exe" "$EMPTY/kururira.exe") >/dev/null 2>&1 &
 GAME_PID=$!
 box_answered wine-no-data
-wait_game 15
+wait_game
 status=$?
 [ "$status" -eq 1 ] || fail "missing data ended with $status"
 (cd "$WORK" && exec wine "$EMPTY/kururira.exe") >/dev/null 2>"$WORK/no-data.err"
@@ -213,7 +214,7 @@ while read -r name how; do
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
   sleep 1  # the first frames draw the score panel's texts
   press BackSpace
-  wait_game 15 || fail "font $name: Backspace ended the game with $?"
+  wait_game || fail "font $name: Backspace ended the game with $?"
   grep -q "unpack the game again" "$WORK/font-$name.err" && ! grep -q "fonts-ipafont" "$WORK/font-$name.err" ||
     fail "font $name: $(cat "$WORK/font-$name.err")"
   [ "$how" = folder ] || grep -q 'kururira-gothic.ttf: cannot' "$WORK/font-$name.err" ||
@@ -234,7 +235,7 @@ for i in 1 2 3; do
   [ -n "$WINDOW" ] || fail "no window when started as from the icon"
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
   press BackSpace
-  wait_game 15 || fail "started as from the icon, the game ended with $?"
+  wait_game || fail "started as from the icon, the game ended with $?"
 done
 [ "$(temp_files)" = "$before" ] || fail "temporary files left behind: $(find "$WINEPREFIX/drive_c" -iname 'kur*.tmp')"
 
