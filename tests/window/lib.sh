@@ -104,8 +104,11 @@ start_game() {
   [ $# -gt 0 ] && shift
   (cd "$ROOT" && exec "$GAME" "$@") >"$log" 2>"$OUT/stderr.log" &
   GAME_PID=$!
-  WINDOW=$(window_of "$GAME_PID") ||
-    fail "no game window for '$GAME $*' within $LIMIT s$(kill -0 "$GAME_PID" 2>/dev/null || echo ": the game ended")"
+  if ! WINDOW=$(window_of "$GAME_PID"); then
+    kill -0 "$GAME_PID" 2>/dev/null && fail "no game window for '$GAME $*' within $LIMIT s"
+    wait "$GAME_PID"
+    fail "'$GAME $*' ended with status $? before it showed a window"
+  fi
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 }
 
@@ -151,6 +154,16 @@ state() { grep '^cursor' "$1" | tail -n1; }
 traced() { grep -q '^cursor' "$1"; }
 # says FILE TEXT: the file holds the text.
 says() { grep -qF -- "$2" "$1"; }
+
+# altered_recording FILE LINE HOW: the golden recording FILE (of
+# tests/replays/) with a frame changed from line LINE on: HOW is a-to-q (its
+# first typed a is made a q) or add-q (a q typed where none was).
+altered_recording() {
+  awk -v n="$2" -v how="$3" 'NR < n || done { print; next }
+    how == "a-to-q" && / c97/ { sub(/ c97/, " c113"); done = 1 }
+    how == "add-q" { $0 = ($0 == "" ? "c113" : $0 " c113"); done = 1 }
+    { print }' "$ROOT/tests/replays/$1"
+}
 
 # raise_until_asked LOG N: types "q" until the traced game in LOG has asked
 # its N-th question, and gives the question a moment to be drawn.

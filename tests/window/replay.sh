@@ -7,33 +7,25 @@
 WORK=$(mktemp -d "$OUT/work.XXXXXX")
 start_xvfb
 
-(cd "$ROOT" && exec "$GAME" --record "$WORK/game.replay") >"$WORK/record.trace" 2>"$OUT/record.err" &
-GAME_PID=$!
-WINDOW=$(window_of $GAME_PID) || fail "no game window"
-[ -n "$WINDOW" ] || fail "no window to record in"
-sleep 0.3
+start_game "$WORK/record.trace" --record "$WORK/game.replay"
+wait_for "$LIMIT" "the first traced frame" traced "$WORK/record.trace"
 for key in Right a Up Up a q Left a Down a q Right Right a; do press $key; done
 sleep 0.5
 screenshot recorded-end
 press BackSpace
 wait_game || fail "the recorded game ended with $?"
 
-(cd "$ROOT" && exec "$GAME" --replay "$WORK/game.replay") >"$WORK/replay.trace" 2>"$OUT/replay.err" &
-GAME_PID=$!
-WINDOW=$(window_of $GAME_PID) || fail "no game window"
-[ -n "$WINDOW" ] || fail "no window to replay in"
-wait_game || fail "the replay ended with $?: $(cat "$OUT/replay.err")"
+start_game "$WORK/replay.trace" --replay "$WORK/game.replay"
+ends_with 0 "the replay"
 cmp -s <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.trace") ||
   fail "the replay's frames differ: $(diff <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.trace") | head -3)"
 [ "$(grep -c '^cursor' "$WORK/replay.trace")" -gt 10 ] || fail "too few frames traced"
 
 # Backspace from the viewer ends a replay early, with 0.
-(cd "$ROOT" && exec "$GAME" --replay "$WORK/game.replay") >/dev/null 2>"$WORK/early.err" &
-GAME_PID=$!
-WINDOW=$(window_of $GAME_PID) || fail "no game window"
+start_game /dev/null --replay "$WORK/game.replay"
 sleep 0.3
 press BackSpace
-wait_game || fail "a replay stopped early ended with $?: $(cat "$WORK/early.err")"
+ends_with 0 "Backspace in a replay"
 
 # A broken file: refused by line, no window.
 head -c 200 "$WORK/game.replay" >"$WORK/cut.replay"
@@ -54,15 +46,15 @@ done
 
 # A start that fails, or a second copy, leaves an earlier recording alone.
 echo "an earlier recording" >"$WORK/old.replay"
-(cd "$ROOT" && env -u DISPLAY timeout "$LIMIT" "$GAME" --record "$WORK/old.replay") >/dev/null 2>&1
-[ $? -eq 255 ] || fail "no display: status"
-(cd "$ROOT" && exec "$GAME") >/dev/null 2>&1 &
-GAME_PID=$!
-WINDOW=$(window_of $GAME_PID) || fail "no game window"
+(cd "$ROOT" && env -u DISPLAY timeout "$LIMIT" "$GAME" --record "$WORK/old.replay") >/dev/null 2>"$WORK/nodisplay.err"
+status=$?
+[ $status -eq 255 ] || fail "no display: status $status: $(cat "$WORK/nodisplay.err")"
+start_game /dev/null
 (cd "$ROOT" && timeout "$LIMIT" "$GAME" --record "$WORK/old.replay") >/dev/null 2>"$WORK/second.err"
-[ $? -eq 255 ] || fail "a second copy recording: status"
+status=$?
+[ $status -eq 255 ] || fail "a second copy recording: status $status: $(cat "$WORK/second.err")"
 press BackSpace
-wait_game || fail "the first copy ended with $?"
+ends_with 0 "Backspace in the first copy"
 [ "$(cat "$WORK/old.replay")" = "an earlier recording" ] || fail "a failed start touched the recording"
 ls "$WORK"/old.replay.part-* >/dev/null 2>&1 && fail "a failed start left a file beside the recording"
 
@@ -72,8 +64,8 @@ ls "$WORK"/old.replay.part-* >/dev/null 2>&1 && fail "a failed start left a file
 (cd "$ROOT" && trap '' XFSZ && ulimit -f 2 && exec "$GAME" --record "$WORK/full.replay") \
   >/dev/null 2>"$WORK/full.err" &
 GAME_PID=$!
-WINDOW=$(window_of $GAME_PID) || fail "no game window"
-for i in $(seq 100); do grep -q "recording stopped" "$WORK/full.err" && break; sleep 0.1; done
+WINDOW=$(window_of $GAME_PID) || fail "full disk: no game window: $(cat "$WORK/full.err")"
+wait_for "$LIMIT" "full disk: the recording's stop to be said" says "$WORK/full.err" "recording stopped"
 grep -q "recording stopped: File too large" "$WORK/full.err" || fail "full disk: $(cat "$WORK/full.err")"
 kill -0 $GAME_PID 2>/dev/null || fail "full disk: the game did not go on"
 press BackSpace
@@ -88,9 +80,7 @@ grep -q "kept, unfinished, in $part" "$WORK/full.err" || fail "full disk: not to
 grep -q "unfinished" "$WORK/full-replay.err" || fail "full disk: the replay does not say it is unfinished"
 
 # Killed while recording: the game so far waits beside the target, whole.
-(cd "$ROOT" && exec "$GAME" --record "$WORK/killed.replay") >/dev/null 2>&1 &
-GAME_PID=$!
-WINDOW=$(window_of $GAME_PID) || fail "no game window"
+start_game /dev/null --record "$WORK/killed.replay"
 sleep 1
 kill -KILL $GAME_PID
 wait $GAME_PID 2>/dev/null
