@@ -27,6 +27,9 @@ constexpr long long kMaxPointerAt = 65535;
 
 bool Number(const char* text, long long lo, long long hi, long long& value) {
   if (*text == '\0' || (*text != '-' && (*text < '0' || *text > '9'))) return false;
+  // One way to write each number: the writer never pads with zeros.
+  const char* digits = text + (*text == '-' ? 1 : 0);
+  if (digits[0] == '0' && digits[1] != '\0') return false;
   errno = 0;
   char* end = nullptr;
   value = std::strtoll(text, &end, 10);
@@ -363,6 +366,7 @@ bool Reader::Next(Frame& f, std::string& error) {
         f.chars.push_back(static_cast<int>(v));
         break;
       case 'p': {
+        if (format_ < 2) return bad("a pointer in a format-1 replay, which has none:");
         // flags (1 pressed, 2 held, 4 let go), where the press began, where it is
         long long n[5];
         std::string list = rest;

@@ -155,7 +155,9 @@ LockResult TakeInstanceLock(const std::string& folder, std::string& why);
 // The system's requests to quit (on POSIX: SIGTERM, SIGINT and SIGHUP). Until
 // MarkStarted(true) one ends the process at once (nothing is shown or kept
 // yet); after, it is noted for QuitRequest, and a second one ends the
-// process on the spot with a line on stderr.
+// process on the spot with a line on stderr, as does the first when the
+// program has not ended kQuitGraceSeconds after it (whatever it was doing).
+constexpr int kQuitGraceSeconds = 10;
 void CatchQuitRequests();
 void MarkStarted(bool started);
 // Non-zero once a quit request has arrived.

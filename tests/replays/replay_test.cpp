@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "game/game.h"
@@ -88,6 +89,7 @@ TEST(Replay, RecordedRunPlaysBackTheSame) {
 
 TEST(Replay, BrokenFilesAreRefusedByLine) {
   const std::string head = "kururira-replay 1 1.0.0\n";
+  const std::string head2 = "kururira-replay 2 1.0.0\n";  // the pointer came with format 2
   const struct {
     const char* name;
     std::string text;
@@ -108,16 +110,21 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
       {"CR shown escaped", head + "t1 q\r\n", "unknown token 'q\\r'"},
       {"draw out of range", head + "r2147483648\n", "line 2: bad random draw"},
       {"bad digest", head + "#12345\n", "line 2: bad state digest"},
-      {"pointer doing nothing", head + "p0,1,1,1,1\n", "line 2: bad pointer 'p0,1,1,1,1'"},
-      {"pointer flags out of range", head + "p8,1,1,1,1\n", "line 2: bad pointer"},
-      {"pointer short", head + "p1,1,1,1\n", "line 2: bad pointer"},
-      {"pointer long", head + "p1,1,1,1,1,1\n", "line 2: bad pointer"},
-      {"pointer negative", head + "p3,1,1,-1,1\n", "line 2: bad pointer"},
-      {"pointer far out", head + "p3,1,1,65536,1\n", "line 2: bad pointer"},
-      {"pointer twice", head + "p3,1,1,1,1 p2,0,0,1,1\n", "line 2: bad pointer"},
+      {"pointer doing nothing", head2 + "p0,1,1,1,1\n", "line 2: bad pointer 'p0,1,1,1,1'"},
+      {"pointer flags out of range", head2 + "p8,1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer short", head2 + "p1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer long", head2 + "p1,1,1,1,1,1\n", "line 2: bad pointer"},
+      {"pointer negative", head2 + "p3,1,1,-1,1\n", "line 2: bad pointer"},
+      {"pointer far out", head2 + "p3,1,1,65536,1\n", "line 2: bad pointer"},
+      {"pointer twice", head2 + "p3,1,1,1,1 p2,0,0,1,1\n", "line 2: bad pointer"},
       {"overlong line", head + std::string(300000, 'y') + "\n", "line 2: line longer than"},
       {"no frames", head, "no frames"},
       {"an end line in format 1", head + "t1\ne\n", "line 3: unknown token 'e'"},
+      {"a pointer in format 1", head + "t1 p3,1,1,1,1\n", "line 2: a pointer in a format-1 replay, which has none: 'p3,1,1,1,1'"},
+      {"a clock with a leading zero", head + "t016\n", "line 2: bad clock reading"},
+      {"a draw with a leading zero", head + "t16 r07\n", "line 2: bad random draw 'r07'"},
+      {"a key with a leading zero", head + "+014\n", "line 2: bad key code '+014'"},
+      {"a pointer with a leading zero", head2 + "p3,01,1,1,1\n", "line 2: bad pointer"},
   };
   for (const auto& tc : cases) {
     FreshProgram();
@@ -166,6 +173,45 @@ TEST(Replay, TheFrameAReplayStopsInDoesNotDependOnTheMachine) {
   EXPECT_NE(quick.first.find("read the clock more often"), std::string::npos) << quick.first;
   EXPECT_EQ(quick.first, slow.first);
   EXPECT_EQ(quick.second, slow.second) << "the last frame's state depends on the live clock";
+}
+
+// A recording altered part way drifts from the game; once the game asks for
+// draws that were never recorded (a raise, a new row), the replay stops at
+// that frame and says so, whatever the altered frame: never a hang.
+TEST(Replay, AnAlteredRecordingStopsWhereItRunsOutOfDraws) {
+  const std::string text = Slurp(kDir + "/long.replay");
+  std::vector<size_t> lineStarts;  // the frames' lines, after the header and the first board
+  for (size_t at = text.find('\n', text.find('\n') + 1); at + 1 < text.size(); at = text.find('\n', at + 1))
+    lineStarts.push_back(at + 1);
+  int ranDry = 0;
+  struct Case {
+    const char* what;
+    std::function<std::string(size_t)> alter;  // the file, altered at that frame line
+  };
+  const Case cases[] = {
+      {"a typed a made a q",
+       [&](size_t line) {
+         const size_t at = text.find(" c97", lineStarts[line]);
+         return at == std::string::npos ? std::string() : std::string(text).replace(at, 4, " c113");
+       }},
+      {"a q typed where none was",
+       [&](size_t line) {
+         const size_t end = text.find('\n', lineStarts[line]);
+         return std::string(text).insert(end, end == lineStarts[line] ? "c113" : " c113");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (int k = 1; k <= 16; ++k) {
+      const size_t line = lineStarts.size() * k / 17;
+      const std::string altered = c.alter(line);
+      if (altered.empty()) continue;
+      const std::string problem = Play(Write("altered.replay", altered));
+      // One that changes nothing the game uses (a q while it cannot rise) plays to its end.
+      EXPECT_TRUE(problem.empty() || problem.rfind("frame ", 0) == 0) << c.what << " at line " << line << ": " << problem;
+      if (problem.find("the game drew more random numbers than recorded") != std::string::npos) ++ranDry;
+    }
+  }
+  EXPECT_GT(ranDry, 4) << "the alterations that ran out of draws";
 }
 
 // Every digest is compared: on the frame that closed the window, with the

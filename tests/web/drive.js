@@ -407,6 +407,17 @@ async function main() {
     check(/^kururira: replay "mismatch\.replay": frame \d+: the game's state differs/.test(stopped),
       `a replay that stops matching part way is told as "${stopped}"`);
 
+    // A recording whose first typed "a" is made a "q": the raise draws a row
+    // that was never recorded, and the replay stops there, never hangs.
+    const golden = fs.readFileSync(path.join(fixtures, '..', 'replays', 'long.replay'), 'latin1');
+    const drifted = path.join(out, 'drifted.replay');
+    fs.writeFileSync(drifted, golden.replace(' c97', ' c113'), 'latin1');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(drifted)]);
+    await until('a replay that runs out of draws ends the game', () => page.$eval('#ended', (e) => !e.hidden), 20000);
+    const dry = await page.$eval('#status', (e) => e.textContent);
+    check(/^kururira: replay "drifted\.replay": frame \d+: the game drew more random numbers than recorded/.test(dry),
+      `a replay that runs out of draws is told as "${dry}"`);
+
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     await playByTouch(browser, url, plainUrl);
     await storageFaults(browser, url);

@@ -482,4 +482,16 @@ for how in "chown nobody" "chmod o+w"; do
   one_line "$WORK/planted.err" "dat/pictures/back2.jpg: not used: it belongs to another user or others may write to it" "$how"
 done
 
+# ---------------------------------------------------------------------------
+echo "recordings altered until the game draws more than was recorded: refused at that frame"
+for change in "long.replay 3 a-to-q" "chain.replay 200 add-q"; do
+  # shellcheck disable=SC2086
+  altered_recording $change >"$WORK/altered.replay"
+  (cd "$ROOT" && SDL_AUDIODRIVER=dummy timeout "$LIMIT" "$GAME" --replay "$WORK/altered.replay") \
+    >/dev/null 2>"$WORK/altered.err"
+  status=$?
+  [ $status -eq 1 ] || fail "$change: a drifted replay ended with $status (124: it hung): $(cat "$WORK/altered.err")"
+  one_line "$WORK/altered.err" "frame [0-9]*: the game drew more random numbers than recorded" "$change"
+done
+
 echo "faults: ok"

@@ -159,6 +159,15 @@ wait_game || fail "the Linux recording replayed under wine with $?: $(cat "$OUT/
 cmp -s <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") ||
   fail "wine replays the Linux game otherwise: $(diff <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") | head -3)"
 grep -q '^answer no' "$OUT/wine-replay.trace" || fail "the replay under wine did not reach the end"
+# Altered until it draws more than was recorded: refused at that frame, as
+# on Linux, never a hang.
+altered_recording chain.replay 200 add-q >"$WORK/altered.replay"
+(cd "$WORK" && exec timeout "$LIMIT" wine "$GAMEDIR/kururira_traced.exe" --replay "$WORK/altered.replay") \
+  >/dev/null 2>"$WORK/altered.err"
+status=$?
+[ "$status" -eq 1 ] || fail "a drifted replay under wine ended with $status (124: it hung): $(cat "$WORK/altered.err")"
+grep -q "frame [0-9]*: the game drew more random numbers than recorded" "$WORK/altered.err" ||
+  fail "a drifted replay under wine said: $(cat "$WORK/altered.err")"
 # The same frame on both systems, pixel for pixel: both decode the pictures
 # with SDL_image's own decoders and set the letters by the font's advances (the
 # Linux program as the test command builds it, with its own SDL2_image and

@@ -78,6 +78,13 @@ namespace {
 volatile sig_atomic_t quitSignal = 0;
 volatile sig_atomic_t started = 0;
 
+void OnQuitOverdue(int) {
+  static const char kMessage[] = "kururira: did not end in time after the quit request; ending at once\n";
+  const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  (void)ignored;
+  _exit(1);
+}
+
 void OnQuitSignal(int sig) {
   // Still starting up: nothing is shown or saved yet, and a start-up that
   // waits on the system (a display, a sound server) would not see the flag.
@@ -89,6 +96,7 @@ void OnQuitSignal(int sig) {
     _exit(1);
   }
   quitSignal = sig;
+  alarm(kQuitGraceSeconds);  // OnQuitOverdue, should the program not get to its end
 }
 
 }  // namespace
@@ -98,6 +106,8 @@ void CatchQuitRequests() {
   sa.sa_handler = OnQuitSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+  sa.sa_handler = OnQuitOverdue;
+  sigaction(SIGALRM, &sa, nullptr);
 }
 
 void MarkStarted(bool on) { started = on ? 1 : 0; }

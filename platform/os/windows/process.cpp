@@ -100,7 +100,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     _write(2, kMessage, sizeof kMessage - 1);
     ExitProcess(1);
   }
-  return TRUE;
+  // This thread is the system's own: it waits out the grace while the game
+  // ends as asked, and ends the process should the game not get there.
+  Sleep(kQuitGraceSeconds * 1000);
+  static const char kLate[] = "kururira: did not end in time after the quit request; ending at once\n";
+  _write(2, kLate, sizeof kLate - 1);
+  ExitProcess(1);
 }
 
 }  // namespace
