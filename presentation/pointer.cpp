@@ -70,6 +70,13 @@ void HandlePointer() {
     }
   }
   if (!drag.active) return;
+  // Neither held nor let go: the platform forgot the pointer (a pause, the
+  // focus lost, the picture placed anew) and knows no place for it. The
+  // drag ends where it stands; no place is made up for the panel.
+  if (!p.held && !p.released) {
+    drag.active = false;
+    return;
+  }
   // Past the well's edge the finger is at its edge column.
   int target = ColumnAt(p.x);
   target = target < 0 ? 0 : target >= kColumns ? kColumns - 1 : target;

@@ -9,6 +9,7 @@
 #include "frame.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "pointer.h"
 #include "settings.h"
 #include "video.h"
 
@@ -165,6 +166,7 @@ void ScreenSetUp() {
     w = v.width;
     h = v.height;
   }
+  const SDL_Rect was = screen.placed;
   screen.placed = FitInside(v.width, v.height, w, h);
   SDL_Rect seen;
   if (Fullscreen() && VisiblePart(w, h, seen)) {
@@ -174,6 +176,9 @@ void ScreenSetUp() {
     screen.placed.x += seen.x;
     screen.placed.y += seen.y;
   }
+  // A pointer held across a new placing would land on another panel: the
+  // window's pixels now mean other places in the picture.
+  if (!SDL_RectEquals(&was, &screen.placed)) PointerReleaseAll();
   screen.composed = false;
   FrameRepaint();
   if (w == v.width && h == v.height) {
@@ -257,6 +262,9 @@ void RefitWindow() {
   SDL_Rect onScreen;
   const bool inside = !known || (SDL_IntersectRect(&at, &area, &onScreen) && onScreen.w == w && onScreen.h == h);
   if (w == size.x && h == size.y && inside) return;
+  // The window moves under a held pointer, whose next motion would be read
+  // against the new place before the new size is known: the drag ends now.
+  PointerReleaseAll();
   if (w != size.x || h != size.y) SDL_SetWindowSize(v.window, size.x, size.y);
   if (known) {
     // Centred in the area as it is now: SDL's own centring uses the size the

@@ -23,6 +23,7 @@ struct Step {
   bool held;
   bool rawX = false;
   bool raise = false;  // the raise key, and the rise timer due, in this frame
+  bool forgotten = false;  // no pointer at all: the platform let go of it (pause, focus, refit)
 };
 
 struct PointerCase {
@@ -80,6 +81,9 @@ TEST(Pointer, PressTapAndDrag) {
       {"a refused swap part way ends the drag there",
        {{{{1, 3}}, 1, true}, {{}, 2, true}, {{}, 4, false}},
        {"......", "T.H...", "CHSTCH", "HTS1HS", "TCHSTC"}, 2, 2, "3,3"},
+      {"a drag the platform lets go of (pause, focus lost, a refit) ends where it stands",
+       {{{{4, 3}}, 4, true}, {{}, 0, false, false, false, true}, {{}, 1, false}},
+       {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 4, 2},
       {"the drag follows its panel up when the stack rises a row",
        {{{{0, 3}}, 0, true}, {{}, 0, true, false, true}, {{}, 1, false}},
        {"T.H...", "CHSTCH", "SHTCHS", "TCHSTC", "HSTCHS"}, 0, 3},
@@ -108,7 +112,9 @@ TEST(Pointer, PressTapAndDrag) {
         s.pointer.pressX = step.press->first < 0 ? 100 : XOf(step.press->first);
         s.pointer.pressY = YOf(step.press->second);
       }
+      if (step.forgotten) return;
       s.pointer.held = step.held;
+      s.pointer.released = !step.held;  // let go at x
       s.pointer.x = step.rawX ? step.column : XOf(step.column);
       s.pointer.y = step.press ? s.pointer.pressY : 300;  // a finger wanders up and down
       if (step.raise) {

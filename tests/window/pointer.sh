@@ -72,6 +72,25 @@ for scale in 1 2; do
   done
   [ -n "$swapped" ] || fail "scale $scale: dragging a panel of row 3 ($row, column $c) right never swapped it"
   screenshot "pointer-dragged-$scale"
+
+  # A panel held through a pause, or while the window is unmapped (as a
+  # browser's tab is hidden), is let go of where it stands: the pointer's
+  # release comes to nothing, and the cursor stays on the panel.
+  for how in pause unmap; do
+    wait_for "$LIMIT" "scale $scale: a board with nothing waiting to clear" quiet
+    read -r px py < <(at 2 3)
+    xdotool mousemove "$px" "$py" mousedown 1
+    held() { [ "$(state "$LOG" | cut -d' ' -f2)" = 2 ]; }
+    wait_for "$LIMIT" "scale $scale: the press to put the cursor on column 2" held
+    case $how in
+      pause) press p && press p ;;
+      unmap) xdotool windowunmap --sync "$WINDOW" && xdotool windowmap --sync "$WINDOW" &&
+        xdotool windowfocus --sync "$WINDOW" ;;
+    esac
+    xdotool mousemove "$((px + 3 * scale))" "$py" mouseup 1
+    sleep 0.3
+    held || fail "scale $scale: a panel held through the $how was carried: the cursor went to $(state "$LOG" | cut -d' ' -f2,3)"
+  done
   press BackSpace
   ends_with 0 "scale $scale: Backspace"
   # Played again from its recording, the game by mouse is the same frame for frame.

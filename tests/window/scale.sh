@@ -153,9 +153,19 @@ XEPHYR_PID=$!
 read -r n <"$fifo" || fail "Xephyr did not start"
 rm -f "$fifo"
 export DISPLAY=":$n"
-start_game /dev/null
+LOG="$OUT/refit.trace"
+start_game "$LOG"
 expect_size 720 640
-xdotool windowmove --sync "$WINDOW" 1150 400  # where a player left it
+xdotool windowmove --sync "$WINDOW" 500 50  # where a player left it
+# A panel (column 2, board row 4) is held while the window is refitted:
+# afterwards the window's pixels mean other places, so the drag ends there
+# and a move of the held pointer carries nothing. The pointer stays inside
+# the shrunk screen, which the server would otherwise move it into.
+wait_for "$LIMIT" "the first traced frame" traced "$LOG"
+rise=$(state "$LOG" | sed 's/.* rise \([0-9]*\) .*/\1/')
+xdotool mousemove --window "$WINDOW" 300 $((640 - rise - 120 + 20)) mousedown 1
+on_column_2() { [ "$(state "$LOG" | cut -d' ' -f2)" = 2 ]; }
+wait_for "$LIMIT" "the press to put the cursor on column 2" on_column_2
 DISPLAY=$host xdotool windowsize "$(DISPLAY=$host xdotool search --name Xephyr | head -n1)" 1024 600
 on_shrunk_screen() {
   read -r wx wy ww wh <<<"$(geometry)"
@@ -167,6 +177,9 @@ until on_shrunk_screen || [ "$(date +%s)" -ge "$end" ]; do sleep 0.1; done
   fail "the window is not on the shrunk screen: $wx $wy $ww $wh"
 [ "$wh" -le 560 ] && [ $((ww * 640)) -le $(((wh + 1) * 720)) ] && [ $(((ww + 1) * 640)) -ge $((wh * 720)) ] ||
   fail "the window was not fitted to the shrunk screen: $ww x $wh"
+xdotool mousemove_relative 1 0 mouseup 1
+sleep 0.3
+on_column_2 || fail "a panel held through the refit was carried: the cursor went to $(state "$LOG" | cut -d' ' -f2,3)"
 sleep 0.3
 screenshot shrunk
 corner=$(convert "$OUT/shrunk.png" -crop 60x60+10+10 +repage -format '%[fx:maxima]' info:)
