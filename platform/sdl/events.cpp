@@ -164,10 +164,10 @@ bool PumpEvents() {
   // Held while inactive or paused: the game stands still, the clock does not.
   // The timeout lets a quit signal through.
   SDL_Event e;
-  if (WatchScreen() && loop.paused) ShowPaused();
+  if (ScreenChanged() && loop.paused) ShowPaused();
   while ((loop.inactive || loop.paused) && !QuitRequested()) {
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
-    if (WatchScreen() && loop.paused) ShowPaused();
+    if (ScreenChanged() && loop.paused) ShowPaused();
   }
   Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
   const bool replaying = Playback().Active();

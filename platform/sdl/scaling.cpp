@@ -30,14 +30,49 @@ struct Screen {
   bool composed = false;  // the canvas is on the window's back buffer, not yet shown
   int screenWidth = 0, screenHeight = 0;  // as the display server last said; 0: not asked yet
   Uint64 screenAskedAt = 0;               // SDL's ticks
+  bool toggleAsked = false;    // F11 pressed an odd number of times since the last toggle
+  Uint64 settleUntil = 0;      // SDL's ticks: fullscreen asked for, not yet seen; 0: nothing waits
 };
 Screen screen;
+
+// How long a window manager may take to make the window fullscreen.
+constexpr Uint64 kSettleMs = 500;
 
 void DropCanvas() {
   if (screen.canvas == nullptr) return;
   SDL_SetRenderTarget(video().renderer, nullptr);
   SDL_DestroyTexture(screen.canvas);
   screen.canvas = nullptr;
+}
+
+// Whether the window has become fullscreen as asked: the screen's size, as
+// SDL or the display server knows it; w, h are the window's real size.
+bool FullscreenTookEffect(int& w, int& h) {
+  SDL_Window* window = video().window;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0) return true;
+  // SDL learns the desktop's size once, at start; after a change of
+  // resolution the display server's own word is the one that counts.
+  int sw = 0, sh = 0;
+  if (!os::ScreenSize(window, sw, sh)) sw = sh = -1;
+  return !os::NativeWindowSize(window, w, h) || (w == mode.w && h == mode.h) || (w == sw && h == sh);
+}
+
+void GiveUpFullscreen(int w, int h) {
+  Say("fullscreen did not take effect on this display (no window manager?); staying in a window");
+  SDL_Window* window = video().window;
+  SDL_SetWindowFullscreen(window, 0);
+  // SDL still thinks it the size it asked for: told the real one, it
+  // makes the window's pixels that size again.
+  SDL_SetWindowSize(window, w, h);
+  PlayerSettings().fullscreen = false;
+}
+
+// The choice is kept once it is known whether it took effect.
+void SettleEnded() {
+  screen.settleUntil = 0;
+  KeepPlayerSettings("the fullscreen choice");
+  ScreenSetUp();
 }
 
 void ToggleFullscreen() {
@@ -47,9 +82,14 @@ void ToggleFullscreen() {
     Say(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
     settings.fullscreen = Fullscreen();
   }
-  SettleFullscreen();
-  KeepPlayerSettings("the fullscreen choice");
   ScreenSetUp();  // some drivers resize at once, without an event
+  // Looked at again each frame (FollowFullscreen) rather than waited for
+  // here: the game and its keys go on meanwhile.
+  int w = 0, h = 0;
+  if (settings.fullscreen && !FullscreenTookEffect(w, h))
+    screen.settleUntil = std::max<Uint64>(1, SDL_GetTicks64() + kSettleMs);
+  else
+    SettleEnded();
 }
 
 // The usable area of the window's display (the first before there is a
@@ -94,27 +134,34 @@ bool VisiblePart(int w, int h, SDL_Rect& seen) {
 }  // namespace
 
 void SettleFullscreen() {
-  Settings& settings = PlayerSettings();
-  SDL_Window* window = video().window;
-  if (!settings.fullscreen || window == nullptr) return;
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0) return;
-  // SDL learns the desktop's size once, at start; after a change of
-  // resolution the display server's own word is the one that counts.
-  int sw = 0, sh = 0;
-  if (!os::ScreenSize(window, sw, sh)) sw = sh = -1;
+  if (!PlayerSettings().fullscreen || video().window == nullptr) return;
   int w = 0, h = 0;
   for (int i = 0; i < 50; ++i) {  // a window manager answers within a few frames
-    if (!os::NativeWindowSize(window, w, h) || (w == mode.w && h == mode.h) || (w == sw && h == sh)) return;
+    if (FullscreenTookEffect(w, h)) return;
     SDL_PumpEvents();
     SDL_Delay(10);
   }
-  Say("fullscreen did not take effect on this display (no window manager?); staying in a window");
-  SDL_SetWindowFullscreen(window, 0);
-  // SDL still thinks it the size it asked for: told the real one, it
-  // makes the window's pixels that size again.
-  SDL_SetWindowSize(window, w, h);
-  settings.fullscreen = false;
+  GiveUpFullscreen(w, h);
+}
+
+bool FollowFullscreen() {
+  if (video().window == nullptr) return false;
+  bool changed = false;
+  if (screen.settleUntil != 0) {
+    int w = 0, h = 0;
+    if (!FullscreenTookEffect(w, h)) {
+      if (SDL_GetTicks64() < screen.settleUntil) return false;  // a toggle asked meanwhile waits
+      GiveUpFullscreen(w, h);
+    }
+    SettleEnded();
+    changed = true;
+  }
+  if (screen.toggleAsked) {
+    screen.toggleAsked = false;
+    ToggleFullscreen();
+    changed = true;
+  }
+  return changed;
 }
 
 bool Fullscreen() {
@@ -234,7 +281,9 @@ bool FullscreenKey(const SDL_Event& e) {
   const SDL_Keycode key = e.key.keysym.sym;
   const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
   if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return false;
-  if (e.key.repeat == 0) ToggleFullscreen();
+  // Acted on once the frame's events are in: presses that queued up while
+  // the game waited merge, two of them into none.
+  if (e.key.repeat == 0) screen.toggleAsked = !screen.toggleAsked;
   return true;
 }
 
@@ -291,6 +340,11 @@ bool WatchScreen() {
   screen.screenHeight = h;
   if (changed) RefitWindow();
   return changed;
+}
+
+bool ScreenChanged() {
+  const bool toggled = FollowFullscreen();
+  return WatchScreen() || toggled;
 }
 
 void CloseScreen() {

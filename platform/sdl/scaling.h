@@ -36,10 +36,15 @@ void CloseScreen();
 // and becomes the player's choice, kept for later runs, when it fits the
 // screen.
 void TakeRequestedScale();
-// After fullscreen was asked for: waits a moment for it to take effect, and
+// At start, with fullscreen saved: waits a moment for it to take effect, and
 // goes back to the window (not kept) when the display did not follow, as on
 // a display without a window manager.
 void SettleFullscreen();
+// Once a frame, after its events: toggles fullscreen when F11 asked an odd
+// number of times, and follows a toggle into fullscreen until the display
+// shows it (then the choice is kept) or half a second passes (then the window
+// comes back, as SettleFullscreen does). true when the window changed.
+bool FollowFullscreen();
 // The screen changed under the window (a monitor unplugged, another mode, the
 // window moved to another display): the window's size is chosen again, as at
 // start, so that it stays on the screen.
@@ -48,5 +53,7 @@ void RefitWindow();
 // size without a word from SDL (a new resolution on X11): then refits the
 // window as RefitWindow does. true when it did.
 bool WatchScreen();
+// Both of the above, once a frame: true when either changed the window.
+bool ScreenChanged();
 
 }  // namespace sdl

@@ -24,8 +24,10 @@ expect_size() {
   done
 }
 
-# setting NAME VALUE: the settings file says so.
-setting() { grep -qx "$1=$2" "$SETTINGS" || fail "settings do not say $1=$2: $(tr '\n' ' ' <"$SETTINGS")"; }
+# setting NAME VALUE: the settings file comes to say so (a choice is kept
+# once it is known to have taken effect).
+says_setting() { grep -qx "$1=$2" "$SETTINGS" 2>/dev/null; }
+setting() { wait_for "$LIMIT" "the settings to say $1=$2" says_setting "$1" "$2"; }
 
 # click X Y: a left click at picture pixel (X, Y) of a scale-2 window.
 click() { xdotool mousemove --window "$WINDOW" $(($1 * 2)) $(($2 * 2)) click 1; }
@@ -115,12 +117,19 @@ xdotool key --window "$WINDOW" F11
 wait_for "$LIMIT" "word of the fullscreen that failed" says "$OUT/stderr.log" "fullscreen did not take effect"
 expect_size 720 640
 setting fullscreen 0
-screenshot bare-f11
 # The picture fills the window: its top-left corner is drawn, not black.
-corner=$(convert "$OUT/bare-f11.png" -crop 100x100+20+20 +repage -format '%[fx:maxima]' info:)
-[ "$corner" != "0" ] || fail "the window after F11 without a window manager is drawn for another size"
+corner_drawn() {
+  screenshot bare-f11
+  [ "$(convert "$OUT/bare-f11.png" -crop 100x100+20+20 +repage -format '%[fx:maxima]' info:)" != 0 ]
+}
+wait_for "$LIMIT" "the window after F11 without a window manager to be drawn for its size (bare-f11.png)" corner_drawn
+# 40 quick presses, each of which cannot take effect, are not waited out one
+# by one: the game still answers Backspace at once (it took over 15 s).
+xdotool key --window "$WINDOW" --delay 20 $(printf 'F11 %.0s' $(seq 40))
+started=$(date +%s)
 press BackSpace
-wait_game || fail "the game did not end with 0"
+ends_with 0 "Backspace after 40 presses of F11"
+[ $(($(date +%s) - started)) -le 10 ] || fail "Backspace after 40 presses of F11 took $(($(date +%s) - started)) s"
 
 # A 640 x 480 screen: the window shrinks to fit under its title bar, the
 # picture keeps its shape.

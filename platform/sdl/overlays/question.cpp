@@ -137,7 +137,7 @@ bool Ask(const char* text, const char* caption) {
     // Nothing moves behind the question: redraw only after an event, and
     // otherwise sleep in the event queue (a slow tick repairs exposures).
     if (!dirty && SDL_WaitEventTimeout(nullptr, 250) == 0) dirty = true;
-    if (WatchScreen()) dirty = true;
+    if (ScreenChanged()) dirty = true;
     if (QuitRequested()) answer = kNo;  // a quit signal
     while (answer == kNone && SDL_PollEvent(&e)) {
       dirty = true;
