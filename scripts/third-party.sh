@@ -17,8 +17,9 @@
 # (this script, the patches, the licence list, the toolchain's version, the
 # source packages' versions), so other clones on the machine reuse it;
 # build-<target>/third-party links to the entry in use. An entry is used only
-# once complete; one left half built is finished or built again. Two runs at
-# once take turns (the second reuses the first's result). --rebuild builds
+# once complete, and only while every file its list names is there as it was
+# made; one left half built is finished, a damaged one built again. Two runs
+# at once take turns (the second reuses the first's result). --rebuild builds
 # the entry again.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -137,6 +138,7 @@ cmake_build() {
   cmake --build "$entry/build/$pkg" -j2 >"$entry/log/$pkg.build" 2>&1 || {
     tail -n 30 "$entry/log/$pkg.build" >&2; exit 1; }
   cmake --install "$entry/build/$pkg" >/dev/null
+  keep_licence "$pkg"
   touch "$entry/done/$pkg"
 }
 
@@ -224,12 +226,24 @@ build_linux() {
   build_mixer -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
 }
 
-# The licences of what was built, from the list the packages share.
-keep_licences() {
+# keep_licence PACKAGE: its licence, from the list the packages share, into
+# the prefix while its source is there (a package done needs it no more).
+keep_licence() {
   mkdir -p "$prefix/share/licences"
   grep -v '^#' "$root/packaging/licences.txt" | while read -r pkg file name; do
-    case " $packages " in *" $pkg "*) cp "$entry/src/$pkg/$file" "$prefix/share/licences/$name.txt" ;; esac
+    if [ "$pkg" = "$1" ]; then cp "$entry/src/$pkg/$file" "$prefix/share/licences/$name.txt"; fi
   done
+}
+
+# The entry's list of files: every file of its prefix with its SHA-256.
+list_files() {
+  (cd "$prefix" && find . \( -type f -o -type l \) -print | LC_ALL=C sort | while IFS= read -r f; do
+    sha256sum "$f"; done) >"$entry/files.tmp" && mv "$entry/files.tmp" "$entry/files"
+}
+
+# True when the entry holds every file of its list, as it was made.
+entry_whole() {
+  [ -s "$entry/files" ] && (cd "$prefix" && sha256sum --quiet --status -c "$entry/files" 2>/dev/null)
 }
 
 # ---------------------------------------------------------------------------
@@ -253,13 +267,17 @@ if ! flock -n 9; then
   flock 9
 fi
 [ -n "$rebuild" ] && rm -rf "$entry"
+if [ -f "$entry/complete" ] && ! entry_whole; then
+  echo "third-party: the $target libraries kept in $entry are damaged (files missing or changed): building them again" >&2
+  rm -rf "$entry"
+fi
 if [ ! -f "$entry/complete" ]; then
   start=$(date +%s)
   mkdir -p "$entry/log" "$entry/src" "$entry/done" "$prefix"
   "build_$target"
-  step="keeping the licences"
-  keep_licences
-  rm -rf "$entry/build" "$entry/src"  # only the prefix and the logs are kept
+  step="listing what was built"
+  rm -rf "$entry/build" "$entry/src"  # only the prefix, its list and the logs are kept
+  list_files
   touch "$entry/complete"
   echo "third-party: $target libraries built in $(( $(date +%s) - start )) s (kept in $entry)" >&2
   # The other entries of this target, all but the two used last, go.
