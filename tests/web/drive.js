@@ -8,6 +8,7 @@
 // OUT_DIR/played.trace (as played), for the desktop program to replay.
 //   node drive.js BUILD_DIR OUT_DIR FIXTURE_DIR [--bench]
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -418,8 +419,20 @@ async function main() {
     check(/^kururira: replay "drifted\.replay": frame \d+: the game drew more random numbers than recorded/.test(dry),
       `a replay that runs out of draws is told as "${dry}"`);
 
+    // The game downloaded part way is an unfinished game's recording (no
+    // end, a .part- name): it plays as far as it goes, and the page says
+    // what it was at its end.
+    check(download.includes('.part-'), `the game so far is downloaded as ${download}`);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(download)]);
+    await until('an unfinished recording plays to its end', () => page.$eval('#ended', (e) => !e.hidden), 60000);
+    const notice = await page.$eval('#status', (e) => e.textContent);
+    check(notice.includes(`"${path.basename(download)}": an unfinished recording, played as far as it goes`),
+      `an unfinished recording's end is told as "${notice}"`);
+
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
     await playByTouch(browser, url, plainUrl);
+    await offlineCopy(browser, firstVisit.filter((f) => f !== 'sw.js'));
+    await startFailures(browser, firstVisit.filter((f) => f !== 'sw.js'));
     await storageFaults(browser, url);
     const said = log.warnings.concat(shipped.log.warnings);
     if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);
@@ -722,6 +735,36 @@ async function playByTouch(browser, url, plainUrl) {
   check(still[0] === 0 && still[1] === 0 && still[2] === 1 && still[3] === 0 && still[4] === '',
     `a swipe moved the page: ${JSON.stringify(still)}`);
 
+  // A finger that holds a panel while the tab is hidden is let go of where
+  // it stands: lifted afterwards, it carries the panel nowhere.
+  ({ s: at, c } = await quietPair(log, 3, 1));
+  const held = Math.min(c, 4);
+  from = await panelAt(page, at, c, 3);
+  await page.touchscreen.touchStart(from[0], from[1]);
+  await until('the held panel puts the cursor on it', () => last(log).column === held);
+  const cover = await context.newPage();
+  await cover.bringToFront();
+  await until('the game tab is hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
+  await page.bringToFront();
+  await cover.close();
+  await sleep(300);
+  await page.touchscreen.touchMove(from[0] + 3, from[1]);
+  await page.touchscreen.touchEnd();
+  await sleep(300);
+  check(last(log).column === held, `a panel held while the tab was hidden was carried: the cursor went from ${held} to ${last(log).column}`);
+
+  // A storm of touches, one to five fingers at a time, every other one
+  // cancelled (as when the system takes them): the console stays clean.
+  const fingers = await page.target().createCDPSession();
+  for (let i = 0; i < 20; ++i) {
+    const points = Array.from({ length: 1 + (i % 5) }, (_, k) => ({ x: 60 + 50 * k, y: 300 + 7 * i, id: k }));
+    await fingers.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    await fingers.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points.map((p) => ({ ...p, x: p.x + 15 })) });
+    await fingers.send('Input.dispatchTouchEvent', { type: i % 2 ? 'touchCancel' : 'touchEnd', touchPoints: [] });
+  }
+  await sleep(300);
+  check(log.errors.length === 0, `console errors after a storm of touches: ${log.errors.join(' | ')}`);
+
   // Raised to the top (the keys work beside touch), the question is answered
   // by a tap on No; the game so far is downloaded first.
   await press(page, 'r');
@@ -779,6 +822,164 @@ async function playByTouch(browser, url, plainUrl) {
   check(first.log.errors.filter((e) => !/request failed/.test(e)).length === 0,
     `console errors offline: ${first.log.errors.join(' | ')}`);
   await first.page.close();
+}
+
+// A static host as common ones serve a folder: Last-Modified on every file,
+// and Cache-Control max-age when asked; `dir` may be changed to put a new
+// build in place, `missing` lists files it lacks. It counts the bytes it
+// sends of each file.
+const kTypes = { '.png': 'image/png', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json' };
+function staticHost(dir, { maxAge = 0, missing = [] } = {}) {
+  const host = { dir, missing, sent: {} };
+  const server = http.createServer((req, res) => {
+    const name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'index.html';
+    const file = path.join(host.dir, name);
+    if (!kTypes[path.extname(name)] || host.missing.includes(name) || !fs.existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const modified = fs.statSync(file).mtime.toUTCString();
+    const headers = { 'Content-Type': kTypes[path.extname(name)], 'Last-Modified': modified };
+    if (maxAge > 0) headers['Cache-Control'] = `max-age=${maxAge}`;
+    if (req.headers['if-modified-since'] === modified) {
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    host.sent[name] = (host.sent[name] || 0) + body.length;
+    res.writeHead(200, headers);
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    host.server = server;
+    host.url = `http://127.0.0.1:${server.address().port}/`;
+    resolve(host);
+  }));
+}
+
+// The next build of the page as a release would put it on the host: its
+// index.html changed, its service worker made for it.
+function nextBuild(files) {
+  const dir = path.join(out, 'next-build');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.mkdirSync(dir);
+  for (const f of files.concat('sw.js')) fs.copyFileSync(path.join(build, f), path.join(dir, f));
+  fs.appendFileSync(path.join(dir, 'index.html'), '<!-- the next build -->\n');
+  const sha = (f) => crypto.createHash('sha256').update(fs.readFileSync(f)).digest('hex');
+  const sw = fs.readFileSync(path.join(build, 'sw.js'), 'utf8')
+    .replace(sha(path.join(build, 'index.html')), sha(path.join(dir, 'index.html')))
+    .replace(/'kururira-[0-9a-f]+'/, "'kururira-0123456789abcdef'");
+  fs.writeFileSync(path.join(dir, 'sw.js'), sw);
+  return dir;
+}
+
+// The page's copies for offline play: name, and whether it is whole.
+function copies(page) {
+  return page.evaluate(async () => Promise.all((await caches.keys()).map(async (name) =>
+    [name, !!(await (await caches.open(name)).match('.whole'))])));
+}
+const theNextBuild = (page) => page.evaluate(async () => (await (await fetch('index.html')).text()).includes('the next build'));
+
+// The offline copy on hosts that serve as static hosts do: kept once, from
+// what the page loaded (no file sent twice); a licence or an unknown address
+// not answered with the game; a cleared copy filled again; a new build taken
+// whole (never the old index.html under the new name, whatever the HTTP
+// cache holds), online and offline; a file the host lacks said on the page.
+async function offlineCopy(browser, files) {
+  const next = nextBuild(files);
+  for (const maxAge of [0, 3600]) {
+    const how = maxAge ? 'max-age' : 'Last-Modified';
+    const host = await staticHost(build, { maxAge });
+    const context = await browser.createBrowserContext();
+    try {
+      const { page, log } = await open(context, host.url);
+      await firstFrame(page);
+      let first = null;
+      await until(`${how}: the page's files are kept whole`, async () => {
+        const c = await copies(page);
+        first = c.length === 1 && c[0][1] ? c[0][0] : null;
+        return first !== null;
+      }, 20000);
+      for (const f of files) {
+        const size = fs.statSync(path.join(build, f)).size;
+        check(host.sent[f] === size, `${how}: a first visit sent ${f} ${host.sent[f] / size} times`);
+      }
+      for (const address of ['licences/SDL2.txt', 'no/such/page']) {
+        const response = await page.goto(host.url + address);
+        check(response.status() === 404, `${how}: ${address} answered ${response.status()} under the worker`);
+      }
+      await page.goto(host.url, { waitUntil: 'load' });
+      await firstFrame(page);
+      await page.evaluate(async () => Promise.all((await caches.keys()).map((k) => caches.delete(k))));
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+      await until(`${how}: a cleared copy is filled again`, async () =>
+        JSON.stringify(await copies(page)) === JSON.stringify([[first, true]]), 20000);
+
+      host.dir = next;
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+      await until(`${how}: the next build is kept whole, the first dropped`, async () =>
+        JSON.stringify(await copies(page)) === JSON.stringify([['kururira-0123456789abcdef', true]]), 20000);
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+      check(await theNextBuild(page), `${how}: the page is still the first build's after the next was kept`);
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+      check(await theNextBuild(page), `${how}: offline, the page is not the next build's`);
+      await page.setOfflineMode(false);
+      check(log.errors.filter((e) => !/request failed|404/.test(e)).length === 0,
+        `${how}: console errors: ${log.errors.join(' | ')}`);
+    } finally {
+      await context.close();
+      host.server.close();
+    }
+  }
+  // A file the host lacks: the game plays, and says once it is not kept.
+  const lacking = await staticHost(build, { missing: ['icon-512.png'] });
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await open(context, lacking.url);
+    await firstFrame(page);
+    await until('a copy that cannot be kept is said on the page', async () =>
+      /cannot be kept for offline play here \(icon-512\.png: 404/.test(await page.$eval('#status', (e) => e.textContent)),
+      20000);
+    check(!(await copies(page)).some((c) => c[1]), 'a copy was called whole without one of its files');
+  } finally {
+    await context.close();
+    lacking.server.close();
+  }
+}
+
+// A page that cannot start says so: its data file missing, or cut short.
+async function startFailures(browser, files) {
+  const cut = path.join(out, 'cut-data');
+  fs.rmSync(cut, { recursive: true, force: true });
+  fs.mkdirSync(cut);
+  for (const f of files.concat('sw.js')) fs.copyFileSync(path.join(build, f), path.join(cut, f));
+  const data = fs.readFileSync(path.join(build, 'kururira.data'));
+  for (const [what, dir, missing, told] of [
+    ['a missing data file', build, ['kururira.data'], /^The game could not start: .*kururira\.data.*Reload the page/],
+    ['a data file cut in half', cut, [], /^The game could not start: kururira\.data is cut short \(/],
+    ['a data file cut near its end', cut, [], /^The game could not start: kururira\.data is cut short \(/]]) {
+    if (dir === cut) fs.writeFileSync(path.join(cut, 'kururira.data'),
+      data.subarray(0, what.includes('half') ? data.length >> 1 : data.length - 100));
+    const host = await staticHost(dir, { missing });
+    const context = await browser.createBrowserContext();
+    try {
+      const { page } = await open(context, host.url);
+      await until(`${what} is said on the page`, async () => told.test(await page.$eval('#status', (e) => e.textContent)),
+        20000);
+      check(await page.$eval('#ended', (e) => !e.hidden), `${what}: the page does not show that the game ended`);
+    } finally {
+      await context.close();
+      host.server.close();
+    }
+  }
 }
 
 main().catch((e) => {

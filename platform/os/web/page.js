@@ -333,10 +333,50 @@
       if (FS.isDir(FS.stat(at).mode)) protect(at); else FS.chmod(at, 420);
     });
   }
+  // A data file cut short on its way: its loader lays out whatever came,
+  // leaving files short or empty. index.html notes the size it was packed
+  // with (packedDataSize), the loader how much came.
+  var kDataFile = 'kururira.data';
+  function dataCutShort() {
+    var download = Module.dataFileDownloads && Module.dataFileDownloads[kDataFile];
+    var packed = Module.packedDataSize || 0;
+    if (download && packed > 0 && download.loaded < packed) return download.loaded + ' of ' + packed + ' bytes';
+    var empty = null;
+    ['/dat/pictures', '/dat/sounds', '/fonts'].forEach(function (folder) {
+      FS.readdir(folder).forEach(function (name) {
+        if (empty === null && name !== '.' && name !== '..' && FS.stat(folder + '/' + name).size === 0) empty = name;
+      });
+    });
+    return empty === null ? '' : empty + ' came empty';
+  }
+
   Module.onRuntimeInitialized = function () {
+    var cut = dataCutShort();
+    if (cut !== '') {
+      failedToStart(kDataFile + ' is cut short (' + cut + ')');
+      throw new Error(kDataFile + ' is cut short');  // main() does not run on half its data
+    }
+    started = true;
     protect('/dat');
     protect('/fonts');
+    // main() runs next, up to its first wait: the first frame is drawn.
+    setTimeout(askToKeep, 0);
   };
+
+  // A page that cannot start (its data file missing or cut short, the
+  // program and its code of different builds) says so, instead of showing a
+  // blank game: whatever is thrown or rejected before the program runs.
+  var started = false;
+  function failedToStart(what) {
+    if (started || ended) return;
+    showEnded();
+    say('The game could not start: ' + what + '. Reload the page; if it stays so, the files on the server are ' +
+        'incomplete or of different versions.');
+  }
+  window.addEventListener('error', function (e) { failedToStart(String(e.message || e.error || 'an error')); });
+  window.addEventListener('unhandledrejection', function (e) {
+    failedToStart(String((e.reason && e.reason.message) || e.reason || 'an error'));
+  });
 
   function showEnded() {
     ended = true;
@@ -345,11 +385,40 @@
   }
 
   // Offline play: the page's files kept by a service worker, where the
-  // browser has them (not for a page opened as a file, nor in some private
-  // windows: it then plays online as before).
+  // browser has them (not for a page opened as a file: it then plays online
+  // as before). A worker that cannot be had, or files that cannot be kept (a
+  // file missing on the server, a full store), are said once; a server that
+  // already has another build's files is no failure: the copy kept before
+  // stays until the new build's worker keeps its own.
+  var saidNoOffline = false;
+  function sayNoOffline(why) {
+    if (saidNoOffline) return;
+    saidNoOffline = true;
+    console.warn('kururira: not kept for offline play: ' + why);
+    say('The game cannot be kept for offline play here (' + why + '): it plays while online.');
+  }
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+    navigator.serviceWorker.addEventListener('message', function (e) {
+      if (e.data && e.data.kind === 'kept' && !e.data.kept && !e.data.otherBuild) sayNoOffline(e.data.why);
+    });
+    // A new build's worker takes over while the page runs: it keeps its files.
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      var worker = navigator.serviceWorker.controller;
+      if (askedToKeep && worker) worker.postMessage('keep');
+    });
+    navigator.serviceWorker.register('sw.js').catch(function (e) { sayNoOffline(String((e && e.message) || e)); });
+  }
+  // Asked once the game shows its first frame, so that keeping the files
+  // never races the page's own first load; every visit asks, so a copy that
+  // was cleared is filled again.
+  var askedToKeep = false;
+  function askToKeep() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    askedToKeep = true;
+    navigator.serviceWorker.ready.then(function (registration) {
+      if (registration.active) registration.active.postMessage('keep');
+    });
   }
 
   // The program's messages go to the console, as to a terminal; the last
@@ -359,12 +428,17 @@
     console.warn(text);
     // The player knows the replay by its file's name, not the page's copy.
     lastSaid = text.split(kReplayFile).join(replayName);
+    if (lastSaid.indexOf(kUnfinishedNotice) >= 0) unfinishedNotice = lastSaid;
   };
+  // A replay of an unfinished game ends well, and says what it was.
+  var kUnfinishedNotice = 'an unfinished recording, played as far as it goes';
+  var unfinishedNotice = '';
 
   Module.onExit = function (status) {
     showEnded();
     keepSettings();
     if (status !== 0) say(lastSaid !== '' ? lastSaid : 'The game ended with status ' + status + '.');
+    else if (unfinishedNotice !== '') say(unfinishedNotice);
   };
   Module.onAbort = function (what) {
     showEnded();
@@ -404,6 +478,14 @@
     document.addEventListener('touchstart', becomeTouch, { capture: true, passive: true });
     document.addEventListener('touchend', startSound, true);
     document.addEventListener('pointerup', startSound, true);
+    // A touch event the browser will not let be cancelled (a touchcancel, a
+    // move while it scrolls) is not cancelled: asked to, Chromium logs an
+    // error. First of all listeners, SDL's and ours.
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+      window.addEventListener(type, function (e) {
+        if (!e.cancelable) e.preventDefault = function () {};
+      }, { capture: true, passive: true });
+    });
     // No long-press menu, no page gesture: the game has the whole page.
     document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
