@@ -84,6 +84,17 @@ screenshot wine-paused
 press p
 sleep 1
 [ "$(lines "$LOG")" -gt "$n" ] || fail "P did not resume the game"
+# A panel held by the mouse through a pause is let go of where it stands.
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+rise=$(state "$LOG" | sed 's/.* rise \([0-9]*\) .*/\1/')
+xdotool mousemove $((X + 300)) $((Y + 640 - rise - 80 + 20)) mousedown 1
+on_column_2() { [ "$(state "$LOG" | cut -d' ' -f2 | tr -d '\r')" = 2 ]; }
+wait_for "$LIMIT" "the press to put the cursor on column 2 under wine" on_column_2
+press p
+press p
+xdotool mousemove_relative 3 0 mouseup 1
+sleep 0.5
+on_column_2 || fail "a panel held through a pause under wine was carried: the cursor went to $(state "$LOG" | cut -d' ' -f2,3)"
 
 # The volume is kept in the player's roaming application data, nothing
 # beside the program.
