@@ -1,12 +1,15 @@
 # Sourced by the scripts and tests that show the game: one way to start a
 # private X server and a window manager on it.
 
-# new_display SIZE [DEPTH]: starts a private Xvfb of SIZE (1024x768) and DEPTH
-# (24) bits; sets display_pid and display_name (":N"). False when none starts.
+# new_display SIZE [DEPTH [LOG]]: starts a private Xvfb of SIZE (1024x768) and
+# DEPTH (24) bits, its messages in LOG; sets display_pid and display_name
+# (":N"). False when none starts. It never resets: by default an X server
+# starts afresh when its last client leaves, and a game that connects just
+# then cannot open the display. So what a test holds down it lets go of.
 new_display() {
   display_fifo=$(mktemp -u)
   mkfifo "$display_fifo"
-  Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp 3>"$display_fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1x${2:-24}" -nolisten tcp -noreset 3>"$display_fifo" 2>>"${3:-/dev/null}" &
   display_pid=$!
   display_name=""
   read -r display_number <"$display_fifo" && display_name=":$display_number"

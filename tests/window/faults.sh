@@ -61,7 +61,8 @@ quit_with_backspace() {
   xdotool windowfocus --sync "$2" 2>/dev/null
   xdotool keydown --window "$2" BackSpace 2>/dev/null
   sleep 0.08
-  xdotool keyup --window "$2" BackSpace 2>/dev/null
+  # The game has ended on it: the release goes to the server alone.
+  xdotool keyup --window "$2" BackSpace 2>/dev/null || xdotool keyup BackSpace 2>/dev/null
   ends_within 10 "$1"
 }
 

@@ -41,6 +41,7 @@ fail() {
   echo "  this test's files: $OUT" >&2
   show_log "the game's stderr" "$OUT/stderr.log"
   show_log "the window manager's log" "$OUT/wm.log"
+  show_log "the X server's log" "$OUT/xvfb.log"
   exit 1
 }
 
@@ -73,7 +74,7 @@ wait_for() {
 
 # start_xvfb [WIDTHxHEIGHT]
 start_xvfb() {
-  new_display "${1:-1024x768}" || fail "Xvfb did not start"
+  new_display "${1:-1024x768}" 24 "$OUT/xvfb.log" || fail "Xvfb did not start"
   XVFB_PID=$display_pid
   export DISPLAY=$display_name
 }
@@ -107,7 +108,9 @@ start_game() {
   if ! WINDOW=$(window_of "$GAME_PID"); then
     kill -0 "$GAME_PID" 2>/dev/null && fail "no game window for '$GAME $*' within $LIMIT s"
     wait "$GAME_PID"
-    fail "'$GAME $*' ended with status $? before it showed a window"
+    local status=$? server="answers"
+    xdpyinfo >/dev/null 2>&1 || server="does not answer"
+    fail "'$GAME $*' ended with status $status before it showed a window (the X server on $DISPLAY $server)"
   fi
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 }

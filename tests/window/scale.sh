@@ -157,7 +157,7 @@ start_xvfb 1920x1200
 host=$DISPLAY
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xephyr -displayfd 3 -screen 1920x1080 -resizeable -nolisten tcp 3>"$fifo" 2>"$OUT/xephyr.log" &
+Xephyr -displayfd 3 -screen 1920x1080 -resizeable -nolisten tcp -noreset 3>"$fifo" 2>"$OUT/xephyr.log" &
 XEPHYR_PID=$!
 read -r n <"$fifo" || fail "Xephyr did not start"
 rm -f "$fifo"
