@@ -962,7 +962,13 @@ async function startFailures(browser, files) {
   fs.mkdirSync(cut);
   for (const f of files.concat('sw.js')) fs.copyFileSync(path.join(build, f), path.join(cut, f));
   const data = fs.readFileSync(path.join(build, 'kururira.data'));
+  const mixed = path.join(out, 'mixed-builds');
+  fs.rmSync(mixed, { recursive: true, force: true });
+  fs.mkdirSync(mixed);
+  for (const f of files.concat('sw.js')) fs.copyFileSync(path.join(build, f), path.join(mixed, f));
+  fs.copyFileSync(path.join(build, 'kururira_traced.wasm'), path.join(mixed, 'kururira.wasm'));
   for (const [what, dir, missing, told] of [
+    ['the program and its code of different builds', mixed, [], /^(The game could not start|The game stopped): /],
     ['a missing data file', build, ['kururira.data'], /^The game could not start: .*kururira\.data.*Reload the page/],
     ['a data file cut in half', cut, [], /^The game could not start: kururira\.data is cut short \(/],
     ['a data file cut near its end', cut, [], /^The game could not start: kururira\.data is cut short \(/]]) {

@@ -356,22 +356,27 @@
       failedToStart(kDataFile + ' is cut short (' + cut + ')');
       throw new Error(kDataFile + ' is cut short');  // main() does not run on half its data
     }
-    started = true;
     protect('/dat');
     protect('/fonts');
-    // main() runs next, up to its first wait: the first frame is drawn.
-    setTimeout(askToKeep, 0);
+    // main() runs next, up to its first wait: then the first frame is drawn,
+    // and what fails before it is a failure to start.
+    setTimeout(function () {
+      started = true;
+      askToKeep();
+    }, 0);
   };
 
   // A page that cannot start (its data file missing or cut short, the
   // program and its code of different builds) says so, instead of showing a
-  // blank game: whatever is thrown or rejected before the program runs.
+  // blank game: whatever is thrown or rejected before the first frame; after
+  // it, the game has stopped. A game that plays throws nothing.
   var started = false;
   function failedToStart(what) {
-    if (started || ended) return;
+    if (ended) return;
     showEnded();
-    say('The game could not start: ' + what + '. Reload the page; if it stays so, the files on the server are ' +
-        'incomplete or of different versions.');
+    if (started) say('The game stopped: ' + what + '. Reload the page.');
+    else say('The game could not start: ' + what + '. Reload the page; if it stays so, the files on the server are ' +
+             'incomplete or of different versions.');
   }
   window.addEventListener('error', function (e) { failedToStart(String(e.message || e.error || 'an error')); });
   window.addEventListener('unhandledrejection', function (e) {
