@@ -51,10 +51,13 @@ add_test(NAME window_install
 set_tests_properties(window_install PROPERTIES TIMEOUT 300 LABELS window)
 
 # The third-party cache mends the entries a stopped or meddled-with run
-# leaves, in a cache folder of its own. It builds (both cores): alone.
-add_test(NAME third_party_cache COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/third-party/cache.sh
-  ${CMAKE_BINARY_DIR}/third-party-cache)
-set_tests_properties(third_party_cache PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+# leaves, in a cache folder of its own. It builds (both cores): alone. A
+# script's test: once, not again in the sanitized build.
+if(NOT KURURIRA_SANITIZE)
+  add_test(NAME third_party_cache COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/third-party/cache.sh
+    ${CMAKE_BINARY_DIR}/third-party-cache)
+  set_tests_properties(third_party_cache PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+endif()
 
 # The panel colours, measured on the shipped pictures.
 pkg_check_modules(SDL2_IMAGE_ONLY REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
