@@ -10,16 +10,10 @@ struct Run {
   int length = 1;
 };
 
-// Refused draws after which a cell takes the next kind instead. A source
-// that has run dry (a replay that drifted from its recording hands out the
-// same value for ever) would otherwise spin here; a live generator refuses
-// this many in a row with a chance of 4^-64, so no real game differs.
-constexpr int kMaxRefusedDraws = 64;
-
 // Draws until the kind would not make a third equal one in a row.
 int DrawKind(Run& run) {
-  for (int refused = 0;; ++refused) {
-    int kind = refused < kMaxRefusedDraws ? RandomInt() % 4 + 1 : run.previous % 4 + 1;
+  for (;;) {
+    int kind = RandomInt() % 4 + 1;
     if (kind != run.previous) {
       run.previous = kind;
       run.length = 1;

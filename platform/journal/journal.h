@@ -170,7 +170,8 @@ class Player {
   // The recorded values in order. Past them (the game no longer follows the
   // recording) the problem is noted, and the frame the replay stops in goes
   // on with values that do not depend on the machine: the clock stands at its
-  // last recorded reading, the calendar and the draws give 0, the answer No.
+  // last recorded reading, the calendar gives 0, the draws count 0, 1, 2, ...
+  // (never two alike in a row, which a rule may be waiting for), the answer No.
   long long Clock();
   unsigned Seed();
   int Draw();

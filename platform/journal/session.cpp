@@ -117,7 +117,9 @@ unsigned Player::Seed() {
 int Player::Draw() {
   if (draw_ < frame_.draws.size()) return frame_.draws[draw_++];
   OutOfStep("the game drew more random numbers than recorded");
-  return 0;
+  // Past the recording, a count: no two draws in a row alike, so a rule that
+  // draws again until a draw differs ends its frame, and the replay stops.
+  return static_cast<int>(draw_++ - frame_.draws.size());
 }
 
 bool Player::Answer() {

@@ -77,23 +77,4 @@ TEST_F(Generation, StagingRowRightToLeftWithARunOfItsOwn) {
   EXPECT_TRUE(script::state().draws.empty());
 }
 
-TEST_F(Generation, ASourceThatGivesOneValueForEverStillFillsEveryCell) {
-  // A drifted replay's player gives 0 once its draws run out: every draw a
-  // heart. Each fill ends, with no three equal kinds in a row.
-  for (void (*fill)() : {FillBoard, FillStagingRow}) {
-    script::state().draws.assign(100000, 0);
-    fill();
-    std::vector<int> kinds = DrawingOrder();
-    if (fill == FillStagingRow) {
-      kinds.clear();
-      for (int c = kColumns - 1; c >= 0; --c) kinds.push_back(CellAt(c, kStagingRow).kind);
-    }
-    for (size_t i = 2; i < kinds.size(); ++i)
-      ASSERT_FALSE(kinds[i] == kinds[i - 1] && kinds[i] == kinds[i - 2]) << "at " << i;
-    EXPECT_EQ(kinds[0], 1);
-    EXPECT_EQ(kinds[1], 1);
-    EXPECT_EQ(kinds[2], 2) << "the third heart, refused 64 times, becomes the next kind";
-  }
-}
-
 }  // namespace
