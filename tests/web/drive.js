@@ -629,16 +629,19 @@ async function tap(page, at) {
   await page.touchscreen.touchEnd();
   await sleep(60);
 }
-// A board with nothing waiting to clear, and a board row's first pair of
-// two different panels at or after `from` (the trace's rows[r - 1] is board
-// row r).
-async function quietPair(log, row, from) {
+// A board with nothing waiting to clear, and the first pair of two different
+// panels at or after column `from` in board row 3 (else 2, 4 or 1: the
+// stack is new each game, and a row may hold none). The trace's
+// rows[r - 1] is board row r.
+async function quietPair(log, from) {
   await until('a board with nothing to clear', async () => !/\*/.test(log.trace[log.trace.length - 1] || '*'), 15000);
   const s = last(log);
-  const r = s.rows[row - 1];
-  for (const c of [...Array(5).keys()].map((k) => (k + from) % 5))
-    if (r[c] !== r[c + 1] && r[c] !== '.' && r[c + 1] !== '.') return { s, c, was: r };
-  fail(`no two different panels side by side in row ${row}: ${r}`);
+  for (const row of [3, 2, 4, 1]) {
+    const r = s.rows[row - 1];
+    for (const c of [...Array(5).keys()].map((k) => (k + from) % 5))
+      if (r[c] !== r[c + 1] && r[c] !== '.' && r[c + 1] !== '.') return { s, c, was: r, row };
+  }
+  fail(`no two different panels side by side in rows 1 to 4: ${s.rows.slice(0, 4).join('/')}`);
 }
 
 // The game by finger: on a phone held upright (390 x 844 at three device
@@ -683,27 +686,27 @@ async function playByTouch(browser, url, plainUrl) {
   check(!(await page.$eval('#hint', (e) => !e.hidden)), 'the first tap leaves the sound hint');
 
   // A drag of one column swaps the two panels, in the picture too.
-  let { s: at, c, was } = await quietPair(log, 3, 0);
+  let { s: at, c, was, row } = await quietPair(log, 0);
   const well = await grab(page, 200, 0, 240, 640);
   n = log.trace.length;
-  let from = await panelAt(page, at, c, 3);
-  await drag(page, from, await panelAt(page, at, c + 1, 3));
-  await traceAfter(log, n, `a drag swaps the panels (${was}, column ${c})`, (t) =>
-    t.rows[2][c] === was[c + 1] && t.rows[2][c + 1] === was[c]);
+  let from = await panelAt(page, at, c, row);
+  await drag(page, from, await panelAt(page, at, c + 1, row));
+  await traceAfter(log, n, `a drag swaps the panels (row ${row}: ${was}, column ${c})`, (t) =>
+    t.rows[row - 1][c] === was[c + 1] && t.rows[row - 1][c + 1] === was[c]);
   await sleep(100);
   check(differing(well, await grab(page, 200, 0, 240, 640)) > 200, 'the drag changed no pixels in the well');
 
   // Three columns: the panel goes three places along, the others one back.
   let three = null;
   for (let tries = 0; !three && tries < 5; ++tries) {
-    ({ s: at, c, was } = await quietPair(log, 3, 0));
+    ({ s: at, c, was, row } = await quietPair(log, 0));
     const start = Math.min(c, 2);
     const want = was.slice(0, start) + was.slice(start + 1, start + 4) + was[start] + was.slice(start + 4);
     if (want === was) continue;
     n = log.trace.length;
-    await drag(page, await panelAt(page, at, start, 3), await panelAt(page, at, start + 3, 3), 9);
+    await drag(page, await panelAt(page, at, start, row), await panelAt(page, at, start + 3, row), 9);
     for (const end = Date.now() + 2000; !three && Date.now() < end; await sleep(50))
-      three = log.trace.slice(n).map(parse).find((t) => t && t.rows[2] === want);
+      three = log.trace.slice(n).map(parse).find((t) => t && t.rows[row - 1] === want);
   }
   check(three, 'a three-column drag never moved the panel three places');
 
@@ -737,9 +740,9 @@ async function playByTouch(browser, url, plainUrl) {
 
   // A finger that holds a panel while the tab is hidden is let go of where
   // it stands: lifted afterwards, it carries the panel nowhere.
-  ({ s: at, c } = await quietPair(log, 3, 1));
+  ({ s: at, c, row } = await quietPair(log, 1));
   const held = Math.min(c, 4);
-  from = await panelAt(page, at, c, 3);
+  from = await panelAt(page, at, c, row);
   await page.touchscreen.touchStart(from[0], from[1]);
   await until('the held panel puts the cursor on it', () => last(log).column === held);
   const cover = await context.newPage();

@@ -35,7 +35,7 @@ for scale in 1 2; do
   clicked() { [ "$(state "$LOG" | cut -d' ' -f2,3)" = "4 3" ]; }
   wait_for "$LIMIT" "scale $scale: a click on the last column's panel to put the cursor at 4 3" clicked
 
-  # A drag of a panel of row 3 into the next column: the two change places.
+  # A drag of a panel of a low row into the next column: the two change places.
   # Lines the game finds meanwhile can change the row or hold a panel (a
   # tagged one may not swap), so the drag is tried at up to five places, on a
   # board with nothing waiting to clear.
@@ -43,17 +43,23 @@ for scale in 1 2; do
   for try in 1 2 3 4 5; do
     quiet() { ! state "$LOG" | grep -q '\*'; }
     wait_for "$LIMIT" "scale $scale: a board with nothing waiting to clear" quiet
-    row=$(board_row "$(state "$LOG")" 3)
+    # The stack is new each game and a row may hold no such pair: row 3,
+    # else 2, 4 or 1.
+    line=$(state "$LOG")
     c=""
-    for k in $(seq $((try - 1)) 4) $(seq 0 4); do
-      a=${row:$k:1} b=${row:$((k + 1)):1}
-      [ "$a" != "$b" ] && [ "$a" != . ] && [ "$b" != . ] && c=$k && break
+    for n in 3 2 4 1; do
+      row=$(board_row "$line" $n)
+      for k in $(seq $((try - 1)) 4) $(seq 0 4); do
+        a=${row:$k:1} b=${row:$((k + 1)):1}
+        [ "$a" != "$b" ] && [ "$a" != . ] && [ "$b" != . ] && c=$k && break
+      done
+      [ -n "$c" ] && break
     done
-    [ -n "$c" ] || fail "scale $scale: no two different panels side by side in row 3: $row"
+    [ -n "$c" ] || fail "scale $scale: no two different panels side by side in rows 1 to 4: $line"
     # The pair under the drag, swapped (the rest of the row may clear meanwhile).
     want="${row:$((c + 1)):1}${row:$c:1}"
     before=$(grep -c '^cursor' "$LOG")
-    read -r px py < <(at "$c" 3)
+    read -r px py < <(at "$c" "$n")
     xdotool mousemove "$px" "$py" mousedown 1
     sleep 0.1
     for step in 1 2 3 4; do
@@ -63,14 +69,14 @@ for scale in 1 2; do
     xdotool mouseup 1
     # Looked for until a few frames after the release have been traced.
     for i in $(seq 100); do
-      grep '^cursor' "$LOG" | tail -n +$((before + 1)) | while read -r l; do r3=$(board_row "$l" 3); echo "${r3:$c:2}"; done |
+      grep '^cursor' "$LOG" | tail -n +$((before + 1)) | while read -r l; do r3=$(board_row "$l" "$n"); echo "${r3:$c:2}"; done |
         grep -qx "$want" && swapped=1 && break
       [ "$(grep -c '^cursor' "$LOG")" -gt $((before + 10)) ] && [ "$i" -gt 20 ] && break
       sleep 0.05
     done
     [ -n "$swapped" ] && break
   done
-  [ -n "$swapped" ] || fail "scale $scale: dragging a panel of row 3 ($row, column $c) right never swapped it"
+  [ -n "$swapped" ] || fail "scale $scale: dragging a panel of row $n ($row, column $c) right never swapped it"
   screenshot "pointer-dragged-$scale"
 
   # A panel held through a pause, or while the window is unmapped (as a
