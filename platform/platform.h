@@ -217,10 +217,14 @@ struct PointerInput {
   int pressX = 0, pressY = 0;
   int x = 0, y = 0;       // where it is now, or where it was let go
   bool released = false;  // let go, at x, y
+  // From a recording made when a drag swapped at each column edge the
+  // pointer crossed (replay format 2): it is played by that rule. Never set
+  // for a live pointer.
+  bool swapsAtEdges = false;
   bool Idle() const { return !pressed && !held && !released; }
   bool operator==(const PointerInput& o) const {
     return pressed == o.pressed && held == o.held && pressX == o.pressX && pressY == o.pressY && x == o.x &&
-           y == o.y && released == o.released;
+           y == o.y && released == o.released && swapsAtEdges == o.swapsAtEdges;
   }
 };
 void ReadPointer(PointerInput& pointer);

@@ -1,19 +1,28 @@
 // The pointer turned into the keys' moves: a press on a panel puts the
 // cursor on it and its neighbour; dragging it sideways swaps it along its
-// row, one swap per column edge crossed, in the frame the edge is crossed.
-// Everything goes through the rules' own cursor moves and swap, so a game
-// played by pointer obeys the same rules as one played by keys.
+// row by how far the pointer has travelled since the press: half a panel
+// one way swaps it with the neighbour on that side, and each further
+// panel's width once more, in the frame the distance is reached. Where the
+// press landed in the panel does not matter, and a slip of less than half a
+// panel (a tap's wobble is a fifth at most) swaps nothing. Everything goes
+// through the rules' own cursor moves and swap, so a game played by pointer
+// obeys the same rules as one played by keys.
+#include <cstdlib>
+
 #include "platform/platform.h"
 #include "presentation.h"
 #include "rules/rules.h"
 
 namespace {
 
-// The drag in progress: the held panel's column (its row is the cursor's,
-// which the rules carry up as the stack rises).
+// The drag in progress: the held panel's column now and when pressed, and
+// the press's x (its row is the cursor's, which the rules carry up as the
+// stack rises).
 struct Drag {
   bool active = false;
   int column = 0;
+  int pressColumn = 0;
+  int pressX = 0;
 };
 Drag drag;
 
@@ -31,6 +40,13 @@ int CursorRowAt(int y) {
   if (above <= 0) return 0;
   const int row = (above + panelSize - 1) / panelSize;  // the cursor row, counting from 1
   return row <= TopCursorRow() ? row : 0;
+}
+
+// The columns a drag of dx pixels has carried its panel: the first at half
+// a panel, then one more for each further panel's width.
+int PanelsTravelled(int dx) {
+  const int n = (std::abs(dx) + panelSize / 2) / panelSize;
+  return dx < 0 ? -n : n;
 }
 
 void PutCursor(int column, int row) {
@@ -66,7 +82,8 @@ void HandlePointer() {
       PutCursor(column < kColumns - 1 ? column : kColumns - 2, row);
       // An empty cell holds nothing to drag.
       drag.active = CellAt(column, row + 1).kind != 0;
-      drag.column = column;
+      drag.column = drag.pressColumn = column;
+      drag.pressX = p.pressX;
     }
   }
   if (!drag.active) return;
@@ -77,8 +94,8 @@ void HandlePointer() {
     drag.active = false;
     return;
   }
-  // Past the well's edge the finger is at its edge column.
-  int target = ColumnAt(p.x);
+  int target = p.swapsAtEdges ? ColumnAt(p.x) : drag.pressColumn + PanelsTravelled(p.x - drag.pressX);
+  // The panel goes no further than the well's edge columns.
   target = target < 0 ? 0 : target >= kColumns ? kColumns - 1 : target;
   while (drag.active && drag.column != target) {
     const int step = target > drag.column ? 1 : -1;

@@ -380,7 +380,7 @@ bool Reader::Next(Frame& f, std::string& error) {
         if (n[0] == 0 || !f.pointer.Idle()) return bad("bad pointer");
         f.pointer = PointerInput{(n[0] & 1) != 0,         (n[0] & 2) != 0,         static_cast<int>(n[1]),
                                  static_cast<int>(n[2]),  static_cast<int>(n[3]),  static_cast<int>(n[4]),
-                                 (n[0] & 4) != 0};
+                                 (n[0] & 4) != 0,          format_ == 2};
         break;
       }
       case 's':

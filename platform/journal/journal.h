@@ -20,8 +20,10 @@ using KeyState = std::bitset<kKeyStateSize>;
 
 // 2 added the pointer and the end: the frame the game ended in carries the
 // digest of its last state, and a line "e" follows it. Format 1 files are
-// read as they are (the file's end is the game's).
-constexpr int kFormatVersion = 2;
+// read as they are (the file's end is the game's). 3: a drag swaps by how far
+// it travelled; format 2's drags, which swapped at each column edge crossed,
+// are read marked so (PointerInput::swapsAtEdges) and play as they did.
+constexpr int kFormatVersion = 3;
 // An unfinished recording (a game that did not end: its file still has its
 // working name, `<name>.part-XXXXXX`) may be played as far as it goes.
 constexpr const char kUnfinishedMark[] = ".part-";

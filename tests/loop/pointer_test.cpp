@@ -130,9 +130,55 @@ TEST(Pointer, PressTapAndDrag) {
   }
 }
 
-// The swap happens in the frame in which the pointer crosses into the next
-// column, as the key's does in the frame it is typed.
-TEST(Pointer, TheSwapIsInTheFrameOfTheCrossing) {
+// How far a drag swaps does not hang on where in the panel it was pressed:
+// the panel at column 2 of row 3 (T in HSTCHS), pressed at its left edge,
+// middle or right edge, then moved by `travel` pixels in one frame and let
+// go. A recording of replay format 2 plays by the rule it was made with: a
+// swap at each column edge crossed.
+TEST(Pointer, ADragSwapsByItsTravel) {
+  enum Where { kLeftEdge = 1, kMiddle = kPanel / 2, kRightEdge = kPanel - 1 };
+  const struct {
+    Where at;
+    int travel;
+    const char* row;  // board row 3 afterwards
+    bool swapsAtEdges = false;
+  } cases[] = {
+      {kLeftEdge, 3, "HSTCHS"},   {kMiddle, 3, "HSTCHS"},    {kRightEdge, 3, "HSTCHS"},
+      {kRightEdge, 6, "HSTCHS"},  {kMiddle, 12, "HSTCHS"},   {kLeftEdge, -8, "HSTCHS"},
+      {kMiddle, 19, "HSTCHS"},    {kRightEdge, -19, "HSTCHS"},
+      {kLeftEdge, 20, "HSCTHS"},  {kMiddle, 20, "HSCTHS"},   {kRightEdge, 20, "HSCTHS"},
+      {kLeftEdge, -20, "HTSCHS"}, {kRightEdge, -20, "HTSCHS"},
+      {kMiddle, 59, "HSCTHS"},    {kLeftEdge, 60, "HSCHTS"}, {kRightEdge, 80, "HSCHTS"},
+      {kMiddle, 100, "HSCHST"},   {kMiddle, -80, "THSCHS"},
+      {kRightEdge, 6, "HSCTHS", true},  // crossed into column 3
+      {kLeftEdge, 20, "HSTCHS", true},  // still in column 2
+      {kLeftEdge, -2, "HTSCHS", true},
+  };
+  for (const auto& tc : cases) {
+    const std::string name = std::to_string(tc.at) + " px into the panel, moved " + std::to_string(tc.travel) +
+                             (tc.swapsAtEdges ? " px, by the edge rule" : " px");
+    loop::Reset();
+    loop::Run(5, [&](int frame) {
+      script::State& s = script::state();
+      if (frame == 1) {
+        for (int r = 1; r <= kLastPlayRow; ++r)
+          for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+        fixture::SetRows(1, kBoard);
+      }
+      s.pointer = PointerInput{};
+      const int x = kWellLeft + 2 * kPanel + tc.at;
+      if (frame == 2) s.pointer = PointerInput{true, true, x, YOf(3), x, YOf(3)};
+      if (frame == 3) s.pointer = PointerInput{false, false, 0, 0, x + tc.travel, YOf(3), true};
+      s.pointer.swapsAtEdges = tc.swapsAtEdges;
+      stepMark = stepClock = riseMark = riseClock = s.now;
+    });
+    EXPECT_EQ(fixture::Rows(3, 3), std::vector<std::string>{tc.row}) << name;
+  }
+}
+
+// The swap happens in the frame in which the pointer has travelled far
+// enough, as the key's does in the frame it is typed.
+TEST(Pointer, TheSwapIsInTheFrameItIsReached) {
   loop::Reset();
   std::vector<std::string> before, after;
   loop::Run(6, [&](int frame) {
@@ -156,7 +202,7 @@ TEST(Pointer, TheSwapIsInTheFrameOfTheCrossing) {
     stepMark = stepClock = s.now;
   });
   EXPECT_EQ(before, std::vector<std::string>{"HSTCHS"}) << "pressing swaps nothing";
-  EXPECT_EQ(after, std::vector<std::string>{"SHTCHS"}) << "swapped by the end of the crossing frame";
+  EXPECT_EQ(after, std::vector<std::string>{"SHTCHS"}) << "swapped by the end of the frame that travelled far enough";
   EXPECT_EQ(script::Count(script::Op::PlaySound, assetTable[kSlotSwapSound]), 1);
 }
 

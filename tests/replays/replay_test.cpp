@@ -87,6 +87,38 @@ TEST(Replay, RecordedRunPlaysBackTheSame) {
   EXPECT_EQ(script::state().digests, recorded);
 }
 
+// A drag recorded in format 2, when a drag swapped at each column edge it
+// crossed, plays by that rule: the game recorded here by the old rule plays
+// back from a format-2 file, and the same file read as today's format goes
+// out of step.
+TEST(Replay, AFormatTwoRecordingsDragsPlayByTheirOwnRule) {
+  FreshProgram();
+  const std::string path = std::string(::testing::TempDir()) + "/edges.replay";
+  ASSERT_TRUE(RecordTo(path.c_str(), "test"));
+  script::state().onFrame = [](int frame) {
+    script::State& s = script::state();
+    // Short slides from near a panel's right edge (a swap by the old rule
+    // only) and long ones from near its left edge (by the new rule only).
+    const int drag = frame % 11, x = kWellLeft + frame % 5 * 40;
+    const bool shortSlide = frame % 22 < 11;
+    s.pointer = drag == 5   ? PointerInput{true, true, x + (shortSlide ? 38 : 1), 590, x, 590}
+                : drag == 6 ? PointerInput{false, false, 0, 0, x + (shortSlide ? 44 : 26), 590, true}
+                            : PointerInput{};
+    s.pointer.swapsAtEdges = true;
+    s.closed = frame == 600;
+  };
+  RunGame();
+  const std::vector<uint64_t> recorded = script::state().digests;
+  std::string text = Slurp(path);
+  const std::string current = std::string(journal::kMagic) + " " + std::to_string(journal::kFormatVersion) + " ";
+  ASSERT_EQ(text.rfind(current, 0), 0u);
+  const std::string problem = Play(path);
+  EXPECT_NE(problem.find("frame "), std::string::npos) << "read by today's rule: " << problem;
+  text.replace(0, current.size(), std::string(journal::kMagic) + " 2 ");
+  EXPECT_EQ(Play(Write("edges-2.replay", text)), "");
+  EXPECT_EQ(script::state().digests, recorded);
+}
+
 TEST(Replay, BrokenFilesAreRefusedByLine) {
   const std::string head = "kururira-replay 1 1.0.0\n";
   const std::string head2 = "kururira-replay 2 1.0.0\n";  // the pointer came with format 2
@@ -97,7 +129,8 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
   } cases[] = {
       {"empty", "", "empty, not a replay"},
       {"not a replay", "hello\n", "line 1: not a replay of this game"},
-      {"newer format", "kururira-replay 3 9.0.0\nt1\n", "line 1: made by a newer version"},
+      {"newer format", "kururira-replay " + std::to_string(journal::kFormatVersion + 1) + " 9.0.0\nt1\n",
+       "line 1: made by a newer version"},
       {"truncated", head + "t16,0\nt17 r12", "line 3: cut short"},
       {"garbage", head + "t16,0\nzzz\n", "line 3: unknown token 'zzz'"},
       {"key out of range", head + "+256\n", "line 2: bad key code '+256'"},

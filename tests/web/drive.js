@@ -361,7 +361,7 @@ async function main() {
     // The downloaded recording plays back in the page as it was played.
     await sleep(500);  // the download has its whole name
     const download = path.join(downloads, fs.readdirSync(downloads).find((f) => /\.replay$/.test(f)));
-    check(fs.readFileSync(download, 'latin1').startsWith('kururira-replay 2 '), 'the download is not a recording');
+    check(/^kururira-replay [0-9]+ /.test(fs.readFileSync(download, 'latin1')), 'the download is not a recording');
     const replayOf = async (file) => {
       log.trace.length = 0;
       log.says.length = 0;
@@ -709,6 +709,38 @@ async function playByTouch(browser, url, plainUrl) {
       three = log.trace.slice(n).map(parse).find((t) => t && t.rows[row - 1] === want);
   }
   check(three, 'a three-column drag never moved the panel three places');
+
+  // A swap follows the finger's travel, not where in the panel it landed:
+  // from near a panel's left edge, its middle or near its right edge
+  // (picture pixels from its middle), a slide of 3 px to two panels carries
+  // it 0, 1 or 2 places. Clear of the thresholds (half a panel, one and a
+  // half), which a CSS pixel's rounding could tip.
+  const travels = [[-17, 3, 0], [17, 6, 0], [0, 12, 0], [-17, 24, 1], [0, 30, 1], [17, 24, 1], [17, 45, 1],
+    [-17, 64, 2], [0, 80, 2]];
+  for (const [offset, travel, places] of travels) {
+    let seen = null, was = '', start = 0;
+    for (let tries = 0; seen === null && tries < 5; ++tries) {
+      ({ s: at, c, was, row } = await quietPair(log, tries));
+      start = Math.min(c, 5 - Math.max(places, 1));
+      // The panel moved `places` along, the ones it passed one back.
+      const want = was.slice(0, start) + was.slice(start + 1, start + 1 + places) + was[start] + was.slice(start + 1 + places);
+      const moved = was.slice(0, start) + was[start + 1] + was[start] + was.slice(start + 2);  // one place
+      if (places > 0 && want === was) continue;
+      const scale = (await panelAt(page, at, 1, row))[0] - (await panelAt(page, at, 0, row))[0];
+      const p = await panelAt(page, at, start, row);
+      p[0] += offset * scale / 40;
+      n = log.trace.length;
+      await drag(page, p, [p[0] + travel * scale / 40, p[1]], 4);
+      await sleep(200);
+      const after = log.trace.slice(n).map(parse).filter((t) => t);
+      if (places === 0) seen = after.some((t) => t.rows[row - 1] === moved) ? 'swapped' : 'stayed';
+      else if (after.some((t) => t.rows[row - 1] === want)) seen = `${places} places`;
+      else if (after.some((t) => /\*/.test(t.rows.join('')))) continue;  // a line cleared meanwhile: again
+      else seen = 'not as wanted';
+    }
+    const wanted = places === 0 ? 'stayed' : `${places} places`;
+    check(seen === wanted, `a ${travel} px slide from ${offset} px off a panel's middle (${was}, column ${start}): ${seen}, not ${wanted}`);
+  }
 
   // The raise button does what the raise key does.
   s = last(log);
