@@ -161,6 +161,7 @@ int PrepareLaunch(int argc, char** argv) {
   }
   if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;
   if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;
+  OfferHowToPlay();
   replayPath = replay;
   return -1;
 }

@@ -28,6 +28,12 @@ void SetWindowTitle(const char* title);
 constexpr int kMaxWindowScale = 8;
 void SetWindowScale(int scale);
 
+// Before OpenPlatform: the player's program shows how to play over the held
+// game on its first start with each kind of device (keys, pad, touch); a
+// program that does not ask (a test of the platform) starts straight in.
+// F1, "?" and a pad's Back show it at any time; a replay never does.
+void OfferHowToPlay();
+
 // Creates the window and the graphics, sound and input devices. false, after
 // one line on stderr saying why, when there is no display, when the platform
 // cannot start, or when another copy of the program is already running. No

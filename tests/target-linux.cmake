@@ -22,7 +22,7 @@ set_tests_properties(platform_by_hand PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURC
 # The real program under Xvfb, driven by xdotool. Each test writes only in
 # its own folder of window-tests/ (traces, logs, screenshots), so two running
 # at once share no file.
-foreach(script spine controls gameover faults replay pause scale pointer)
+foreach(script spine controls gameover faults replay pause scale pointer help)
   add_test(NAME window_${script}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}.sh
       $<IF:$<STREQUAL:${script},spine>,$<TARGET_FILE:kururira>,$<TARGET_FILE:kururira_traced>>

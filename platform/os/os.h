@@ -216,6 +216,10 @@ void CatchDisplayLoss(void (*beforeExit)());
 // browser's canvas): the game then keeps it at the picture's own size.
 bool PageScalesWindow();
 
+// Whether the player plays by touch from the start (a page on a touch
+// screen): the first how-to-play card shows the touch controls.
+bool PlaysByTouch();
+
 // The size SDL's window has on the display, asked of the display server (SDL's
 // own idea can be the size it asked for). false when it cannot be asked.
 bool NativeWindowSize(SDL_Window* window, int& width, int& height);

@@ -92,6 +92,7 @@ using script::state;
 void SetWindowTitle(const char* title) { state().title = title; }
 
 void SetWindowScale(int) {}  // no window to scale
+void OfferHowToPlay() {}      // nor a player to tell
 
 bool OpenPlatform() {
   state().initCalled = true;

@@ -6,9 +6,11 @@
 #include "frame.h"
 #include "gamepad.h"
 #include "input.h"
+#include "overlays/help.h"
 #include "overlays/notice.h"
 #include "overlays/pause.h"
 #include "overlays/volume.h"
+#include "observer.h"
 #include "pacing.h"
 #include "pointer.h"
 #include "platform/os/os.h"
@@ -28,10 +30,14 @@ using SteadyClock = std::chrono::steady_clock;
 struct LoopState {
   bool inactive = false;       // focus lost or minimised: the loop holds
   bool paused = false;         // the player's pause: the loop holds, sound too
+  bool help = false;           // the how-to-play card is up: the loop holds as paused
+  bool swallowText = false;    // the key that put the card away may still type
+  int pumps = 0;               // PumpEvents calls
   bool startedByKey = false;   // this frame started early, for a key
   bool viewerStopped = false;  // the replay's viewer ended it early
 };
 LoopState loop;
+bool offerHelp = false;  // for the process: OfferHowToPlay was called
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
@@ -62,26 +68,63 @@ void SetPaused(bool on) {
   if (on) ShowPaused();
 }
 
+// The card holds the game as the pause does; the key, button, click or tap
+// that puts it away is not the game's (but Backspace, which still quits).
+void SetHelp(bool on) {
+  if (on && Playback().Active()) return;  // a replay shows the game as played
+  loop.help = on;
+  if (CurrentObserver().help != nullptr) CurrentObserver().help(on);
+  PauseAudio(on);
+  InputReleaseAll();
+  ClearTypedChars();
+  if (on) ShowHelp();
+}
+
+void HelpEvent(const SDL_Event& e) {
+  PadAction action;
+  if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    GamepadEvent(e, action);
+  } else if (DismissesHelp(e)) {
+    SetHelp(false);
+    loop.swallowText = e.type == SDL_KEYDOWN;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) InputEvent(e);
+  }
+}
+
+// Shows what holds the loop afresh: after a change of screen, a repaint.
+void ShowHold() {
+  if (loop.help) ShowHelp();
+  else if (loop.paused) ShowPaused();
+}
+
 bool IsPauseKey(const SDL_Event& e) {
   return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
          (e.key.keysym.scancode == SDL_SCANCODE_P || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
 }
 
 void HandleEvent(const SDL_Event& e) {
+  NoteDevice(e);
+  if (e.type == SDL_KEYDOWN) loop.swallowText = false;
   if (e.type == SDL_QUIT) {
     video().closed = true;
   } else if (e.type == SDL_DISPLAYEVENT) {
     RefitWindow();
-    if (loop.paused) ShowPaused();
+    ShowHold();
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
-    if (loop.paused && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-      ShowPaused();
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ShowHold();
   } else if (!loop.inactive && FullscreenKey(e)) {
-    if (loop.paused) ShowPaused();  // in its new place
+    ShowHold();  // in its new place
+  } else if (loop.help) {
+    HelpEvent(e);
+  } else if (e.type == SDL_TEXTINPUT && loop.swallowText) {
+    // The character of the key that put the card away.
+  } else if (!loop.inactive && !loop.paused && AsksForHelp(e)) {
+    SetHelp(true);
   } else if (PadAction action; GamepadEvent(e, action)) {
     // Pads pick up and drop as they come and go, even while inactive.
     if (action == PadAction::TogglePause && !loop.inactive) SetPaused(!loop.paused);
+    if (action == PadAction::Help && !loop.inactive && !loop.paused) SetHelp(true);
     if (action == PadAction::VolumeDown || action == PadAction::VolumeUp)
       StepVolume(action == PadAction::VolumeUp ? 1 : -1);
   } else if (!loop.inactive && VolumeKey(e)) {
@@ -118,7 +161,7 @@ void AwaitFrameStart() {
       HandleEvent(e);
     }
     const auto now = SteadyClock::now();
-    if (input || now >= w.latest || QuitRequested() || loop.inactive || loop.paused) {
+    if (input || now >= w.latest || QuitRequested() || loop.inactive || loop.paused || loop.help) {
       loop.startedByKey = input;
       return;
     }
@@ -141,16 +184,15 @@ bool QuitRequested() {
   return video().closed;
 }
 
-void ResetEvents() {
-  loop.inactive = false;
-  loop.paused = false;
-}
+void ResetEvents() { loop = LoopState{}; }
 
 bool ViewerStopped() { return loop.viewerStopped; }
 
 }  // namespace sdl
 
 using namespace sdl;
+
+void OfferHowToPlay() { offerHelp = true; }
 
 bool PumpEvents() {
   Video& v = video();
@@ -160,14 +202,17 @@ bool PumpEvents() {
   InputNewFrame();
   PointerNewFrame();
   SettleAudio(false);
+  // The first start with a kind of device shows how to play, over the first
+  // frame shown, before the stack can move.
+  if (++loop.pumps == 2 && offerHelp && !Playback().Active() && HelpDueAtStart()) SetHelp(true);
   AwaitFrameStart();
-  // Held while inactive or paused: the game stands still, the clock does not.
-  // The timeout lets a quit signal through.
+  // Held while inactive, paused or showing the card: the game stands still,
+  // the clock does not. The timeout lets a quit signal through.
   SDL_Event e;
-  if (ScreenChanged() && loop.paused) ShowPaused();
-  while ((loop.inactive || loop.paused) && !QuitRequested()) {
+  if (ScreenChanged()) ShowHold();
+  while ((loop.inactive || loop.paused || loop.help) && !QuitRequested()) {
     if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
-    if (ScreenChanged() && loop.paused) ShowPaused();
+    if (ScreenChanged()) ShowHold();
   }
   Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
   const bool replaying = Playback().Active();

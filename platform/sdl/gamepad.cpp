@@ -58,6 +58,8 @@ void CloseGamepads() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+bool GamepadsOpen() { return !pads.empty(); }
+
 bool GamepadEvent(const SDL_Event& e, PadAction& action) {
   action = PadAction::Nothing;
   switch (e.type) {
@@ -112,7 +114,8 @@ bool GamepadEvent(const SDL_Event& e, PadAction& action) {
           case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
           case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: InputType('q'); break;
           case SDL_CONTROLLER_BUTTON_START: action = PadAction::TogglePause; break;
-          default: break;  // Back and the rest do nothing in play
+          case SDL_CONTROLLER_BUTTON_BACK: action = PadAction::Help; break;
+          default: break;  // the rest do nothing in play
         }
       }
       return true;

@@ -11,6 +11,7 @@ struct Observer {
   void (*afterPresent)() = nullptr;   // and once it is
   void (*asked)(const char* text, const char* caption) = nullptr;  // AskYesNo, before it asks
   void (*answered)(bool yes) = nullptr;                             // and its answer
+  void (*help)(bool up) = nullptr;  // the how-to-play card put up, or away
 };
 
 // Returns true, so that it can initialize a static.

@@ -14,6 +14,36 @@ namespace {
 
 constexpr size_t kMaxFile = 4096;  // a settings file is a few lines
 
+// The help_seen line: the kinds of device by name, comma-separated.
+constexpr struct {
+  unsigned bit;
+  const char* name;
+} kDeviceNames[] = {{kHelpKeys, "keys"}, {kHelpPad, "pad"}, {kHelpTouch, "touch"}};
+
+bool ParseDevices(const std::string& text, unsigned& seen) {
+  seen = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string name = text.substr(at, end - at);
+    unsigned bit = 0;
+    for (const auto& d : kDeviceNames)
+      if (name == d.name) bit = d.bit;
+    if (bit == 0) return false;
+    seen |= bit;
+    at = end + 1;
+  }
+  return true;
+}
+
+std::string DeviceList(unsigned seen) {
+  std::string list;
+  for (const auto& d : kDeviceNames)
+    if (seen & d.bit) list += (list.empty() ? "" : ",") + std::string(d.name);
+  return list;
+}
+
 bool ParseInt(const std::string& text, int lo, int hi, int& value) {
   if (text.empty() || text.size() > 4) return false;
   for (char c : text)
@@ -90,6 +120,10 @@ Settings LoadSettings(const std::string& path, std::string& why) {
     } else if (ok && name == "fullscreen") {
       ok = ParseInt(value, 0, 1, v);
       if (ok) s.fullscreen = v == 1;
+    } else if (ok && name == "help_seen") {
+      unsigned seen = 0;
+      ok = ParseDevices(value, seen);
+      if (ok) s.helpSeen = seen;
     } else {
       ok = false;
     }
@@ -116,7 +150,8 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
   }
   const std::string text = std::string("# ") + kProgramName + " settings\nvolume=" + std::to_string(s.volume) +
                            "\nmuted=" + (s.muted ? "1" : "0") + "\nscale=" + std::to_string(s.scale) +
-                           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\n";
+                           "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nhelp_seen=" + DeviceList(s.helpSeen) +
+                           "\n";
   const bool written = std::fputs(text.c_str(), file) >= 0;
   if (std::fclose(file) != 0 || !written) {
     why = temp + ": " + std::strerror(errno);

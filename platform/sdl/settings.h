@@ -14,7 +14,12 @@ struct Settings {
   bool muted = false;
   int scale = 0;  // the window's whole-number scale, 1..kMaxWindowScale; 0 fits it to the screen
   bool fullscreen = false;
+  // The kinds of device (kHelpKeys, kHelpPad, kHelpTouch) whose how-to-play
+  // card the player has seen: it shows on the first start with each.
+  unsigned helpSeen = 0;
 };
+
+constexpr unsigned kHelpKeys = 1, kHelpPad = 2, kHelpTouch = 4;
 
 // The settings folder, made if need be and checked private; "" with `why`
 // when there is none (no home folder, one that cannot be made or is not

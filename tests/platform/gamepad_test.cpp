@@ -1,6 +1,7 @@
 // Gamepads, with SDL's virtual joystick standing in for a pad plugged in:
 // the d-pad and the stick hold the arrows, the buttons type, pads come and
 // go, and the question is answered by pad.
+#include <atomic>
 #include <thread>
 
 #include "platform/sdl/settings.h"
@@ -80,10 +81,27 @@ TEST_F(Gamepad, DpadStickAndButtonsFeedTheKeyboardsDoors) {
   PumpEvents();
   EXPECT_EQ(TakeTypedChar(), 'a');
   Button(pad, SDL_CONTROLLER_BUTTON_X, true);
-  Button(pad, SDL_CONTROLLER_BUTTON_BACK, true);
   PumpEvents();
   EXPECT_EQ(TakeTypedChar(), 'q');
-  EXPECT_EQ(TakeTypedChar(), 0) << "Back does nothing in play";
+  // Back shows how to play, which holds the frame until something puts the
+  // card away: here the swap key, half a second later, which the game does
+  // not see.
+  static std::atomic<bool> typed;
+  typed = false;
+  const SDL_TimerID timer = SDL_AddTimer(500, [](Uint32, void*) -> Uint32 {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    key.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&key);
+    typed = true;
+    return 0;
+  }, nullptr);
+  Button(pad, SDL_CONTROLLER_BUTTON_BACK, true);
+  PumpEvents();
+  SDL_RemoveTimer(timer);
+  EXPECT_TRUE(typed) << "the frame went on under the card";
+  EXPECT_EQ(TakeTypedChar(), 0) << "the key that put the card away swapped";
 }
 
 TEST_F(Gamepad, TriggersStepTheVolumeOncePerPull) {

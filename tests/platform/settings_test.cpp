@@ -21,13 +21,14 @@ TEST(Settings, RoundTripReplacesTheFileWhole) {
   const std::string path = Dir() + "/a/settings";
   std::string why;
   ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{40, true}, why)) << why;
-  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{70, false, 3, true}, why)) << why;
+  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{70, false, 3, true, sdl::kHelpKeys | sdl::kHelpTouch}, why)) << why;
   const sdl::Settings back = sdl::LoadSettings(path, why);
   EXPECT_EQ(why, "");
   EXPECT_EQ(back.volume, 70);
   EXPECT_FALSE(back.muted);
   EXPECT_EQ(back.scale, 3);
   EXPECT_TRUE(back.fullscreen);
+  EXPECT_EQ(back.helpSeen, sdl::kHelpKeys | sdl::kHelpTouch);
   int files = 0;
   for (DIR* d = opendir((Dir() + "/a").c_str()); d != nullptr; closedir(d), d = nullptr)
     while (dirent* e = readdir(d)) files += e->d_name[0] != '.';
@@ -52,6 +53,8 @@ TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
       {"scale too large", "scale=9\n", 100, false},
       {"scale below nothing", "scale=-1\n", 100, false},
       {"fullscreen half way", "fullscreen=0.5\n", 100, false},
+      {"a device of no kind", "help_seen=keys,mouse\nvolume=40\n", 40, false},
+      {"an empty device", "help_seen=keys,,pad\n", 100, false},
       {"unknown setting", "colour=blue\n", 100, false},
       {"no equals sign", "volume 50\n", 100, false},
       {"cut short", "volume=50\nmuted=1", 50, false},

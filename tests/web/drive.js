@@ -81,8 +81,18 @@ function watchFrames() {
 
 // A page in the browser (or a context of it), on a screen of its own: the
 // desktop's by default, or a phone's or tablet's with touch.
-async function open(browser, url, screen = { width: 1280, height: 800 }) {
+// A page of the game. Its player has seen the how-to-play card unless
+// `seenCard` is false (a settings entry stored only where there is none).
+async function open(browser, url, screen = { width: 1280, height: 800 }, { seenCard = true } = {}) {
   const page = await browser.newPage();
+  if (seenCard) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        if (localStorage.getItem('kururira/settings') === null)
+          localStorage.setItem('kururira/settings', '# kururira settings\nvolume=100\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=keys,pad,touch\n');
+      } catch (e) { /* a store that refuses: the tests of that say so */ }
+    });
+  }
   if (screen.hasTouch) {
     await page.emulate({ viewport: screen, userAgent:
       'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36' });
@@ -90,11 +100,12 @@ async function open(browser, url, screen = { width: 1280, height: 800 }) {
     await page.setViewport(screen);
   }
   const log = { errors: [], warnings: [], trace: [], says: [] };
+  page.kururiraLog = log;
   page.on('console', (m) => {
     const text = m.text();
     if (m.type() === 'error') log.errors.push(text);
     else if (m.type() === 'warning' || m.type() === 'warn') log.warnings.push(text);
-    else if (/^(cursor|ask|answer) /.test(text)) log.trace.push(text);
+    else if (/^(cursor|ask|answer|help) /.test(text)) log.trace.push(text);
     else log.says.push(text);
   });
   page.on('pageerror', (e) => log.errors.push(`page error: ${e.message}`));
@@ -105,8 +116,9 @@ async function open(browser, url, screen = { width: 1280, height: 800 }) {
 }
 
 async function firstFrame(page) {
-  await page.waitForFunction(() => window.__firstFrameMs !== undefined, { timeout: 20000 }).catch(() =>
-    fail('the game never showed on the canvas'));
+  await page.waitForFunction(() => window.__firstFrameMs !== undefined, { timeout: 20000 }).catch(async () =>
+    fail(`the game never showed on the canvas of ${page.url()}: ${await page.$eval('#status', (e) => e.textContent).catch(() => '?')}` +
+      (page.kururiraLog ? ` (console: ${[...page.kururiraLog.errors, ...page.kururiraLog.says, ...page.kururiraLog.trace.map((t) => t.slice(0, 60))].slice(-8).join(' | ')})` : '')));
   return page.evaluate(() => window.__firstFrameMs);
 }
 
@@ -430,6 +442,7 @@ async function main() {
       `an unfinished recording's end is told as "${notice}"`);
 
     check(log.errors.length === 0, `console errors: ${log.errors.join(' | ')}`);
+    await howToPlay(browser, url);
     await playByTouch(browser, url, plainUrl);
     await offlineCopy(browser, firstVisit.filter((f) => f !== 'sw.js'));
     await startFailures(browser, firstVisit.filter((f) => f !== 'sw.js'));
@@ -462,11 +475,15 @@ async function storageFaults(browser, url) {
     ['5 MB', 'volume=90\n' + 'x'.repeat(4900000)]];  // as much as the store takes
   for (const [name, text] of damaged) {
     await first.page.evaluate((k, t) => { localStorage.clear(); localStorage.setItem(k, t); }, key, text);
+    const n = first.log.trace.length;
     await first.page.reload({ waitUntil: 'load' });
-    await firstFrame(first.page);
+    // Nothing says the card was seen: it comes first (over the first frame).
+    await until(`the card over ${name} settings`, () => first.log.trace.slice(n).includes('help up'), 20000);
+    await press(first.page, 'Enter');
+    await until('the card put away', () => first.log.trace.slice(n).includes('help away'));
     await press(first.page, 'Minus');
     await until(`settings stored over ${name} ones`, async () =>
-      /^# kururira settings\nvolume=90\nmuted=0\nscale=0\nfullscreen=0\n$/.test(await storedText(first.page) || ''));
+      /^# kururira settings\nvolume=90\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=keys\n$/.test(await storedText(first.page) || ''));
   }
 
   // Three tabs change settings at once: each change is kept, the last one
@@ -486,7 +503,8 @@ async function storageFaults(browser, url) {
       async () => wanted.test(await storedText(first.page) || ''));
   }
   const whole = await storedText(first.page);
-  check(whole === '# kururira settings\nvolume=80\nmuted=1\nscale=0\nfullscreen=0\n', `the stored settings: ${JSON.stringify(whole)}`);
+  check(whole === '# kururira settings\nvolume=80\nmuted=1\nscale=0\nfullscreen=0\nhelp_seen=keys,pad,touch\n',
+    `the stored settings: ${JSON.stringify(whole)}`);
 
   // A full store: the page says once that settings will not be kept, and
   // the game plays on.
@@ -602,6 +620,49 @@ async function storageFaults(browser, url) {
 
   check(first.log.errors.length === 0, `console errors in the storage cases: ${first.log.errors.join(' | ')}`);
   await first.page.close();
+}
+
+// How to play: a first visit shows the card over a held game, of the
+// keyboard on a desktop and of touch on a phone; a key or a tap puts it
+// away, and the next visit plays at once; F1 and the "?" button show it
+// again.
+async function howToPlay(browser, url) {
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  for (const [device, screen] of [['keys', undefined], ['touch', phone]]) {
+    const context = await browser.createBrowserContext();
+    const { page, log } = await open(context, url, screen, { seenCard: false });
+    await page.bringToFront();
+    // Over the first frame, which it hides: waited for in the trace.
+    await until(`the card on a first visit (${device})`, () => log.trace.includes('help up'), 20000);
+    const n = log.trace.length;
+    await sleep(1500);
+    check(log.trace.length === n, `the game moved under the card (${device}): ${log.trace.slice(n).join(' | ')}`);
+    await page.screenshot({ path: path.join(out, `web-card-${device}.png`) });
+    if (device === 'touch') await tap(page, await centre(page, '#canvas'));
+    else await press(page, 'Enter');
+    await until(`the card put away (${device})`, () => log.trace.includes('help away'));
+    await until(`the game going on after the card (${device})`, () => log.trace.length > n + 2);
+    const stored = await page.evaluate(() => localStorage.getItem('kururira/settings') || '');
+    check(stored.includes(`help_seen=${device}\n`), `the card's being seen was not kept (${device}): ${JSON.stringify(stored)}`);
+    if (device === 'keys') {
+      // Seen: the next visit plays at once; asked for, the card comes again.
+      const again = log.trace.length;
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+      await until('the second visit plays', () => log.trace.slice(again).filter((t) => t.startsWith('cursor')).length > 3);
+      check(!log.trace.slice(again).includes('help up'), 'the card came on a second visit');
+      for (const how of ['F1', '?']) {
+        const m = log.trace.length;
+        if (how === 'F1') await press(page, 'F1');
+        else await page.click('#help');
+        await until(`${how} shows the card`, () => log.trace.slice(m).includes('help up'));
+        await press(page, 'Enter');
+        await until(`the card put away after ${how}`, () => log.trace.slice(m).includes('help away'));
+      }
+    }
+    check(log.errors.length === 0, `console errors with the card (${device}): ${log.errors.join(' | ')}`);
+    await context.close();
+  }
 }
 
 // Where the middle of the panel at (column, board row) is on the page now.

@@ -17,6 +17,13 @@ XDG_RUNTIME_DIR=$(mktemp -d)
 XDG_CONFIG_HOME=$(mktemp -d)
 XDG_DATA_HOME=$(mktemp -d)
 XDG_CACHE_HOME=$(mktemp -d)
+# seen_card CONFIG_HOME: a player there has seen the how-to-play card with
+# every kind of device, so the game plays at once (the card's own test starts
+# without it).
+seen_card() {
+  mkdir -p -m 700 "$1/kururira" && printf 'help_seen=keys,pad,touch\n' >"$1/kururira/settings"
+}
+seen_card "$XDG_CONFIG_HOME"
 export LC_ALL=C.UTF-8
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 XVFB_PID=""

@@ -1,6 +1,7 @@
 // A traced build of the game for the window tests: the real program, with the
 // frame's state printed to stdout whenever it changes and the question and
-// its answer reported, through the platform's observer.
+// its answer and the how-to-play card reported, through the platform's
+// observer.
 #include <cstdio>
 #include <string>
 
@@ -38,11 +39,17 @@ void PrintAnswer(bool yes) {
   std::fflush(stdout);
 }
 
+void PrintHelp(bool up) {
+  std::printf("help %s\n", up ? "up" : "away");
+  std::fflush(stdout);
+}
+
 sdl::Observer Tracer() {
   sdl::Observer o;
   o.beforePresent = PrintState;
   o.asked = PrintQuestion;
   o.answered = PrintAnswer;
+  o.help = PrintHelp;
   return o;
 }
 

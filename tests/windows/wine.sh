@@ -24,6 +24,11 @@ start_wm
 [ -f "$WINEPREFIX/system.reg" ] || { wineboot --init >/dev/null 2>&1; wineserver -w; } </dev/null >/dev/null 2>&1
 wineserver -p </dev/null >/dev/null 2>&1
 rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/kururira
+# A player who has seen the how-to-play card, so the game plays at once (the
+# card's own test is the Linux program's).
+for roaming in "$WINEPREFIX"/drive_c/users/*/AppData/Roaming; do
+  mkdir -p "$roaming/kururira" && printf 'help_seen=keys,pad,touch\r\n' >"$roaming/kururira/settings"
+done
 
 # The game as a player unpacks it, somewhere with spaces and accents in the
 # path; started from another folder, it finds its data beside itself.

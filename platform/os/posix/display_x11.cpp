@@ -58,6 +58,7 @@ void CatchDisplayLoss(void (*beforeExit)()) {
 }
 
 bool PageScalesWindow() { return false; }
+bool PlaysByTouch() { return false; }
 
 namespace {
 

@@ -1,5 +1,7 @@
 // What the browser page stands in for: the display (the page's canvas, which
 // the page itself scales to fit) and the font, which comes with the page.
+#include <emscripten.h>
+
 #include "platform/os/os.h"
 
 namespace os {
@@ -26,6 +28,13 @@ DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
 void CatchDisplayLoss(void (*)()) {}
 
 bool PageScalesWindow() { return true; }
+
+// The page marks itself so before the program starts (page.js); under node
+// there is no page.
+EM_JS(int, kururira_plays_by_touch, (), {
+  return typeof document !== 'undefined' && document.documentElement.classList.contains('touch') ? 1 : 0;
+});
+bool PlaysByTouch() { return kururira_plays_by_touch() != 0; }
 
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }

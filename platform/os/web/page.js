@@ -23,7 +23,7 @@
   var keptSettings = null;
   // The program's defaults, as its file says them: what a tab that found
   // nothing stored started from.
-  var kDefaultSettings = 'volume=100\nmuted=0\nscale=0\nfullscreen=0\n';
+  var kDefaultSettings = 'volume=100\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=\n';
   var lastSaid = '';  // the program's last line on stderr
 
   function $(id) { return document.getElementById(id); }
@@ -57,7 +57,7 @@
       var eq = line.indexOf('=');
       if (/^# [ -~]*$/.test(line)) {
         table.lines.push(line);
-      } else if (/^[a-z]{1,20}=[0-9]{1,4}$/.test(line)) {
+      } else if (/^[a-z_]{1,20}=[a-z0-9,]{0,40}$/.test(line)) {
         var name = line.slice(0, eq);
         if (!(name in table.values)) table.lines.push({ name: name });
         table.values[name] = line.slice(eq + 1);
@@ -255,11 +255,13 @@
       buttons: type === 'mousedown' ? 2 : 0, clientX: r.right - 4, clientY: r.top + 4 }));
   }
 
-  function pauseKey() {
+  // A key typed for the game, as the desktop's keyboard would.
+  function typeKey(key, code) {
     ['keydown', 'keyup'].forEach(function (type) {
-      window.dispatchEvent(new KeyboardEvent(type, { bubbles: true, cancelable: true, key: 'p', code: 'KeyP' }));
+      window.dispatchEvent(new KeyboardEvent(type, { bubbles: true, cancelable: true, key: key, code: code }));
     });
   }
+  function pauseKey() { typeKey('p', 'KeyP'); }
 
   // A control of the pad: held (raise) or pressed (pause); the canvas keeps
   // the focus, so keys go on reaching the game.
@@ -318,8 +320,8 @@
     if (page) {
       e.preventDefault();
       e.stopImmediatePropagation();
-    } else if (e.key === ' ') {
-      e.preventDefault();  // the page does not scroll
+    } else if (e.key === ' ' || e.key === 'F1') {
+      e.preventDefault();  // the page does not scroll, nor the browser show its own help
     }
   }
 
@@ -498,6 +500,13 @@
     $('stage').addEventListener('click', function () { if (ended && touch) location.reload(); });
     padButton('raise', function () { rightButton('mousedown'); }, function () { rightButton('mouseup'); });
     padButton('pause', pauseKey);
+    // How to play: F1's card.
+    $('help').addEventListener('click', function (e) {
+      e.preventDefault();
+      startSound();
+      typeKey('F1', 'F1');
+      $('canvas').focus({ preventScroll: true });
+    });
     keepForOffline();
     greetOtherTabs();
     window.addEventListener('keydown', onKey, true);

@@ -8,6 +8,7 @@ DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
 void CatchDisplayLoss(void (*)()) {}
 
 bool PageScalesWindow() { return false; }
+bool PlaysByTouch() { return false; }
 
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 // SDL hears of a new resolution from the system and tells the game.

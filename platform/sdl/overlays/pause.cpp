@@ -36,6 +36,8 @@ void ShowPaused() {
   FrameRepaint();  // the next frame draws the game again in full
 }
 
+SDL_Rect FocusArea() { return focus; }
+
 }  // namespace sdl
 
 void SetFocusArea(int x, int y, int width, int height) { sdl::focus = SDL_Rect{x, y, width, height}; }

@@ -1,0 +1,175 @@
+#include "overlays/help.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frame.h"
+#include "gamepad.h"
+#include "overlays/pause.h"
+#include "overlays/shapes.h"
+#include "platform/os/os.h"
+#include "scaling.h"
+#include "settings.h"
+#include "text.h"
+#include "video.h"
+
+namespace sdl {
+namespace {
+
+// The keys as --help lists them (packaging/keys.txt, the one list).
+const char* const kKeys[][2] = {
+#include "keys.inc"
+};
+
+constexpr int kTitleSize = 28, kTextSize = 16, kTableSize = 15, kLine = 21, kTableLine = 20;
+constexpr int kMargin = 20;
+const SDL_Color kWhite{255, 255, 255, 255}, kSoft{200, 206, 230, 255}, kGold{255, 214, 120, 255};
+
+const char* const kGoal =
+    "Line up three or more panels of one kind, across or down: they clear, and the panels above fall, "
+    "perhaps into a chain. The stack keeps rising, faster as you score; a panel in the top row ends the game.";
+const char* const kScreen =
+    "At the right: the best score, the score and the speed; the four kinds of panel; the orange box "
+    "counts the panels cleared in the latest run of clears.";
+const char* const kMouse = "Mouse: drag a panel sideways to swap it, click to move the cursor, right button raises.";
+const char* const kPad[] = {
+    "D-pad or left stick: move the two-panel cursor",
+    "South button (A, Cross): swap the two panels",
+    "West button (X, Square) or a shoulder: raise the stack",
+    "Start: pause and resume   Triggers: volume",
+    "Back: this card",
+};
+const char* const kTouch[] = {
+    "Drag a panel sideways to swap it: half a",
+    "panel's slide swaps it with its neighbour,",
+    "each further panel's width once more.",
+    "Tap a panel to put the cursor on it.",
+    "Raise and Pause are beside the game;",
+    "the ? button shows this card.",
+};
+
+// For the process: the kind of device the player last used.
+unsigned device = kHelpKeys;
+
+// Splits text into lines no wider than `width` at the current font.
+std::vector<std::string> Wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && TextWidth(longer.c_str()) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+int Paragraph(int x, int y, int width, const char* text, SDL_Color colour) {
+  for (const std::string& line : Wrap(text, width)) {
+    AddText(x, y, line.c_str(), colour, true);
+    y += kLine;
+  }
+  return y;
+}
+
+}  // namespace
+
+void NoteDevice(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: device = kHelpKeys; break;
+    case SDL_MOUSEBUTTONDOWN: device = e.button.which == SDL_TOUCH_MOUSEID ? kHelpTouch : kHelpKeys; break;
+    case SDL_CONTROLLERBUTTONDOWN: device = kHelpPad; break;
+    default: break;
+  }
+}
+
+bool HelpDueAtStart() {
+  device = os::PlaysByTouch() ? kHelpTouch : GamepadsOpen() ? kHelpPad : kHelpKeys;
+  Settings& s = PlayerSettings();
+  if (s.helpSeen & device) return false;
+  s.helpSeen |= device;
+  KeepPlayerSettings("that the card was seen");
+  return true;
+}
+
+bool AsksForHelp(const SDL_Event& e) {
+  return (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.scancode == SDL_SCANCODE_F1) ||
+         (e.type == SDL_TEXTINPUT && e.text.text[0] == '?' && e.text.text[1] == '\0');
+}
+
+bool DismissesHelp(const SDL_Event& e) {
+  return (e.type == SDL_KEYDOWN && e.key.repeat == 0) || e.type == SDL_MOUSEBUTTONDOWN ||
+         e.type == SDL_CONTROLLERBUTTONDOWN;
+}
+
+void ShowHelp() {
+  Video& v = video();
+  if (v.renderer == nullptr) return;
+  RenderShownFrame();
+  Fill(SDL_Rect{0, 0, v.width, v.height}, 0, 0, 0, 170);
+  // From the well's left edge across the score: the part of the picture
+  // every screen shows (a phone held upright leaves the left of it out).
+  const SDL_Rect focus = FocusArea();
+  const int left = focus.w > 0 ? std::max(8, focus.x - 8) : 8;
+  const SDL_Rect card{left, 16, v.width - 8 - left, v.height - 32};
+  Fill(card, 18, 22, 46, 240);
+  Outline(card, 150, 160, 220);
+  const int savedSize = FontSize();
+  const bool savedBold = Bold();
+  const int x = card.x + kMargin, width = card.w - 2 * kMargin;
+
+  SetFontSizeRaw(kTitleSize);
+  SetBold(true);
+  const char* const title = "How to play";
+  AddText(card.x + (card.w - TextWidth(title)) / 2, card.y + 16, title, kGold, true);
+  SetFontSizeRaw(kTextSize);
+  SetBold(false);
+  int y = card.y + 16 + kTitleSize + 14;
+  y = Paragraph(x, y, width, kGoal, kWhite) + 8;
+  y = Paragraph(x, y, width, kScreen, kSoft) + 12;
+
+  SetFontSizeRaw(kTableSize);
+  if (device == kHelpKeys) {
+    int keysWidth = 0;
+    SetBold(true);
+    for (const auto& k : kKeys) keysWidth = std::max(keysWidth, TextWidth(k[0]));
+    for (const auto& k : kKeys) {
+      SetBold(true);
+      AddText(x, y, k[0], kGold, true);
+      SetBold(false);
+      AddText(x + keysWidth + 12, y, k[1], kWhite, true);
+      y += kTableLine;
+    }
+    SetFontSizeRaw(kTextSize);
+    y = Paragraph(x, y + 6, width, kMouse, kSoft);
+  } else {
+    const bool pad = device == kHelpPad;
+    for (const char* line : pad ? std::vector<const char*>(std::begin(kPad), std::end(kPad))
+                                : std::vector<const char*>(std::begin(kTouch), std::end(kTouch))) {
+      AddText(x, y, line, kWhite, true);
+      y += kTableLine;
+    }
+  }
+  SetFontSizeRaw(kTextSize);
+
+  SetBold(true);
+  const char* const go = device == kHelpTouch ? "Tap to play" : device == kHelpPad ? "Press a button to play"
+                                                                                    : "Press a key or click to play";
+  AddText(card.x + (card.w - TextWidth(go)) / 2, card.y + card.h - kLine - 14, go, kGold, true);
+  SetFontSizeRaw(savedSize);
+  SetBold(savedBold);
+  ShowPicture();
+  FrameRepaint();  // the next frame draws the game again in full
+}
+
+}  // namespace sdl
