@@ -97,6 +97,13 @@ void ShowHold() {
   else if (loop.paused) ShowPaused();
 }
 
+// The mouse's pause, which covers nothing of the play: the middle button,
+// and while paused a click or tap anywhere on the game resumes it.
+bool IsMousePause(const SDL_Event& e) {
+  return e.type == SDL_MOUSEBUTTONDOWN &&
+         (e.button.button == SDL_BUTTON_MIDDLE || (loop.paused && e.button.button == SDL_BUTTON_LEFT));
+}
+
 bool IsPauseKey(const SDL_Event& e) {
   return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
          (e.key.keysym.scancode == SDL_SCANCODE_P || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
@@ -133,6 +140,8 @@ void HandleEvent(const SDL_Event& e) {
     SetPaused(!loop.paused);
   } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0)) {
     // The pause key's character: not the game's.
+  } else if (IsMousePause(e) && !loop.inactive) {
+    SetPaused(!loop.paused);
   } else if (loop.paused) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
       SetPaused(false);

@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 namespace sdl {
 
 void FindFont();  // starts looking the gothic face up, in the background
@@ -16,6 +19,9 @@ void TextNewFrame();  // BeginFrame: lets the text cache evict
 // frame (the question's own). Returns the width in pixels.
 int AddText(int x, int y, const char* text, SDL_Color colour, bool direct = false);
 int TextWidth(const char* text);
+// Splits text at its spaces into lines no wider than `width` at the current
+// font settings (a word wider than that has a line of its own).
+std::vector<std::string> WrapText(const std::string& text, int width);
 int FontSize();
 void SetFontSizeRaw(int size);
 void SetBold(bool bold);

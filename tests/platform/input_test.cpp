@@ -1,6 +1,7 @@
 // Keys, typed characters, focus and closing on SDL's offscreen video driver,
 // fed with real SDL events (input.cpp, events.cpp).
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "game/game.h"
@@ -104,6 +105,35 @@ TEST_F(Input, InactiveWindowHoldsTheLoopAndSeesNoKeys) {
   EXPECT_TRUE(PumpEvents());
   EXPECT_FALSE(IsKeyDown(kKeyRight));
   EXPECT_EQ(PeekTypedChar(), 0);
+}
+
+// A player with only a mouse pauses with its middle button; a click on the
+// paused game, half a second later, resumes it, and is no press of a panel.
+TEST_F(Input, TheMiddleButtonPausesAndAClickResumes) {
+  static std::atomic<bool> clicked;
+  clicked = false;
+  SDL_Event middle{};
+  middle.type = SDL_MOUSEBUTTONDOWN;
+  middle.button.button = SDL_BUTTON_MIDDLE;
+  middle.button.windowID = SDL_GetWindowID(sdl::video().window);
+  SDL_PushEvent(&middle);
+  const SDL_TimerID timer = SDL_AddTimer(500, [](Uint32, void*) -> Uint32 {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 300;
+    e.button.y = 300;
+    e.button.windowID = SDL_GetWindowID(sdl::video().window);
+    SDL_PushEvent(&e);
+    clicked = true;
+    return 0;
+  }, nullptr);
+  ASSERT_TRUE(PumpEvents());
+  SDL_RemoveTimer(timer);
+  EXPECT_TRUE(clicked) << "the frame went on while paused";
+  PointerInput p;
+  ReadPointer(p);
+  EXPECT_FALSE(p.pressed) << "the click that resumed pressed a panel";
 }
 
 TEST_F(Input, ClosingTheWindowEndsTheLoop) {

@@ -32,7 +32,9 @@ const char* const kGoal =
 const char* const kScreen =
     "At the right: the best score, the score and the speed; the four kinds of panel; the orange box "
     "counts the panels cleared in the latest run of clears.";
-const char* const kMouse = "Mouse: drag a panel sideways to swap it, click to move the cursor, right button raises.";
+const char* const kMouse =
+    "Mouse: drag a panel sideways to swap it, click to move the cursor; the right button raises, the middle one "
+    "pauses.";
 const char* const kPad[] = {
     "D-pad or left stick: move the two-panel cursor",
     "South button (A, Cross): swap the two panels",
@@ -45,37 +47,16 @@ const char* const kTouch[] = {
     "panel's slide swaps it with its neighbour,",
     "each further panel's width once more.",
     "Tap a panel to put the cursor on it.",
-    "Raise and Pause are beside the game;",
-    "the ? button shows this card.",
+    "Raise and Pause are beside the game (a tap",
+    "on the paused game resumes it); the ? button",
+    "shows this card.",
 };
 
 // For the process: the kind of device the player last used.
 unsigned device = kHelpKeys;
 
-// Splits text into lines no wider than `width` at the current font.
-std::vector<std::string> Wrap(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(longer.c_str()) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 int Paragraph(int x, int y, int width, const char* text, SDL_Color colour) {
-  for (const std::string& line : Wrap(text, width)) {
+  for (const std::string& line : WrapText(text, width)) {
     AddText(x, y, line.c_str(), colour, true);
     y += kLine;
   }

@@ -2,10 +2,14 @@
 // by the rules. A player whose Caps Lock is on is told so, not left guessing.
 #include "overlays/notice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "overlays/brief.h"
+#include "overlays/pause.h"
 #include "text.h"
 #include "video.h"
 
@@ -14,7 +18,7 @@ namespace {
 
 constexpr auto kShownFor = std::chrono::milliseconds(2500);
 constexpr int kFontSize = 18;
-constexpr int kBoxH = 32;
+constexpr int kLineH = 24, kPad = 8;
 const char* const kCaseNote = "Caps Lock? The keys are a and q, in lower case";
 
 Brief caseNote;  // for the window
@@ -37,13 +41,23 @@ void DrawNotice() {
   const bool bold = Bold();
   SetFontSizeRaw(kFontSize);
   SetBold(false);
-  const int w = TextWidth(kCaseNote) + 24;
-  const SDL_Rect box{(video().width - w) / 2, video().height - kBoxH - 12, w, kBoxH};
+  // Beside the well, at the bottom, where nothing of the play is; across
+  // the bottom when the game names no well.
+  const SDL_Rect well = FocusArea();
+  const int left = well.w > 0 ? well.x + well.w + 8 : 8;
+  const std::vector<std::string> lines = WrapText(kCaseNote, video().width - 8 - left - 2 * kPad);
+  int w = 0;
+  for (const std::string& l : lines) w = std::max(w, TextWidth(l.c_str()));
+  w += 2 * kPad;
+  const int h = static_cast<int>(lines.size()) * kLineH + 2 * kPad;
+  const SDL_Rect box{well.w > 0 ? left : (video().width - w) / 2, video().height - h - 12, w, h};
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 190);
   SDL_RenderFillRect(r, &box);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  AddText(box.x + 12, box.y + (kBoxH - kFontSize) / 2, kCaseNote, SDL_Color{255, 230, 140, 255}, true);
+  for (size_t i = 0; i < lines.size(); ++i)
+    AddText(box.x + kPad, box.y + kPad + static_cast<int>(i) * kLineH + (kLineH - kFontSize) / 2, lines[i].c_str(),
+            SDL_Color{255, 230, 140, 255}, true);
   SetFontSizeRaw(saved);
   SetBold(bold);
 }
