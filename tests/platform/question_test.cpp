@@ -31,6 +31,10 @@ TEST_F(Question, TheQuestionAnswersByKeyboardAndMouse) {
       {"Backspace quits: No", [] { PushKey(SDL_SCANCODE_BACKSPACE, true); }, false},
       {"a click on No", [] { PushClick(430, 372); }, false},
       {"a click on Yes", [] { PushClick(288, 372); }, true},
+      // A finger's tap, 44 CSS pixels on a phone, lands off the drawn button.
+      {"a tap 28 px below Yes", [] { PushClick(288, 400); }, true},
+      {"a tap 30 px above No", [] { PushClick(430, 342); }, false},
+      {"a tap between the buttons, on No's side", [] { PushClick(362, 372); }, false},
   };
   for (const auto& tc : cases) {
     // Fed once the question has been up for longer than it stays deaf.

@@ -25,6 +25,8 @@ constexpr int kBoxW = 340, kBoxH = 180;
 constexpr int kCaptionH = 32;
 constexpr int kButtonW = 120, kButtonH = 36;
 constexpr int kFontSize = 18;
+// 36 + 2 x 24 picture pixels: 44 CSS pixels or more on a phone on its side.
+constexpr int kHitMargin = 24;
 // Keys, buttons and clicks this soon after the question opens are the play's,
 // not answers: a player pressing Escape to pause as the stack tops out must
 // not end the game.
@@ -32,6 +34,9 @@ constexpr Uint32 kDeafMs = 300;
 
 struct Layout {
   SDL_Rect box, caption, yes, no;
+  // Where a click or tap answers: each button's half of the box around it,
+  // and past the box's edge, as large as a fingertip on a phone's picture.
+  SDL_Rect yesHit, noHit;
 };
 
 Layout MakeLayout() {
@@ -42,6 +47,8 @@ Layout MakeLayout() {
   const int by = l.box.y + kBoxH - kButtonH - 20;
   l.yes = SDL_Rect{l.box.x + kBoxW / 2 - kButtonW - 12, by, kButtonW, kButtonH};
   l.no = SDL_Rect{l.box.x + kBoxW / 2 + 12, by, kButtonW, kButtonH};
+  l.yesHit = SDL_Rect{l.box.x - kHitMargin, by - kHitMargin, kBoxW / 2 + kHitMargin, kButtonH + 2 * kHitMargin};
+  l.noHit = SDL_Rect{l.box.x + kBoxW / 2, by - kHitMargin, kBoxW / 2 + kHitMargin, kButtonH + 2 * kHitMargin};
   return l;
 }
 
@@ -186,14 +193,14 @@ bool Ask(const char* text, const char* caption) {
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT && !early(e.button.timestamp)) {
             const SDL_Point at = ToPicture(e.button.x, e.button.y);
-            pressed = Inside(l.yes, at) ? 1 : Inside(l.no, at) ? 2 : 0;
+            pressed = Inside(l.yesHit, at) ? 1 : Inside(l.noHit, at) ? 2 : 0;
           }
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT) {
             const SDL_Point at = ToPicture(e.button.x, e.button.y);
-            if (pressed == 1 && Inside(l.yes, at)) answer = kYes;
-            if (pressed == 2 && Inside(l.no, at)) answer = kNo;
+            if (pressed == 1 && Inside(l.yesHit, at)) answer = kYes;
+            if (pressed == 2 && Inside(l.noHit, at)) answer = kNo;
             pressed = 0;
           }
           break;
