@@ -1,6 +1,7 @@
-// How the game's fixed-size picture reaches a window of any size: a large
-// screen gets a whole-number scale (the pixel art stays sharp), a screen too
-// small for it gets the picture shrunk smoothly, fullscreen gets black bars.
+// How the game's fixed-size picture reaches a window of any size: a window
+// gets a whole-number scale where one fits, a screen too small for it gets the
+// picture shrunk smoothly; the picture fills a resized window or the screen,
+// kept sharp, with black bars around.
 #include "scaling.h"
 
 #include <algorithm>
@@ -26,6 +27,10 @@ struct Screen {
   int forcedScale = -1;     // this run's scale from the command line, kept or not
   bool saidNoFit = false;   // the saved scale's misfit is said once
   SDL_Texture* canvas = nullptr;  // the picture, when it is not drawn straight into the window
+  // The picture at the whole scale just above the placed size, which is
+  // shrunk smoothly from it: sharp pixels at any size. Null when the
+  // placed size is a whole scale or below the picture's own.
+  SDL_Texture* sharp = nullptr;
   SDL_Rect placed{0, 0, kDefaultWidth, kDefaultHeight};  // where it lands in the window
   bool composed = false;  // the canvas is on the window's back buffer, not yet shown
   int screenWidth = 0, screenHeight = 0;  // as the display server last said; 0: not asked yet
@@ -38,7 +43,14 @@ Screen screen;
 // How long a window manager may take to make the window fullscreen.
 constexpr Uint64 kSettleMs = 500;
 
+void DropSharp() {
+  if (screen.sharp == nullptr) return;
+  SDL_DestroyTexture(screen.sharp);
+  screen.sharp = nullptr;
+}
+
 void DropCanvas() {
+  DropSharp();
   if (screen.canvas == nullptr) return;
   SDL_SetRenderTarget(video().renderer, nullptr);
   SDL_DestroyTexture(screen.canvas);
@@ -188,6 +200,17 @@ SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
   return SDL_Rect{(aw - w) / 2, (ah - h) / 2, w, h};
 }
 
+SDL_Rect FillInside(int pw, int ph, int aw, int ah) {
+  if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
+  int w = std::max(1, aw), h = std::max(1, ah);
+  // The side that runs short sets the size; the other keeps the shape.
+  if (static_cast<long long>(w) * ph <= static_cast<long long>(h) * pw)
+    h = std::max(1, static_cast<int>(static_cast<long long>(w) * ph / pw));
+  else
+    w = std::max(1, static_cast<int>(static_cast<long long>(h) * pw / ph));
+  return SDL_Rect{(aw - w) / 2, (ah - h) / 2, w, h};
+}
+
 SDL_Point WindowSizeFor(int pw, int ph) {
   if (os::PageScalesWindow()) return SDL_Point{pw, ph};
   const int scale = screen.forcedScale >= 0 ? screen.forcedScale : PlayerSettings().scale;
@@ -214,12 +237,12 @@ void ScreenSetUp() {
     h = v.height;
   }
   const SDL_Rect was = screen.placed;
-  screen.placed = FitInside(v.width, v.height, w, h);
+  screen.placed = FillInside(v.width, v.height, w, h);
   SDL_Rect seen;
   if (Fullscreen() && VisiblePart(w, h, seen)) {
     // A window manager that missed a change of resolution makes the window
     // the old screen's size: the picture goes where the screen shows it.
-    screen.placed = FitInside(v.width, v.height, seen.w, seen.h);
+    screen.placed = FillInside(v.width, v.height, seen.w, seen.h);
     screen.placed.x += seen.x;
     screen.placed.y += seen.y;
   }
@@ -245,7 +268,26 @@ void ScreenSetUp() {
       return;
     }
   }
-  SDL_SetTextureScaleMode(screen.canvas, screen.placed.w < v.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  // Larger than the picture but no whole scale of it: up by a whole number
+  // with nearest sampling, then down the rest smoothly.
+  const int whole = (screen.placed.w + v.width - 1) / v.width;
+  const bool between = screen.placed.w > v.width && screen.placed.w != v.width * whole;
+  int sw = 0, sh = 0;
+  if (screen.sharp != nullptr &&
+      (!between || SDL_QueryTexture(screen.sharp, nullptr, nullptr, &sw, &sh) != 0 || sw != v.width * whole))
+    DropSharp();
+  if (between && screen.sharp == nullptr) {
+    screen.sharp = SDL_CreateTexture(v.renderer, SDL_GetWindowPixelFormat(v.window), SDL_TEXTUREACCESS_TARGET,
+                                     v.width * whole, v.height * whole);
+    // Without it the picture is still shown, only less sharp.
+    if (screen.sharp != nullptr) {
+      SDL_SetTextureScaleMode(screen.sharp, SDL_ScaleModeLinear);
+      SDL_SetTextureBlendMode(screen.sharp, SDL_BLENDMODE_NONE);
+    }
+  }
+  SDL_SetTextureScaleMode(screen.canvas, screen.placed.w < v.width || (between && screen.sharp == nullptr)
+                                             ? SDL_ScaleModeLinear
+                                             : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(screen.canvas, SDL_BLENDMODE_NONE);
   SDL_SetRenderTarget(v.renderer, screen.canvas);
 }
@@ -262,7 +304,14 @@ void ComposeWindow() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
   }
-  SDL_RenderCopy(r, screen.canvas, nullptr, &screen.placed);
+  if (screen.sharp != nullptr) {
+    SDL_SetRenderTarget(r, screen.sharp);
+    SDL_RenderCopy(r, screen.canvas, nullptr, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderCopy(r, screen.sharp, nullptr, &screen.placed);
+  } else {
+    SDL_RenderCopy(r, screen.canvas, nullptr, &screen.placed);
+  }
   SDL_RenderFlush(r);  // the copy is done now, not at the present
   screen.composed = true;
 }

@@ -7,13 +7,19 @@ namespace sdl {
 
 // How the picture (video().width x height) reaches the window.
 // At scale 1 it is drawn straight into the window; otherwise into a canvas of
-// its own size, shown at a whole-number scale with nearest sampling, or
-// shrunk to fit with smooth sampling where scale 1 does not fit. Fullscreen
-// centres it, with black bars around.
+// its own size, shown as large as the window (or the screen, fullscreen)
+// allows, centred with black bars around: at a whole-number scale with
+// nearest sampling, between two whole scales up to the larger with nearest
+// sampling and down the rest smoothly, so the pixels stay sharp, and shrunk
+// smoothly below scale 1. The window's own size is a whole scale where one
+// fits; the player may resize it to any size.
 //
 // Where a picture of pw x ph lands in an area of aw x ah, centred: the
 // largest whole multiple that fits, else the largest size of the same shape.
 SDL_Rect FitInside(int pw, int ph, int aw, int ah);
+// The same, as large as the area allows: the picture's shape, any size. How
+// a window of any size and fullscreen show the picture.
+SDL_Rect FillInside(int pw, int ph, int aw, int ah);
 // The window size for the picture: the chosen scale, or the largest that
 // fits comfortably in the usable area of the display.
 SDL_Point WindowSizeFor(int pw, int ph);

@@ -106,7 +106,7 @@ bool OpenPlatform() {
   const SDL_Point size = WindowSizeFor(v.width, v.height);
   const Uint32 fullscreen = PlayerSettings().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                              SDL_WINDOW_SHOWN | fullscreen);
+                              SDL_WINDOW_SHOWN | fullscreen | (os::PageScalesWindow() ? 0 : SDL_WINDOW_RESIZABLE));
   if (v.window == nullptr)
     Say(std::string("cannot open the window: ") + SDL_GetError());
   else if ((v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE)) == nullptr)
@@ -148,7 +148,6 @@ void SetWindowSize(int width, int height) {
     SDL_SetWindowSize(v.window, size.x, size.y);
     SDL_SetWindowPosition(v.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  SDL_SetWindowResizable(v.window, SDL_FALSE);
   ScreenSetUp();
   ResetDrawState();
   MeasureRefresh();

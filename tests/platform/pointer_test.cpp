@@ -126,7 +126,7 @@ TEST_F(Pointer, LetterboxedFullscreenMapsThroughTheBarsAndPressesInThemAreNothin
   ASSERT_NE(SDL_GetWindowFlags(sdl::video().window) & SDL_WINDOW_FULLSCREEN, 0u);
   int w = 0, h = 0;
   SDL_GetWindowSize(sdl::video().window, &w, &h);
-  const SDL_Rect placed = sdl::FitInside(720, 640, w, h);
+  const SDL_Rect placed = sdl::FillInside(720, 640, w, h);
   ASSERT_TRUE(placed.x > 0 || placed.y > 0) << "the offscreen screen has the picture's shape: no bars to try";
   // A press in a bar is nothing.
   PushButton(true, placed.x > 0 ? placed.x / 2 : w / 2, placed.y > 0 ? placed.y / 2 : h / 2);

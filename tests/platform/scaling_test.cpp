@@ -29,6 +29,26 @@ TEST(FitInside, WholeScalesWhereTheyFitAndTheShapeKeptWhereNot) {
   }
 }
 
+// A resized window and fullscreen: the picture as large as the area allows.
+TEST(FillInside, TheLargestOfThePicturesShapeCentred) {
+  const struct {
+    int aw, ah;
+    SDL_Rect placed;
+  } cases[] = {
+      {720, 640, {0, 0, 720, 640}},          // its own size
+      {1920, 1080, {352, 0, 1215, 1080}},    // the most common screen: 1080 rows high
+      {1440, 1280, {0, 0, 1440, 1280}},      // exactly scale 2
+      {1000, 2000, {0, 556, 1000, 888}},     // narrow: the width sets it
+      {640, 440, {72, 0, 495, 440}},         // below scale 1 as FitInside shrinks it
+      {1, 1, {0, 0, 1, 1}},                  // never nothing at all
+  };
+  for (const auto& tc : cases) {
+    const SDL_Rect r = sdl::FillInside(720, 640, tc.aw, tc.ah);
+    EXPECT_TRUE(SDL_RectEquals(&r, &tc.placed))
+        << tc.aw << "x" << tc.ah << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
 // The platform opened with --scale 2, on settings of its own.
 class Scaled : public sdltest::Platform {
  protected:
@@ -97,6 +117,36 @@ TEST_F(Scaled, EveryPixelOfThePictureIsDoubledAndTheScaleKeptWhereItFits) {
     for (int x = 0; x < w; ++x)
       differ += (window[static_cast<size_t>(y) * w + x] & 0xFFFFFF) != (picture[(y / 2) * 720 + x / 2] & 0xFFFFFF);
   EXPECT_EQ(differ, 0);
+}
+
+// The player resizes the window to a size between two whole scales: the
+// picture fills its height, its sides at their places, black bars beside it.
+TEST_F(Scaled, AResizedWindowShowsThePictureAsLargeAsItFits) {
+  SDL_SetWindowSize(sdl::video().window, 1300, 1080);
+  sdl::ScreenSetUp();  // as the size's change event does
+  const int halves = LoadPicture(MakePicture("halves.png", 720, 640, [](int x, int) -> Uint32 {
+                                   return x < 360 ? 0xFFFF0000u : 0xFF0000FFu;
+                                 }).c_str());
+  ASSERT_GT(halves, 0);
+  PumpEvents();
+  BeginFrame();
+  DrawPicture(0, 0, 720, 640, halves, false);
+  PresentFrame();
+  int w = 0, h = 0;
+  const std::vector<Uint32> window = WindowPixels(w, h);
+  ASSERT_EQ(w, 1300);
+  ASSERT_EQ(h, 1080);
+  const SDL_Rect placed = sdl::FillInside(720, 640, w, h);  // 1215 x 1080 at 42, 0
+  const struct {
+    int x;
+    Uint32 colour;
+  } at[] = {{placed.x / 2, 0x000000}, {placed.x + 2, 0xFF0000}, {placed.x + placed.w / 2 - 3, 0xFF0000},
+            {placed.x + placed.w / 2 + 3, 0x0000FF}, {placed.x + placed.w - 3, 0x0000FF},
+            {placed.x + placed.w + (w - placed.x - placed.w) / 2, 0x000000}};
+  for (const auto& p : at)
+    for (int y : {2, 540, 1077})
+      EXPECT_EQ(window[static_cast<size_t>(y) * w + p.x] & 0xFFFFFF, p.colour) << p.x << "," << y;
+  EXPECT_NEAR(sdl::ToPicture(placed.x + placed.w / 2, 540).x, 360, 1);
 }
 
 TEST_F(Scaled, TheMouseIsMappedBackToThePicture) {

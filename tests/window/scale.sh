@@ -1,8 +1,9 @@
 #!/bin/bash
 # The window on a 1920 x 1080 screen: scale 1 fits it (1080 is not two
-# pictures high), --scale 2 doubles every pixel, F11 and Alt+Enter toggle a
-# centred fullscreen with black bars, the mouse answers the question at
-# scale 2, and the choices are kept. Then a 640 x 480 screen, where the
+# pictures high), a window resized by the player shows the picture as large
+# as it fits, --scale 2 doubles every pixel, F11 and Alt+Enter toggle a
+# fullscreen that fills the screen's height, with black bars beside it, the
+# mouse answers the question at scale 2, and the choices are kept. Then a 640 x 480 screen, where the
 # window shrinks to fit, a screen that shrinks and grows while the game runs,
 # and fullscreen after changes of resolution.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
@@ -35,9 +36,16 @@ click() { xdotool mousemove --window "$WINDOW" $(($1 * 2)) $(($2 * 2)) click 1; 
 start_xvfb 1920x1080
 start_wm
 
-# Fitted to the screen: scale 1.
+# shown_in FILE: "W H +X +Y" of what is not black in the screenshot.
+shown_in() { convert "$1" -trim -format '%w %h %X %Y' info:; }
+
+# Fitted to the screen: scale 1. Resized, the picture fills the height.
 start_game /dev/null
 expect_size 720 640
+xdotool windowsize "$WINDOW" 1000 700
+expect_size 1000 700
+fitted() { screenshot resized && [ "$(shown_in "$OUT/resized.png")" = "787 700 +106 +0" ]; }
+wait_for "$LIMIT" "the picture fitted to the resized window (resized.png: $(shown_in "$OUT/resized.png" 2>/dev/null))" fitted
 press BackSpace
 wait_game || fail "the game did not end with 0"
 
@@ -54,23 +62,26 @@ expect_size 1920 1080
 setting fullscreen 1
 sleep 0.5
 import -window root "$OUT/fullscreen.png" || fail "screenshot"
-# Fullscreen: the picture at scale 1 in the middle, black all around it.
-convert "$OUT/fullscreen.png" -crop 720x640+600+220 +repage "$OUT/picture.png"
-for bar in 600x1080+0+0 600x1080+1320+0 720x220+600+0 720x220+600+860; do
+# Fullscreen: the picture the screen's height, 1215 x 1080 in the middle,
+# black beside it.
+[ "$(shown_in "$OUT/fullscreen.png")" = "1215 1080 +352 +0" ] ||
+  fail "fullscreen shows the picture at $(shown_in "$OUT/fullscreen.png"), not 1215 x 1080 at 352, 0"
+for bar in 352x1080+0+0 353x1080+1567+0; do
   mean=$(convert "$OUT/fullscreen.png" -crop "$bar" +repage -format '%[fx:maxima]' info:)
   [ "$mean" = "0" ] || fail "the bar at $bar is not black"
 done
-# The scale-2 window shows the same picture with every pixel doubled: the
-# part of it on the screen, compared with the doubled scale-1 picture.
-top=$((wy < 0 ? -wy : 0))
-left=$((wx < 0 ? -wx : 0))
+# The scale-2 window shows every pixel doubled: the part of it on the
+# screen (from an even pixel of the picture) is made of 2 x 2 blocks.
+top=$((wy < 0 ? (1 - wy) / 2 * 2 : 0))
+left=$((wx < 0 ? (1 - wx) / 2 * 2 : 0))
 visw=$(((wx + ww > 1920 ? 1920 - wx : ww) - left))
 vish=$(((wy + wh > 1080 ? 1080 - wy : wh) - top))
+visw=$((visw / 2 * 2)) vish=$((vish / 2 * 2))
 [ "$vish" -gt 600 ] || fail "too little of the scale-2 window on the screen: $wx $wy $ww $wh"
 convert "$OUT/scale2.png" -crop "${visw}x${vish}+$((wx + left))+$((wy + top))" +repage "$OUT/scale2-window.png"
-convert "$OUT/picture.png" -scale 200% -crop "${visw}x${vish}+$left+$top" +repage "$OUT/doubled.png"
+convert "$OUT/scale2-window.png" -sample 50% -sample 200% "$OUT/doubled.png"
 differ=$(compare -metric AE "$OUT/scale2-window.png" "$OUT/doubled.png" null: 2>&1)
-[ "$differ" = "0" ] || fail "$differ pixels of the scale-2 window differ from the doubled picture"
+[ "$differ" = "0" ] || fail "$differ pixels of the scale-2 window are not doubled"
 
 # Alt+Enter: back to the window, which answers the mouse at scale 2.
 xdotool key --window "$WINDOW" alt+Return
@@ -213,7 +224,7 @@ wait_for "$LIMIT" "the window manager to make the window fullscreen" fullscreen
 sleep 1
 import -window root "$OUT/fullscreen-resized.png" 2>/dev/null || fail "screenshot of the screen"
 shown=$(convert "$OUT/fullscreen-resized.png" -trim -format '%w %h %X %Y' info:)
-[ "$shown" = "720 640 +152 +64" ] || fail "fullscreen on the changed screen shows the picture at $shown"
+[ "$shown" = "864 768 +80 +0" ] || fail "fullscreen on the changed screen shows the picture at $shown"
 setting fullscreen 1
 press F11
 back() { [ "$(geometry)" = "$before" ]; }
