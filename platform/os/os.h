@@ -220,6 +220,10 @@ bool PageScalesWindow();
 // screen): the first how-to-play card shows the touch controls.
 bool PlaysByTouch();
 
+// The game was paused or resumed: a page's pause button says which it does
+// next ("Resume" while paused). Nothing elsewhere.
+void TellPaused(bool paused);
+
 // The size SDL's window has on the display, asked of the display server (SDL's
 // own idea can be the size it asked for). false when it cannot be asked.
 bool NativeWindowSize(SDL_Window* window, int& width, int& height);

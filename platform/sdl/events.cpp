@@ -62,6 +62,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
 // Backspace, which resumes so that the game can end as it always does.
 void SetPaused(bool on) {
   loop.paused = on;
+  os::TellPaused(on);
   PauseAudio(on);
   InputReleaseAll();
   ClearTypedChars();

@@ -59,6 +59,7 @@ void CatchDisplayLoss(void (*beforeExit)()) {
 
 bool PageScalesWindow() { return false; }
 bool PlaysByTouch() { return false; }
+void TellPaused(bool) {}
 
 namespace {
 

@@ -36,6 +36,11 @@ EM_JS(int, kururira_plays_by_touch, (), {
 });
 bool PlaysByTouch() { return kururira_plays_by_touch() != 0; }
 
+EM_JS(void, kururira_tell_paused, (int paused), {
+  if (typeof document !== 'undefined') document.documentElement.classList.toggle('paused', paused !== 0);
+});
+void TellPaused(bool paused) { kururira_tell_paused(paused ? 1 : 0); }
+
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }
 

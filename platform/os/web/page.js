@@ -25,6 +25,7 @@
   // nothing stored started from.
   var kDefaultSettings = 'volume=100\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=\n';
   var lastSaid = '';  // the program's last line on stderr
+  var kReplayLine = 'Playing back the replay: Backspace (or End replay) ends it.';
 
   function $(id) { return document.getElementById(id); }
 
@@ -142,7 +143,8 @@
     if (replay !== null) {
       FS.mkdir('/replays');
       FS.writeFile(kReplayFile, stringToBytes(replay));
-      say('Playing back the replay: Backspace ends it.');
+      document.documentElement.classList.add('replaying');
+      say(kReplayLine);
     }
   });
 
@@ -288,12 +290,19 @@
     button.addEventListener('click', function (e) { e.preventDefault(); });
   }
 
+  // The picture alone with a mouse; on a touch screen the whole page, so
+  // the pad and the way back stay on the screen.
   function toggleFullscreen() {
+    var target = touch ? document.documentElement : $('stage');
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if ($('stage').requestFullscreen) {
-      $('stage').requestFullscreen().catch(function () { say('The browser refused fullscreen.'); });
+    } else if (target.requestFullscreen) {
+      target.requestFullscreen().catch(function () { say('The browser refused fullscreen.'); });
     }
+  }
+  function followFullscreen() {
+    $('fullscreen').textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+    fit();
   }
 
   // Before SDL's own listeners (they are on the window too, added later,
@@ -387,6 +396,7 @@
 
   function showEnded() {
     ended = true;
+    document.documentElement.classList.add('ended');
     $('hint').hidden = true;
     $('ended').hidden = false;
   }
@@ -443,6 +453,7 @@
 
   Module.onExit = function (status) {
     showEnded();
+    if ($('status').textContent === kReplayLine) say('');
     keepSettings();
     if (status !== 0) say(lastSaid !== '' ? lastSaid : 'The game ended with status ' + status + '.');
     else if (unfinishedNotice !== '') say(unfinishedNotice);
@@ -500,12 +511,17 @@
     $('stage').addEventListener('click', function () { if (ended && touch) location.reload(); });
     padButton('raise', function () { rightButton('mousedown'); }, function () { rightButton('mouseup'); });
     padButton('pause', pauseKey);
-    // How to play: F1's card.
-    $('help').addEventListener('click', function (e) {
-      e.preventDefault();
-      startSound();
-      typeKey('F1', 'F1');
-      $('canvas').focus({ preventScroll: true });
+    // How to play (F1's card), the mute, the game so far, the end of a
+    // replay: each a key's, for a finger.
+    [['help', function () { typeKey('F1', 'F1'); }], ['mute', function () { typeKey('m', 'KeyM'); }],
+      ['save', downloadRecording], ['endreplay', function () { typeKey('Backspace', 'Backspace'); }]
+    ].forEach(function (b) {
+      $(b[0]).addEventListener('click', function (e) {
+        e.preventDefault();
+        startSound();
+        b[1]();
+        $('canvas').focus({ preventScroll: true });
+      });
     });
     keepForOffline();
     greetOtherTabs();
@@ -514,7 +530,7 @@
     window.addEventListener('keypress', onKey, true);
     window.addEventListener('mousedown', function () { $('hint').hidden = true; }, true);
     window.addEventListener('resize', fit);
-    document.addEventListener('fullscreenchange', fit);
+    document.addEventListener('fullscreenchange', followFullscreen);
     window.addEventListener('pagehide', keepSettings);
     document.addEventListener('visibilitychange', keepSettings);
     setInterval(keepSettings, 1000);
