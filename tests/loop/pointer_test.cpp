@@ -41,6 +41,13 @@ struct PointerCase {
 //   row 1  HSTCHS (incoming)
 const std::vector<std::string> kBoard = {"T.H...", "CHSTCH", "HSTCHS", "TCHSTC", "HSTCHS"};
 
+// The board above on an otherwise empty well.
+void PutBoard() {
+  for (int r = 1; r <= kLastPlayRow; ++r)
+    for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+  fixture::SetRows(1, kBoard);
+}
+
 TEST(Pointer, PressTapAndDrag) {
   const PointerCase cases[] = {
       {"a tap puts the cursor on the panel and swaps nothing",
@@ -94,9 +101,7 @@ TEST(Pointer, PressTapAndDrag) {
     loop::Run(first + static_cast<int>(tc.steps.size()) + 1, [&](int frame) {
       script::State& s = script::state();
       if (frame == 1) {
-        for (int r = 1; r <= kLastPlayRow; ++r)
-          for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
-        fixture::SetRows(1, kBoard);
+        PutBoard();
         if (tc.marker != nullptr) CellAt(tc.marker[0] - '0', tc.marker[2] - '0').kind = 100;
         cursorColumn = 3;
         cursorRow = 3;
@@ -161,9 +166,7 @@ TEST(Pointer, ADragSwapsByItsTravel) {
     loop::Run(5, [&](int frame) {
       script::State& s = script::state();
       if (frame == 1) {
-        for (int r = 1; r <= kLastPlayRow; ++r)
-          for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
-        fixture::SetRows(1, kBoard);
+        PutBoard();
       }
       s.pointer = PointerInput{};
       const int x = kWellLeft + 2 * kPanel + tc.at;
@@ -184,9 +187,7 @@ TEST(Pointer, TheSwapIsInTheFrameItIsReached) {
   loop::Run(6, [&](int frame) {
     script::State& s = script::state();
     if (frame == 1) {
-      for (int r = 1; r <= kLastPlayRow; ++r)
-        for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
-      fixture::SetRows(1, kBoard);
+      PutBoard();
       stepMark = stepClock = s.now;
     }
     s.pointer = PointerInput{};
