@@ -212,9 +212,10 @@ bool PumpEvents() {
   InputNewFrame();
   PointerNewFrame();
   SettleAudio(false);
-  // The first start with a kind of device shows how to play, over the first
-  // frame shown, before the stack can move.
-  if (++loop.pumps == 2 && offerHelp && !Playback().Active() && HelpDueAtStart()) SetHelp(true);
+  // The first start with a kind of device shows how to play, before the
+  // stack can have moved: over the second frame, the first with the board
+  // (the first is drawn before the game deals it).
+  if (++loop.pumps == 3 && offerHelp && !Playback().Active() && HelpDueAtStart()) SetHelp(true);
   AwaitFrameStart();
   // Held while inactive, paused or showing the card: the game stands still,
   // the clock does not. The timeout lets a quit signal through.
