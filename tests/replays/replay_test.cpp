@@ -119,6 +119,26 @@ TEST(Replay, AFormatTwoRecordingsDragsPlayByTheirOwnRule) {
   EXPECT_EQ(script::state().digests, recorded);
 }
 
+// A reader moved part way reads on as it would have: the format (by which
+// a pointer is read) and the end mark go with it.
+TEST(Replay, AMovedReaderReadsOnAsBefore) {
+  const std::string path = Write("moved.replay", "kururira-replay 2 1.0.0\nt1\nt1 p3,250,580,250,580 #0000000000000001\ne\n");
+  journal::Reader first;
+  std::string error;
+  ASSERT_TRUE(first.Open(path, error)) << error;
+  journal::Frame f;
+  ASSERT_TRUE(first.Next(f, error)) << error;
+  journal::Reader moved(std::move(first));
+  EXPECT_EQ(moved.Format(), 2);
+  ASSERT_TRUE(moved.Next(f, error)) << error;
+  EXPECT_TRUE(f.pointer.pressed && f.pointer.swapsAtEdges) << "a format-2 pointer";
+  EXPECT_FALSE(moved.Next(f, error));
+  EXPECT_EQ(error, "");
+  journal::Reader again;
+  again = std::move(moved);
+  EXPECT_TRUE(again.EndMarked()) << "the end line, read before the move";
+}
+
 TEST(Replay, BrokenFilesAreRefusedByLine) {
   const std::string head = "kururira-replay 1 1.0.0\n";
   const std::string head2 = "kururira-replay 2 1.0.0\n";  // the pointer came with format 2
