@@ -85,7 +85,8 @@ struct State {
 };
 
 State& state();
-// Back to a fresh platform and fresh game records (board, queue, values).
+// Back to a fresh platform: its own state only (the game's records are the
+// test's to reset, as fixture::FreshProgram does).
 void Reset();
 
 // Feeds a typed character or code, as a keyboard would.

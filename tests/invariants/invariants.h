@@ -1,6 +1,6 @@
 // What must hold between any two frames of the game, whatever the player
-// does: the checker that the soak run, the fuzz target and the loop tests call
-// after every frame.
+// does: the checker that the soak run and the fuzz target call after every
+// frame (through tests/soak/drive.h).
 #pragma once
 
 #include <string>
