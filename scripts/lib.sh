@@ -2,14 +2,14 @@
 # each a configure preset of CMakePresets.json (cmake --preset NAME gives a
 # contributor the same build).
 
-# build_dir PRESET: the folder that preset builds in.
-build_dir() {
-  case $1 in
-    release) echo "$root/build" ;;
-    windows|web) echo "$root/build-$1/game" ;;
-    *) echo "$root/build-$1" ;;
-  esac
+# preset_value PRESET NAME: binaryDir or a cache variable of that preset, as
+# CMakePresets.json says (after the set-up, which installs cmake).
+preset_value() {
+  cmake -DPRESET="$1" -DVALUE="$2" -P "$root/cmake/preset-value.cmake"
 }
+
+# build_dir PRESET: the folder that preset builds in.
+build_dir() { preset_value "$1" binaryDir; }
 
 # Compilers run through ccache where it is installed (the test set-up
 # installs it), with its cache beside the third-party libraries and paths
@@ -29,7 +29,7 @@ launcher() {
 configure() {
   set -- "$@" $(launcher "$1")
   if [ "$1" = web ]; then
-    (cd "$root" && emcmake cmake --preset "$@" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+    (cd "$root" && emcmake cmake --preset "$@" "-DCMAKE_CROSSCOMPILING_EMULATOR=$(preset_value web CMAKE_CROSSCOMPILING_EMULATOR)" \
       >/dev/null)
   else
     (cd "$root" && cmake --preset "$@" >/dev/null)

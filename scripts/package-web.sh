@@ -5,8 +5,9 @@
 # any web server to host as they are.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 "$root/scripts/build-web.sh"
-game=$root/build-web/game
+game=$(build_dir web)
 out=$root/build-package/web
 rm -rf "$out"
 mkdir -p "$out/licences"

@@ -3,8 +3,9 @@
 # starts: build-package/kururira-<version>-windows-x64.zip.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 "$root/scripts/build-windows.sh"
-game=$root/build-windows/game
+game=$(build_dir windows)
 licences=$root/build-windows/third-party/prefix/share/licences
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$game/CMakeCache.txt")
 name=kururira-$version-windows-x64

@@ -58,9 +58,10 @@ other_target() {
     return 0
   fi
   # The Linux program beside it: recordings replayed across, frames compared.
-  [ -x "$root/build-test/tests/kururira_traced" ] || configure_build test $(first_build)
-  "$root/scripts/build-$1.sh" -DKURURIRA_LINUX_TRACED="$root/build-test/tests/kururira_traced"
-  (cd "$root/build-$1/game" && ctest --output-on-failure)
+  traced=$(build_dir test)/tests/kururira_traced
+  [ -x "$traced" ] || configure_build test $(first_build)
+  "$root/scripts/build-$1.sh" -DKURURIRA_LINUX_TRACED="$traced"
+  (cd "$(build_dir "$1")" && ctest --output-on-failure)
 }
 
 for stage in $stages; do
