@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game.h"
 #include "platform/journal/journal.h"
@@ -31,6 +33,18 @@ std::string Play(const std::string& path, int* digests = nullptr) {
   RunGame();
   if (digests != nullptr) *digests = script::state().session.player.DigestsChecked();
   return ReplayProblem();
+}
+
+// Records a fresh game, played by onFrame, into TempDir()/name: the file's
+// path, and the digests it recorded in `digests`.
+std::string Record(const std::string& name, std::function<void(int)> onFrame, std::vector<uint64_t>& digests) {
+  FreshProgram();
+  const std::string path = std::string(::testing::TempDir()) + "/" + name;
+  EXPECT_TRUE(RecordTo(path.c_str(), "test"));
+  script::state().onFrame = std::move(onFrame);
+  RunGame();
+  digests = script::state().digests;
+  return path;
 }
 
 std::string Write(const std::string& name, const std::string& text) {
@@ -64,10 +78,8 @@ TEST(Replay, AChangedRecordingNamesTheFirstFrameThatDiffers) {
 }
 
 TEST(Replay, RecordedRunPlaysBackTheSame) {
-  FreshProgram();
-  const std::string path = std::string(::testing::TempDir()) + "/roundtrip.replay";
-  ASSERT_TRUE(RecordTo(path.c_str(), "test"));
-  script::state().onFrame = [](int frame) {
+  std::vector<uint64_t> recorded;
+  const std::string path = Record("roundtrip.replay", [](int frame) {
     script::State& s = script::state();
     s.chars.clear();
     s.keyDown[kKeyRight] = frame % 10 == 3;
@@ -80,9 +92,7 @@ TEST(Replay, RecordedRunPlaysBackTheSame) {
                             : PointerInput{};
     s.now += frame % 50 == 0 ? 900 : 0;  // a stall now and then
     s.closed = frame == 700;
-  };
-  RunGame();
-  const std::vector<uint64_t> recorded = script::state().digests;
+  }, recorded);
   EXPECT_EQ(Play(path), "");
   EXPECT_EQ(script::state().digests, recorded);
 }
@@ -92,10 +102,8 @@ TEST(Replay, RecordedRunPlaysBackTheSame) {
 // back from a format-2 file, and the same file read as today's format goes
 // out of step.
 TEST(Replay, AFormatTwoRecordingsDragsPlayByTheirOwnRule) {
-  FreshProgram();
-  const std::string path = std::string(::testing::TempDir()) + "/edges.replay";
-  ASSERT_TRUE(RecordTo(path.c_str(), "test"));
-  script::state().onFrame = [](int frame) {
+  std::vector<uint64_t> recorded;
+  const std::string path = Record("edges.replay", [](int frame) {
     script::State& s = script::state();
     // Short slides from near a panel's right edge (a swap by the old rule
     // only) and long ones from near its left edge (by the new rule only).
@@ -106,9 +114,7 @@ TEST(Replay, AFormatTwoRecordingsDragsPlayByTheirOwnRule) {
                             : PointerInput{};
     s.pointer.swapsAtEdges = true;
     s.closed = frame == 600;
-  };
-  RunGame();
-  const std::vector<uint64_t> recorded = script::state().digests;
+  }, recorded);
   std::string text = Slurp(path);
   const std::string current = std::string(journal::kMagic) + " " + std::to_string(journal::kFormatVersion) + " ";
   ASSERT_EQ(text.rfind(current, 0), 0u);
