@@ -60,12 +60,17 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
 
 // P and Escape pause and resume. Keys pressed meanwhile are not seen, except
 // Backspace, which resumes so that the game can end as it always does.
-void SetPaused(bool on) {
-  loop.paused = on;
-  os::TellPaused(on);
+// What the pause and the card both do to the game held or let go.
+void Hold(bool on) {
   PauseAudio(on);
   InputReleaseAll();
   ClearTypedChars();
+}
+
+void SetPaused(bool on) {
+  loop.paused = on;
+  os::TellPaused(on);
+  Hold(on);
   if (on) ShowPaused();
 }
 
@@ -75,9 +80,7 @@ void SetHelp(bool on) {
   if (on && Playback().Active()) return;  // a replay shows the game as played
   loop.help = on;
   if (CurrentObserver().help != nullptr) CurrentObserver().help(on);
-  PauseAudio(on);
-  InputReleaseAll();
-  ClearTypedChars();
+  Hold(on);
   if (on) ShowHelp();
 }
 

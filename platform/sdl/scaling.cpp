@@ -180,26 +180,6 @@ bool Fullscreen() {
   return video().window != nullptr && (SDL_GetWindowFlags(video().window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
-  if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
-  int w = pw, h = ph;
-  const int whole = std::min(aw / pw, ah / ph);
-  if (whole >= 1) {
-    w = pw * whole;
-    h = ph * whole;
-  } else if (aw > 0 && ah > 0) {
-    // The side that runs short sets the size; the other keeps the shape.
-    if (static_cast<long long>(aw) * ph <= static_cast<long long>(ah) * pw) {
-      w = aw;
-      h = std::max(1, static_cast<int>(static_cast<long long>(aw) * ph / pw));
-    } else {
-      h = ah;
-      w = std::max(1, static_cast<int>(static_cast<long long>(ah) * pw / ph));
-    }
-  }
-  return SDL_Rect{(aw - w) / 2, (ah - h) / 2, w, h};
-}
-
 SDL_Rect FillInside(int pw, int ph, int aw, int ah) {
   if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
   int w = std::max(1, aw), h = std::max(1, ah);
@@ -208,6 +188,19 @@ SDL_Rect FillInside(int pw, int ph, int aw, int ah) {
     h = std::max(1, static_cast<int>(static_cast<long long>(w) * ph / pw));
   else
     w = std::max(1, static_cast<int>(static_cast<long long>(h) * pw / ph));
+  return SDL_Rect{(aw - w) / 2, (ah - h) / 2, w, h};
+}
+
+SDL_Rect FitInside(int pw, int ph, int aw, int ah) {
+  if (pw <= 0 || ph <= 0) return SDL_Rect{0, 0, 0, 0};
+  int w = pw, h = ph;
+  const int whole = std::min(aw / pw, ah / ph);
+  if (whole >= 1) {
+    w = pw * whole;
+    h = ph * whole;
+  } else if (aw > 0 && ah > 0) {
+    return FillInside(pw, ph, aw, ah);  // shrunk, the shape kept
+  }
   return SDL_Rect{(aw - w) / 2, (ah - h) / 2, w, h};
 }
 

@@ -134,12 +134,14 @@ void ShowHelp() {
     SetFontSizeRaw(kTextSize);
     y = Paragraph(x, y + 6, width, kMouse, kSoft);
   } else {
-    const bool pad = device == kHelpPad;
-    for (const char* line : pad ? std::vector<const char*>(std::begin(kPad), std::end(kPad))
-                                : std::vector<const char*>(std::begin(kTouch), std::end(kTouch))) {
-      AddText(x, y, line, kWhite, true);
-      y += kTableLine;
-    }
+    const auto list = [&](const auto& lines) {
+      for (const char* line : lines) {
+        AddText(x, y, line, kWhite, true);
+        y += kTableLine;
+      }
+    };
+    if (device == kHelpPad) list(kPad);
+    else list(kTouch);
   }
   SetFontSizeRaw(kTextSize);
 
