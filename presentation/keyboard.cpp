@@ -1,5 +1,6 @@
 // The keyboard: arrows as key states sampled per frame, actions as typed
 // characters.
+#include "action_keys.h"
 #include "platform/platform.h"
 #include "presentation.h"
 #include "rules/rules.h"
@@ -24,6 +25,6 @@ void HandleKeys() {
   if (keyHold[kKeyUp] == 1) MoveCursorUp();
   // Peeked, not taken: the frame loop drops the rest of the buffer later, so
   // only the oldest character of a frame counts (lower case only).
-  if (PeekTypedChar() == 'a') SwapAtCursor();
-  if (PeekTypedChar() == 'q') RaiseNow();
+  if (PeekTypedChar() == kSwapKey) SwapAtCursor();
+  if (PeekTypedChar() == kRaiseKey) RaiseNow();
 }

@@ -31,12 +31,10 @@ for f in "$licences"/*.txt; do text "$f" "$stage/licences/$(basename "$f")"; don
 text "$(awk '$1 == "fonts-ipafont-gothic" {print $2}' "$root/packaging/licences.txt")" \
   "$stage/licences/font-IPA-Font-License.txt"
 # The README, with its version and the keys from the one list.
-awk -v version="$version" '
-  FNR == NR { if ($0 !~ /^#/ && index($0, "\t")) keys = keys sprintf("  %-18s %s\n", substr($0, 1, index($0, "\t") - 1),
-                substr($0, index($0, "\t") + 1)); next }
-  /^@KEYS@$/ { printf "%s", keys; next }
-  { gsub(/@VERSION@/, version); print }' "$root/packaging/keys.txt" "$root/packaging/windows/README.txt" |
-  sed 's/$/\r/' >"$stage/README.txt"
+cmake -DTEMPLATE="$root/packaging/windows/README.txt" -DOUTPUT="$stage/README.unix" -DVERSION="$version" \
+  -P "$root/cmake/keys.cmake"
+text "$stage/README.unix" "$stage/README.txt"
+rm "$stage/README.unix"
 
 rm -f "$root/build-package/$name.zip"
 (cd "$stage/.." && cmake -E tar cf "$root/build-package/$name.zip" --format=zip "$name")

@@ -66,8 +66,7 @@ target_link_libraries(colour_check PRIVATE PkgConfig::SDL2_IMAGE_ONLY)
 add_test(NAME colours COMMAND colour_check ${CMAKE_SOURCE_DIR}/dat/pictures)
 
 # The README's table of keys says what the one list (packaging/keys.txt) says.
-add_test(NAME keys_listed COMMAND sh -c
-  "grep -v '^#' \"$1/packaging/keys.txt\" | cut -f2 | while IFS= read -r action; do grep -qF \"| $action\" \"$1/README.md\" || { echo \"README.md lacks the key that does: $action\"; exit 1; }; done"
-  sh ${CMAKE_SOURCE_DIR})
+add_test(NAME keys_listed COMMAND ${CMAKE_COMMAND} -DCHECK_TABLE=${CMAKE_SOURCE_DIR}/README.md
+  -P ${CMAKE_SOURCE_DIR}/cmake/keys.cmake)
 
 set_tests_properties(rules loop platform platform_by_hand soak replay colours keys_listed PROPERTIES LABELS quick)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "action_keys.h"
 #include "input.h"
 #include "platform/platform.h"
 
@@ -109,10 +110,10 @@ bool GamepadEvent(const SDL_Event& e, PadAction& action) {
         Refresh();
       } else if (down) {
         switch (e.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_A: InputType('a'); break;
+          case SDL_CONTROLLER_BUTTON_A: InputType(kSwapKey); break;
           case SDL_CONTROLLER_BUTTON_X:
           case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: InputType('q'); break;
+          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: InputType(kRaiseKey); break;
           case SDL_CONTROLLER_BUTTON_START: action = PadAction::TogglePause; break;
           case SDL_CONTROLLER_BUTTON_BACK: action = PadAction::Help; break;
           default: break;  // the rest do nothing in play

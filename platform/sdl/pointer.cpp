@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "action_keys.h"
 #include "input.h"
 #include "scaling.h"
 #include "video.h"
@@ -62,7 +63,7 @@ void Move(int wx, int wy) {
 
 void Raise(bool held) {
   if (held && !pointer.raiseHeld) {
-    InputType('q');
+    InputType(kRaiseKey);
     pointer.nextRaise = SDL_GetTicks() + kRepeatDelayMs;
   }
   pointer.raiseHeld = held;
@@ -110,7 +111,7 @@ bool PointerEvent(const SDL_Event& e) {
 void PointerNewFrame() {
   pointer.frame.pressed = pointer.frame.released = false;
   if (pointer.raiseHeld && static_cast<Sint32>(SDL_GetTicks() - pointer.nextRaise) >= 0) {
-    InputType('q');
+    InputType(kRaiseKey);
     pointer.nextRaise += kRepeatEveryMs;
   }
 }

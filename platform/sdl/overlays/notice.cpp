@@ -1,13 +1,14 @@
-// The game's actions answer to "a" and "q" alone; upper case does nothing,
-// by the rules. A player whose Caps Lock is on is told so, not left guessing.
+// The game's actions answer to their lower-case letters alone; upper case
+// does nothing, by the rules. A player whose Caps Lock is on is told so, not left guessing.
 #include "overlays/notice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "action_keys.h"
 #include "overlays/brief.h"
 #include "overlays/pause.h"
 #include "text.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr auto kShownFor = std::chrono::milliseconds(2500);
 constexpr int kFontSize = 18;
 constexpr int kLineH = 24, kPad = 8;
-const char* const kCaseNote = "Caps Lock? The keys are a and q, in lower case";
+const std::string kCaseNote =
+    std::string("Caps Lock? The keys are ") + kSwapKey + " and " + kRaiseKey + ", in lower case";
 
 Brief caseNote;  // for the window
 
@@ -27,7 +29,10 @@ Brief caseNote;  // for the window
 
 void CheckTypedCase(const SDL_Event& e) {
   if (e.type != SDL_TEXTINPUT) return;
-  if (std::strcmp(e.text.text, "A") == 0 || std::strcmp(e.text.text, "Q") == 0) caseNote.Show(kShownFor);
+  const char typed = e.text.text[0];
+  if (e.text.text[1] == '\0' && (typed == std::toupper(kSwapKey) || typed == std::toupper(kRaiseKey))) {
+    caseNote.Show(kShownFor);
+  }
 }
 
 void HideNotice() { caseNote.Hide(); }
