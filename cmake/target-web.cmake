@@ -27,11 +27,11 @@ function(kururira_target_program name)
   set(page_js ${CMAKE_SOURCE_DIR}/platform/os/web/page.js)
   set(library_js ${CMAKE_SOURCE_DIR}/platform/os/web/library.js)
   set_target_properties(${name} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${page_js} ${library_js})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${page_js} ${library_js} ${CMAKE_BINARY_DIR}/generated/picture.js)
   add_dependencies(${name} font)
   target_link_options(${name} PRIVATE -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXPORTED_RUNTIME_METHODS=FS
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kururira_audio_helpers
-    "SHELL:--js-library ${library_js}" "SHELL:--pre-js ${page_js}"
+    "SHELL:--js-library ${library_js}" "SHELL:--pre-js ${CMAKE_BINARY_DIR}/generated/picture.js" "SHELL:--pre-js ${page_js}"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/dat@/dat"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts/kururira-gothic.ttf@/fonts/kururira-gothic.ttf")
 endfunction()

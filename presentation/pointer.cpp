@@ -26,19 +26,10 @@ struct Drag {
 };
 Drag drag;
 
-// The well's column under a drawing-area x; -1 left of it, kColumns right.
-int ColumnAt(int x) {
-  if (x < kWellLeft) return -1;
-  const int c = (x - kWellLeft) / panelSize;
-  return c < kColumns ? c : kColumns;
-}
-
 // The cursor row whose panels cover drawing-area y (the cursor on row r
 // covers board row r + 1), or 0 where no cursor can stand (the incoming row).
 int CursorRowAt(int y) {
-  const int above = kScreenHeight - riseOffset - y;  // pixels from y up to the incoming row's top
-  if (above <= 0) return 0;
-  const int row = (above + panelSize - 1) / panelSize;  // the cursor row, counting from 1
+  const int row = RowAt(y, panelSize, riseOffset) - 1;
   return row <= TopCursorRow() ? row : 0;
 }
 
@@ -77,7 +68,7 @@ void HandlePointer() {
   if (gameState != kStatePlaying) drag.active = false;  // a new game holds nothing
   if (p.pressed) {
     drag.active = false;
-    const int column = ColumnAt(p.pressX), row = CursorRowAt(p.pressY);
+    const int column = ColumnAt(p.pressX, panelSize), row = CursorRowAt(p.pressY);
     if (column >= 0 && column < kColumns && row > 0) {
       PutCursor(column < kColumns - 1 ? column : kColumns - 2, row);
       // An empty cell holds nothing to drag.
@@ -94,7 +85,7 @@ void HandlePointer() {
     drag.active = false;
     return;
   }
-  int target = p.swapsAtEdges ? ColumnAt(p.x) : drag.pressColumn + PanelsTravelled(p.x - drag.pressX);
+  int target = p.swapsAtEdges ? ColumnAt(p.x, panelSize) : drag.pressColumn + PanelsTravelled(p.x - drag.pressX);
   // The panel goes no further than the well's edge columns.
   target = target < 0 ? 0 : target >= kColumns ? kColumns - 1 : target;
   while (drag.active && drag.column != target) {

@@ -2,6 +2,7 @@
 // drawing and the keyboard, on top of the platform.
 #pragma once
 
+#include "platform/picture.h"
 #include "platform/platform.h"
 
 // ---------------------------------------------------------------------------
@@ -18,10 +19,6 @@ void LoadAssets();
 // ---------------------------------------------------------------------------
 
 constexpr int kHiScore = 99999;  // shown, never beaten: nothing is saved
-
-// The well, in window pixels: six panel columns from x 200.
-constexpr int kWellLeft = 200;
-constexpr int kWellWidth = 240;
 
 // Backgrounds, score panel texts and the board, in painter's order.
 void DrawScreen();

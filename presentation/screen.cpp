@@ -10,12 +10,12 @@ constexpr unsigned kBlack = 0;
 constexpr unsigned kLabelColour = 1;  // the darkest blue: black to the eye
 
 struct Picture {
-  int slot, x1, y1, x2, y2;
+  int slot;
+  PictureRect at;
 };
 constexpr Picture kLayout[] = {
-    {kSlotWindow, 0, 0, 720, 640},      {kSlotWell, 200, 0, 440, 640},
-    {kSlotBorder, 192, 0, 202, 640},    {kSlotBorder, 440, 0, 450, 640},
-    {kSlotScorePanel, 440, 0, 720, 320}, {kSlotCounterBox, 440, 320, 540, 420},
+    {kSlotWindow, kWholePicture},       {kSlotWell, kWellRect},           {kSlotBorder, kLeftBorderRect},
+    {kSlotBorder, kRightBorderRect},    {kSlotScorePanel, kScorePanelRect}, {kSlotCounterBox, kCounterBoxRect},
 };
 
 void DrawRightAligned(int y, int value) {
@@ -36,9 +36,9 @@ void DrawTexts() {
 
 void DrawPanels() {
   for (int r = kIncomingRow; r <= kLastPlayRow; ++r) {
-    const int y = kScreenHeight - riseOffset - (r - 1) * panelSize;
+    const int y = PanelTop(r, panelSize, riseOffset);
     for (int c = 0; c < kColumns; ++c) {
-      const int x = kWellLeft + c * panelSize;
+      const int x = PanelLeft(c, panelSize);
       const Cell& cell = CellAt(c, r);
       const int bright = r == kIncomingRow ? 128 : 255;
       SetBrightness(bright);
@@ -58,14 +58,15 @@ void DrawPanels() {
 }  // namespace
 
 void DrawScreen() {
-  for (const Picture& p : kLayout) DrawPicture(p.x1, p.y1, p.x2, p.y2, assetTable[p.slot], true);
+  for (const Picture& p : kLayout) DrawPicture(p.at.x1, p.at.y1, p.at.x2, p.at.y2, assetTable[p.slot], true);
   DrawTexts();
   DrawPanels();
 }
 
 void DrawCursor() {
-  const int x = kWellLeft + panelSize * cursorColumn;
-  int y = kScreenHeight - panelSize * cursorRow - riseOffset;
+  // The cursor on row r covers board row r + 1.
+  const int x = PanelLeft(cursorColumn, panelSize);
+  int y = PanelTop(cursorRow + 1, panelSize, riseOffset);
   if (y <= 0) y = 0;
   DrawPicture(x, y, x + panelSize, y + panelSize, assetTable[kSlotCursor], true);
   DrawPicture(x + panelSize, y, x + 2 * panelSize, y + panelSize, assetTable[kSlotCursor], true);

@@ -26,7 +26,7 @@ CarriedValues carriedValues;
 void ResetGameValues() {
   cursorColumn = 2;
   cursorRow = 5;
-  panelSize = 40;
+  panelSize = kPanelSize;
   riseOffset = 0;
   topOut = 0;
   speedLevel = 1;

@@ -23,6 +23,8 @@
 //                kStatePlaying (100): the timers run.
 #pragma once
 
+#include "platform/picture.h"  // kScreenWidth, kScreenHeight, kPanelSize
+
 // ---------------------------------------------------------------------------
 // playfield.cpp: the state records
 // ---------------------------------------------------------------------------
@@ -87,8 +89,6 @@ inline int& topOut = assetTable[kSlotTopOut];          // -1 while a panel is in
 
 enum : int { kStateNewGame = 0, kStatePlaying = 100 };
 
-constexpr int kScreenWidth = 720;
-constexpr int kScreenHeight = 640;
 constexpr int kMaxSpeedLevel = 99;
 
 // The game values besides the board, the erase queue and the asset table's

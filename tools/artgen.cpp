@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace {
 
 struct Rgba {
@@ -143,7 +145,7 @@ struct PanelStyle {
 // kind's symbol in white with a faint drop shadow. Designed on a 40-pixel
 // grid and painted at `size` pixels (the game's panels are 40, the icons
 // other sizes).
-Image Panel(const PanelStyle& style, int size = 40) {
+Image Panel(const PanelStyle& style, int size = kPanelSize) {
   constexpr int kSize = 40;
   const float k = size / static_cast<float>(kSize);
   Image img(size, size);
@@ -213,11 +215,11 @@ float Hash(int x, int y) {
 // bands and scattered sparkles. Every channel stays well above black, since
 // pure black is the JPEG's transparent colour.
 Image WindowBackground() {
-  Image img(720, 640);
+  Image img(kScreenWidth, kScreenHeight);
   const Rgba a = Hex(0x5b3f9a), b = Hex(0x2f7f9c);
   for (int y = 0; y < img.h; ++y) {
     for (int x = 0; x < img.w; ++x) {
-      const float t = (x * 0.4f + y) / (720 * 0.4f + 640);
+      const float t = (x * 0.4f + y) / (kScreenWidth * 0.4f + kScreenHeight);
       Rgba c = Mix(a, b, t);
       const float band = 0.5f + 0.5f * std::sin((x + y) * 0.035f);
       c = Mix(c, Hex(0xffffff), 0.05f * band);
@@ -225,7 +227,7 @@ Image WindowBackground() {
     }
   }
   for (int i = 0; i < 90; ++i) {
-    const float cx = Hash(i, 1) * 720, cy = Hash(i, 2) * 640, r = 1.2f + Hash(i, 3) * 2.4f;
+    const float cx = Hash(i, 1) * kScreenWidth, cy = Hash(i, 2) * kScreenHeight, r = 1.2f + Hash(i, 3) * 2.4f;
     img.Paint([=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; },
               [=](float, float) { return Rgba{1, 1, 1, 0.25f + 0.35f * Hash(i, 4)}; });
   }
@@ -234,12 +236,12 @@ Image WindowBackground() {
 
 // The well: darker and quiet, with a faint grid on the panel pitch.
 Image WellBackground() {
-  Image img(240, 640);
+  Image img(kWellWidth, kScreenHeight);
   const Rgba top = Hex(0x23264a), bottom = Hex(0x181b38);
   for (int y = 0; y < img.h; ++y) {
     for (int x = 0; x < img.w; ++x) {
       Rgba c = Mix(top, bottom, static_cast<float>(y) / img.h);
-      if (x % 40 == 0 || x % 40 == 39 || y % 40 == 0 || y % 40 == 39) c = Mix(c, Hex(0x6a70b0), 0.12f);
+      if (x % kPanelSize == 0 || x % kPanelSize == kPanelSize - 1 || y % kPanelSize == 0 || y % kPanelSize == kPanelSize - 1) c = Mix(c, Hex(0x6a70b0), 0.12f);
       img.at(x, y) = c;
     }
   }
@@ -249,11 +251,11 @@ Image WellBackground() {
 // The score panel: a light card; its upper part carries the three label and
 // number lines, its lower part a row of the four panel kinds.
 Image ScorePanel(const std::vector<Image>& panels) {
-  Image img(280, 320);
+  Image img(kScreenWidth - kWellRight, kScorePanelHeight);
   img.Paint([](float x, float y) { return RoundBox(x, y, 140, 160, 134, 154, 16) <= 0; },
             [](float, float) { return Rgba{0.1f, 0.06f, 0.2f, 0.35f}; });
   img.Paint([](float x, float y) { return RoundBox(x, y, 138, 157, 130, 150, 14) <= 0; },
-            [](float, float y) { return Mix(Hex(0xfdfbff), Hex(0xe9e2f7), y / 320); });
+            [](float, float y) { return Mix(Hex(0xfdfbff), Hex(0xe9e2f7), y / kScorePanelHeight); });
   // Pale bands behind the three numbers.
   for (int i = 0; i < 3; ++i) {
     const float cy = 67 + i * 50.f;
@@ -271,7 +273,7 @@ Image ScorePanel(const std::vector<Image>& panels) {
 
 // The border strips left and right of the well: a polished vertical bar.
 Image BorderStrip() {
-  Image img(10, 640);
+  Image img(kBorderWidth, kScreenHeight);
   for (int y = 0; y < img.h; ++y) {
     for (int x = 0; x < img.w; ++x) {
       const float t = std::fabs(x - 4.5f) / 5.f;
@@ -286,7 +288,7 @@ Image BorderStrip() {
 // The clear-counter box: a light rounded square; the count is drawn into its
 // middle by the game.
 Image CounterBox() {
-  Image img(100, 100);
+  Image img(kCounterBoxSize, kCounterBoxSize);
   img.Paint([](float x, float y) { return RoundBox(x, y, 50, 50, 46, 46, 14) <= 0; },
             [](float, float) { return Hex(0xffb347); });
   img.Paint([](float x, float y) { return RoundBox(x, y, 50, 50, 41, 41, 11) <= 0; },

@@ -3,10 +3,13 @@
 
 #include <SDL.h>
 
+#include "platform/picture.h"
+
 namespace sdl {
 
-constexpr int kDefaultWidth = 720;
-constexpr int kDefaultHeight = 640;
+// The game's picture, until the game sets its size.
+constexpr int kDefaultWidth = kScreenWidth;
+constexpr int kDefaultHeight = kScreenHeight;
 
 struct Video {
   SDL_Window* window = nullptr;

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int kPanel = 40;
+constexpr int kPanel = kPanelSize;
 // The middle of the panel at (column, board row), in drawing-area pixels.
-int XOf(int column) { return kWellLeft + column * kPanel + kPanel / 2; }
-int YOf(int row) { return kScreenHeight - riseOffset - (row - 1) * kPanel + kPanel / 2; }
+int XOf(int column) { return PanelLeft(column, kPanel) + kPanel / 2; }
+int YOf(int row) { return PanelTop(row, kPanel, riseOffset) + kPanel / 2; }
 
 // One frame of pointer input: a press (at a panel) or none, where the
 // pointer is at the end of the frame (a column, or a raw x), and whether it
@@ -169,7 +169,7 @@ TEST(Pointer, ADragSwapsByItsTravel) {
         PutBoard();
       }
       s.pointer = PointerInput{};
-      const int x = kWellLeft + 2 * kPanel + tc.at;
+      const int x = PanelLeft(2, kPanel) + tc.at;
       if (frame == 2) s.pointer = PointerInput{true, true, x, YOf(3), x, YOf(3)};
       if (frame == 3) s.pointer = PointerInput{false, false, 0, 0, x + tc.travel, YOf(3), true};
       s.pointer.swapsAtEdges = tc.swapsAtEdges;
@@ -205,6 +205,28 @@ TEST(Pointer, TheSwapIsInTheFrameItIsReached) {
   EXPECT_EQ(before, std::vector<std::string>{"HSTCHS"}) << "pressing swaps nothing";
   EXPECT_EQ(after, std::vector<std::string>{"SHTCHS"}) << "swapped by the end of the frame that travelled far enough";
   EXPECT_EQ(script::Count(script::Op::PlaySound, assetTable[kSlotSwapSound]), 1);
+}
+
+// The picture's two directions meet: every pixel of a panel leads back to
+// its place, at every height of the rise, and the well's edges are kept.
+TEST(Picture, EveryPixelOfAPanelLeadsBackToItsPlace) {
+  for (int risen = 0; risen < kPanel; ++risen) {
+    for (int row = 2; row <= 17; ++row) {
+      for (int dy : {0, kPanel - 1}) {
+        ASSERT_EQ(RowAt(PanelTop(row, kPanel, risen) + dy, kPanel, risen), row) << "risen " << risen << " dy " << dy;
+      }
+    }
+    for (int dy : {0, kPanel - 1}) {
+      EXPECT_EQ(RowAt(PanelTop(1, kPanel, risen) + dy, kPanel, risen), 1) << "the incoming row, risen " << risen;
+    }
+  }
+  for (int column = 0; column < kColumns; ++column) {
+    EXPECT_EQ(ColumnAt(PanelLeft(column, kPanel), kPanel), column);
+    EXPECT_EQ(ColumnAt(PanelLeft(column, kPanel) + kPanel - 1, kPanel), column);
+  }
+  EXPECT_EQ(ColumnAt(kWellLeft - 1, kPanel), -1);
+  EXPECT_EQ(ColumnAt(kWellRight, kPanel), kColumns);
+  EXPECT_EQ(ColumnAt(kScreenWidth - 1, kPanel), kColumns);
 }
 
 }  // namespace

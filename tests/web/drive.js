@@ -17,7 +17,9 @@ const puppeteer = require('puppeteer-core');
 
 const [build, out, fixtures] = process.argv.slice(2);
 const bench = process.argv.includes('--bench');
-const kWidth = 720, kHeight = 640;
+// The picture's geometry, as the build made it from platform/picture.h.
+const { kScreenWidth, kScreenHeight, kPanelSize, kWellLeft, kWellWidth } =
+  require(path.resolve(build, 'generated', 'picture.js'));
 
 function fail(why) {
   console.error(`web page: ${why}`);
@@ -66,7 +68,7 @@ function watchFrames() {
   const look = () => {
     const sdl = window.Module && window.Module.SDL2;
     if (sdl && sdl.ctx) {
-      const row = sdl.ctx.getImageData(0, 320, 720, 1).data;
+      const row = sdl.ctx.getImageData(0, sdl.ctx.canvas.height >> 1, sdl.ctx.canvas.width, 1).data;
       const colours = new Set();
       for (let i = 0; i < row.length; i += 4) colours.add((row[i] << 16) | (row[i + 1] << 8) | row[i + 2]);
       if (colours.size >= 16) {
@@ -126,10 +128,10 @@ async function firstFrame(page) {
 async function look(page, points) {
   return page.evaluate((points) => {
     const ctx = window.Module.SDL2.ctx;
-    const all = ctx.getImageData(0, 0, 720, 640).data;
+    const all = ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height).data;
     const colours = new Set();
     for (let i = 0; i < all.length; i += 16) colours.add((all[i] << 16) | (all[i + 1] << 8) | all[i + 2]);
-    const at = points.map(([x, y]) => Array.from(all.slice((y * 720 + x) * 4, (y * 720 + x) * 4 + 3)));
+    const at = points.map(([x, y]) => Array.from(all.slice((y * ctx.canvas.width + x) * 4, (y * ctx.canvas.width + x) * 4 + 3)));
     return { colours: colours.size, at };
   }, points);
 }
@@ -278,7 +280,7 @@ async function main() {
       await press(page, pair === undefined ? 'ArrowDown' : pair < before.column ? 'ArrowLeft' : 'ArrowRight');
       await traceAfter(log, n, 'the cursor moves', (s) => s.column !== before.column || s.row !== before.row);
     }
-    const well = await grab(page, 200, 0, 240, 640);
+    const well = await grab(page, kWellLeft, 0, kWellWidth, kScreenHeight);
     n = log.trace.length;
     const was = before.rows[before.row];
     await press(page, 'a');
@@ -287,16 +289,16 @@ async function main() {
       return row[before.column] === was[before.column + 1] && row[before.column + 1] === was[before.column];
     });
     await sleep(100);
-    check(differing(well, await grab(page, 200, 0, 240, 640)) > 200, 'the swap changed no pixels in the well');
+    check(differing(well, await grab(page, kWellLeft, 0, kWellWidth, kScreenHeight)) > 200, 'the swap changed no pixels in the well');
 
     // P pauses: no frame changes for a second, the screen shows the pause.
     await press(page, 'p');
     await sleep(300);
     n = log.trace.length;
-    const paused = await grab(page, 0, 0, 720, 640);
+    const paused = await grab(page, 0, 0, kScreenWidth, kScreenHeight);
     await sleep(1500);
     check(log.trace.length === n, 'the game went on while paused');
-    check(differing(paused, await grab(page, 0, 0, 720, 640)) === 0, 'the picture changed while paused');
+    check(differing(paused, await grab(page, 0, 0, kScreenWidth, kScreenHeight)) === 0, 'the picture changed while paused');
     await press(page, 'p');
     await traceAfter(log, n, 'P resumes the game', () => true, 5000);
 
@@ -667,8 +669,10 @@ async function howToPlay(browser, url) {
 
 // Where the middle of the panel at (column, board row) is on the page now.
 async function panelAt(page, state, column, row) {
-  const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / 720]; });
-  return [r[0] + (200 + 40 * column + 20) * r[2], r[1] + (640 - state.rise - (row - 1) * 40 + 20) * r[2]];
+  const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / c.width]; });
+  const half = kPanelSize / 2;
+  return [r[0] + (kWellLeft + kPanelSize * column + half) * r[2],
+    r[1] + (kScreenHeight - state.rise - (row - 1) * kPanelSize + half) * r[2]];
 }
 async function centre(page, selector) {
   return page.$eval(selector, (e) => { const b = e.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2]; });
@@ -714,7 +718,7 @@ async function touchTargets(page, where) {
     .filter(([, b]) => b.width > 0 && b.height > 0 && Math.min(b.width, b.height) < 44)
     .map(([id, b]) => `${id} ${b.width.toFixed(0)} x ${b.height.toFixed(0)}`));
   check(small.length === 0, `touch targets under 44 CSS pixels ${where}: ${small.join(', ')}`);
-  const scale = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720);
+  const scale = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width);
   check(84 * scale >= 44, `the question's answers ${(84 * scale).toFixed(0)} CSS pixels high ${where}`);
 }
 
@@ -737,7 +741,7 @@ async function playByTouch(browser, url, plainUrl) {
   await firstFrame(page);
   await traceAfter(log, 0, 'the first frame on the phone', () => true);
   check(await page.$eval('#hint', (e) => e.textContent) === 'Tap or press a key to start the sound', 'the phone\'s sound hint');
-  const panel = await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720 * 40);
+  const panel = (await page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width)) * kPanelSize;
   console.log(`phone held upright: panels ${panel.toFixed(1)} CSS pixels wide`);
   check(panel >= 28, `panels ${panel.toFixed(1)} CSS pixels wide on a phone held upright (28 wanted)`);
   check(await page.$eval('#canvas', (c) => c.style.imageRendering === 'pixelated'), 'blurred panels on the phone');
@@ -762,14 +766,14 @@ async function playByTouch(browser, url, plainUrl) {
 
   // A drag of one column swaps the two panels, in the picture too.
   let { s: at, c, was, row } = await quietPair(log, 0);
-  const well = await grab(page, 200, 0, 240, 640);
+  const well = await grab(page, kWellLeft, 0, kWellWidth, kScreenHeight);
   n = log.trace.length;
   let from = await panelAt(page, at, c, row);
   await drag(page, from, await panelAt(page, at, c + 1, row));
   await traceAfter(log, n, `a drag swaps the panels (row ${row}: ${was}, column ${c})`, (t) =>
     t.rows[row - 1][c] === was[c + 1] && t.rows[row - 1][c + 1] === was[c]);
   await sleep(100);
-  check(differing(well, await grab(page, 200, 0, 240, 640)) > 200, 'the drag changed no pixels in the well');
+  check(differing(well, await grab(page, kWellLeft, 0, kWellWidth, kScreenHeight)) > 200, 'the drag changed no pixels in the well');
 
   // Three columns: the panel goes three places along, the others one back.
   let three = null;
@@ -808,9 +812,9 @@ async function playByTouch(browser, url, plainUrl) {
       const moved = was.slice(0, start) + was[start + 1] + was[start] + was.slice(start + 2);  // one place
       const scale = (await panelAt(page, at, 1, row))[0] - (await panelAt(page, at, 0, row))[0];
       const p = await panelAt(page, at, start, row);
-      p[0] += offset * scale / 40;
+      p[0] += offset * scale / kPanelSize;
       n = log.trace.length;
-      await drag(page, p, [p[0] + travel * scale / 40, p[1]], 4);
+      await drag(page, p, [p[0] + travel * scale / kPanelSize, p[1]], 4);
       await sleep(200);
       const after = log.trace.slice(n).map(parse).filter((t) => t);
       if (places === 0) seen = after.some((t) => t.rows[row - 1] === moved) ? 'swapped' : 'stayed';
@@ -914,7 +918,7 @@ async function playByTouch(browser, url, plainUrl) {
   for (const end = Date.now() + 60000; !asked() && Date.now() < end;) await press(page, 'q');
   await until('the stack tops out on the phone', asked);
   await sleep(600);
-  const canvas = await page.$eval('#canvas', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width / 720]; });
+  const canvas = await page.$eval('#canvas', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width / e.width]; });
   await page.screenshot({ path: path.join(out, 'web-phone-question.png') });
   await tap(page, [canvas[0] + 432 * canvas[2], canvas[1] + 372 * canvas[2]]);
   await until('a tap on No answers the question', () => log.trace.includes('answer no'));
@@ -926,7 +930,7 @@ async function playByTouch(browser, url, plainUrl) {
   await firstFrame(side.page);
   // On its side the well and the score take the whole height, the controls
   // beside them.
-  const sidePanel = await side.page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720 * 40);
+  const sidePanel = (await side.page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width)) * kPanelSize;
   console.log(`phone on its side: panels ${sidePanel.toFixed(1)} CSS pixels wide`);
   check(sidePanel >= 24, `panels ${sidePanel.toFixed(1)} CSS pixels wide on a phone on its side (24 wanted)`);
   const beside = await side.page.evaluate(() => ['#view', '#raise', '#pause', '#fullscreen'].map((s) => {
@@ -941,9 +945,9 @@ async function playByTouch(browser, url, plainUrl) {
   const tablet = await open(context, url, { width: 1024, height: 768, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
   await tablet.page.bringToFront();
   await firstFrame(tablet.page);
-  const tabletPanel = await tablet.page.$eval('#canvas', (c) => c.getBoundingClientRect().width / 720 * 40);
+  const tabletPanel = (await tablet.page.$eval('#canvas', (c) => c.getBoundingClientRect().width / c.width)) * kPanelSize;
   console.log(`tablet: panels ${tabletPanel.toFixed(1)} CSS pixels wide`);
-  check(tabletPanel >= 40, `panels ${tabletPanel.toFixed(1)} CSS pixels wide on a tablet (40 wanted)`);
+  check(tabletPanel >= kPanelSize, `panels ${tabletPanel.toFixed(1)} CSS pixels wide on a tablet (${kPanelSize} wanted)`);
   await tablet.page.screenshot({ path: path.join(out, 'web-tablet.png') });
   check(log.errors.length === 0 && tablet.log.errors.length === 0,
     `console errors by touch: ${log.errors.concat(tablet.log.errors).join(' | ')}`);

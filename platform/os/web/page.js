@@ -9,8 +9,9 @@
 // end of the game offers another.
 (function () {
   'use strict';
-  var kWidth = 720, kHeight = 640;  // the game's picture
-  var kCropLeft = 190;               // left of this, the picture holds only background
+  var kWidth = kPicture.kScreenWidth, kHeight = kPicture.kScreenHeight;  // the game's picture
+  // Left of the well's frame, the picture holds only background.
+  var kCropLeft = kPicture.kWellLeft - kPicture.kBorderWidth;
   var kSettingsFolder = '/settings/kururira';
   var kSettingsFile = kSettingsFolder + '/settings';
   var kSettingsKey = 'kururira/settings';
