@@ -11,23 +11,12 @@ struct Asset {
   bool sound;
 };
 
-// Load order matters only for the time of the first frame; it follows the
-// slot numbers. The odd spellings are the data set's own file names.
+// In the list's order (packaging/assets.txt), which follows the slots: it
+// matters only for the time of the first frame.
 constexpr Asset kAssets[] = {
-    {kSlotHeart, "./dat/pictures/heart.png", false},
-    {kSlotHeart + 1, "./dat/pictures/star.png", false},
-    {kSlotHeart + 2, "./dat/pictures/tryangle.png", false},
-    {kSlotHeart + 3, "./dat/pictures/cercle.png", false},
-    {kSlotCursor, "./dat/pictures/terget.png", false},
-    {kSlotWell, "./dat/pictures/back2.jpg", false},
-    {kSlotWindow, "./dat/pictures/back0.jpg", false},
-    {kSlotScorePanel, "./dat/pictures/back0-1.png", false},
-    {kSlotBorder, "./dat/pictures/back0-2.png", false},
-    {kSlotCounterBox, "./dat/pictures/back0-3.png", false},
-    {kSlotSwapSound, "./dat/sounds/move01.ogg", true},
-    {kSlotMusic, "./dat/sounds/back01.ogg", true},
-    {kSlotEraseSound, "./dat/sounds/erase01.ogg", true},
-    {kSlotTagSound, "./dat/sounds/eraze04.ogg", true},
+#define KURURIRA_ASSET(name, slot, file, sound) {slot, "./dat/" file, sound},
+#include "assets.inc"
+#undef KURURIRA_ASSET
 };
 
 }  // namespace

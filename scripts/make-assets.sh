@@ -16,8 +16,10 @@ for size in 16x16 32x32 48x48 64x64 128x128 192x192 256x256 512x512 scalable; do
 wav=$(mktemp -d)
 trap 'rm -rf "$wav"' EXIT
 "$root/build-tools/tools/soundgen" "$wav"
-for name in move01 eraze04 erase01; do
-  oggenc --quiet --serial 1 -q 4 -o "$root/dat/sounds/$name.ogg" "$wav/$name.wav"
+# Each sound of the list; the long music at a lower quality.
+cmake -DPRINT=sounds -P "$root/cmake/assets.cmake" | while read -r name file; do
+  quality=4
+  [ "$name" = Music ] && quality=1
+  oggenc --quiet --serial 1 -q $quality -o "$root/dat/$file" "$wav/$(basename "$file" .ogg).wav"
 done
-oggenc --quiet --serial 1 -q 1 -o "$root/dat/sounds/back01.ogg" "$wav/back01.wav"
 ls -l "$root/dat/pictures" "$root/dat/sounds" "$icons/hicolor"/*/apps

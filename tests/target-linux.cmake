@@ -8,7 +8,7 @@ add_executable(platform_test platform/drawing_test.cpp platform/text_test.cpp pl
   platform/input_test.cpp platform/question_test.cpp platform/sound_test.cpp platform/assets_test.cpp
   platform/clock_test.cpp platform/settings_test.cpp platform/scaling_test.cpp platform/gamepad_test.cpp
   platform/pointer_test.cpp platform/decoder_bounds_test.cpp platform/scratch_folders.cpp)
-target_link_libraries(platform_test PRIVATE game platform_sdl GTest::gtest_main)
+target_link_libraries(platform_test PRIVATE game platform_sdl generated GTest::gtest_main)
 add_test(NAME platform COMMAND platform_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(platform PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 # Run as a player would run it by hand, with nothing pointing elsewhere: the

@@ -15,6 +15,13 @@
 
 #include "platform/picture.h"
 
+namespace files {
+// Each file's name from the game's list, without its folder: files::Heart.
+#define KURURIRA_ASSET(name, slot, file, sound) const std::string name = std::string(file).substr(std::string(file).find('/') + 1);
+#include "assets.inc"
+#undef KURURIRA_ASSET
+}  // namespace files
+
 namespace {
 
 struct Rgba {
@@ -422,11 +429,12 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   std::vector<Image> panels;
   for (const PanelStyle& style : kPanelStyles) panels.push_back(Panel(style));
-  bool ok = panels[0].Save(dir + "/heart.png", false) && panels[1].Save(dir + "/star.png", false) &&
-            panels[2].Save(dir + "/tryangle.png", false) && panels[3].Save(dir + "/cercle.png", false) &&
-            CursorCell().Save(dir + "/terget.png", false) && WellBackground().Save(dir + "/back2.jpg", true) &&
-            WindowBackground().Save(dir + "/back0.jpg", true) && ScorePanel(panels).Save(dir + "/back0-1.png", false) &&
-            BorderStrip().Save(dir + "/back0-2.png", false) && CounterBox().Save(dir + "/back0-3.png", false);
+  bool ok = panels[0].Save(dir + "/" + files::Heart, false) && panels[1].Save(dir + "/" + files::Star, false) &&
+            panels[2].Save(dir + "/" + files::Triangle, false) && panels[3].Save(dir + "/" + files::Circle, false) &&
+            CursorCell().Save(dir + "/" + files::Cursor, false) && WellBackground().Save(dir + "/" + files::Well, true) &&
+            WindowBackground().Save(dir + "/" + files::Window, true) &&
+            ScorePanel(panels).Save(dir + "/" + files::ScorePanel, false) &&
+            BorderStrip().Save(dir + "/" + files::Border, false) && CounterBox().Save(dir + "/" + files::CounterBox, false);
   IMG_Quit();
   SDL_Quit();
   return ok ? 0 : 1;

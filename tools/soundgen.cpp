@@ -2,7 +2,8 @@
 // Ogg Vorbis by scripts/make-assets.sh: a swap click, a tag chime, an erase
 // pop and a 32-second looping tune.
 //
-//   soundgen OUTDIR    writes OUTDIR/{move01,eraze04,erase01,back01}.wav
+//   soundgen OUTDIR    writes OUTDIR/NAME.wav for each sounds/NAME.ogg of
+//                      packaging/assets.txt
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace stems {
+// Each sound's file name from the game's list, without folder or extension.
+#define KURURIRA_ASSET(name, slot, file, sound)                                    \
+  const std::string name = std::string(file).substr(std::string(file).find('/') + 1, \
+                                                    std::string(file).rfind('.') - std::string(file).find('/') - 1);
+#include "assets.inc"
+#undef KURURIRA_ASSET
+}  // namespace stems
 
 namespace {
 
@@ -231,8 +241,10 @@ int main(int argc, char** argv) {
   // 0.12 + 3 x (0.13 + 0.07 + 0.05) = 0.87 of full scale, leaving room for
   // the encoder's overshoot; one chime still peaks above the music.
   constexpr double kMusic = 0.12, kChime = 0.13, kPop = 0.07, kClick = 0.05;
-  const bool ok = WriteWav(dir + "/move01.wav", SwapClick(), kClick) && WriteWav(dir + "/eraze04.wav", TagChime(), kChime) &&
-                  WriteWav(dir + "/erase01.wav", ErasePop(), kPop) && WriteWav(dir + "/back01.wav", Tune(), kMusic);
+  const bool ok = WriteWav(dir + "/" + stems::SwapSound + ".wav", SwapClick(), kClick) &&
+                  WriteWav(dir + "/" + stems::TagSound + ".wav", TagChime(), kChime) &&
+                  WriteWav(dir + "/" + stems::EraseSound + ".wav", ErasePop(), kPop) &&
+                  WriteWav(dir + "/" + stems::Music + ".wav", Tune(), kMusic);
   if (!ok) std::fprintf(stderr, "soundgen: cannot write to %s\n", dir.c_str());
   return ok ? 0 : 1;
 }

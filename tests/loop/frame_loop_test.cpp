@@ -31,12 +31,13 @@ TEST(FrameLoop, FirstFrameShowsTextsThenSetsUpTheGame) {
   std::vector<std::string> loads;
   for (const script::Event& e : s.log)
     if (e.op == Op::LoadPicture || e.op == Op::LoadSound) loads.push_back(e.text);
-  EXPECT_EQ(loads, (std::vector<std::string>{
-                       "./dat/pictures/heart.png", "./dat/pictures/star.png", "./dat/pictures/tryangle.png",
-                       "./dat/pictures/cercle.png", "./dat/pictures/terget.png", "./dat/pictures/back2.jpg",
-                       "./dat/pictures/back0.jpg", "./dat/pictures/back0-1.png", "./dat/pictures/back0-2.png",
-                       "./dat/pictures/back0-3.png", "./dat/sounds/move01.ogg", "./dat/sounds/back01.ogg",
-                       "./dat/sounds/erase01.ogg", "./dat/sounds/eraze04.ogg"}));
+  // Every file of the list, once, in its order, from the data folder.
+  const std::vector<std::string> listed = {
+#define KURURIRA_ASSET(name, slot, file, sound) "./dat/" file,
+#include "assets.inc"
+#undef KURURIRA_ASSET
+  };
+  EXPECT_EQ(loads, listed);
   const auto plays = script::Events(Op::PlaySound);
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].handle, assetTable[kSlotMusic]);

@@ -19,7 +19,11 @@ using Assets = sdltest::Platform;
 TEST_F(Assets, EveryFileLoadsAndAThousandNewGamesDoNotGrowMemory) {
   sdl::SettleAudio(true);
   NewGame();
-  for (int slot : {1, 2, 3, 4, 9, 10, 101, 102, 103, 104, 111, 112, 113, 114})
+  for (int slot : {
+#define KURURIRA_ASSET(name, slot, file, sound) int{slot},
+#include "assets.inc"
+#undef KURURIRA_ASSET
+       })
     EXPECT_GT(assetTable[slot], 0) << "slot " << slot;
   for (int i = 0; i < 50; ++i) NewGame();
   const long before = ResidentKiB();

@@ -13,9 +13,7 @@ SLOT_XVFB=""
 trap 'cleanup; kill $OTHER_PID $SLOT_XVFB 2>/dev/null' EXIT
 start_xvfb
 MAIN_DISPLAY=$DISPLAY
-FILES="pictures/heart.png pictures/star.png pictures/tryangle.png pictures/cercle.png pictures/terget.png
-pictures/back2.jpg pictures/back0.jpg pictures/back0-1.png pictures/back0-2.png pictures/back0-3.png
-sounds/move01.ogg sounds/back01.ogg sounds/erase01.ogg sounds/eraze04.ogg"
+FILES=$(cmake -DPRINT=files -P "$ROOT/cmake/assets.cmake")
 
 # launch CASE DIR [ENV=VALUE ...]: starts the game in DIR with a settings
 # folder of its own, where its instance lock lives too (so cases may run side
