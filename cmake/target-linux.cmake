@@ -36,6 +36,7 @@ add_library(os STATIC platform/os/posix/os.cpp platform/os/posix/process.cpp pla
 find_package(Threads REQUIRED)
 target_link_libraries(os PUBLIC PkgConfig::POSIX_OS ${CMAKE_DL_LIBS} Threads::Threads)
 target_link_libraries(os PRIVATE sdl2_family)
+include(${CMAKE_SOURCE_DIR}/cmake/platform-sdl.cmake)
 
 # A program needs nothing of its own here; the built one finds its data
 # beside itself, as an installed one does.

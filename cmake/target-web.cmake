@@ -18,6 +18,9 @@ foreach(lib SDL2_mixer vorbisfile vorbis ogg)
 endforeach()
 
 add_library(os STATIC platform/os/posix/os.cpp platform/os/web/process.cpp platform/os/web/page.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/platform-sdl.cmake)
+# No threads in a page that is served without cross-origin isolation.
+set(KURURIRA_THREADS OFF)
 
 include(${CMAKE_SOURCE_DIR}/cmake/shipped-font.cmake)
 # A program for the page: its waits yield to the browser (ASYNCIFY),

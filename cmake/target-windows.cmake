@@ -17,6 +17,7 @@ add_library(os STATIC platform/os/windows/os.cpp platform/os/windows/process.cpp
   platform/os/windows/display.cpp platform/os/windows/messages.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(os PUBLIC shell32 ole32 Threads::Threads)
+include(${CMAKE_SOURCE_DIR}/cmake/platform-sdl.cmake)
 
 configure_file(packaging/windows/kururira.rc.in ${CMAKE_BINARY_DIR}/kururira.rc @ONLY)
 # Programs of the desktop, not the console, beside the DLLs and the data.

@@ -1,6 +1,5 @@
 # Linux: the SDL platform on its offscreen drivers, the real program in
 # windows under Xvfb and its faults, fuzzing, installing, the art.
-find_package(GTest REQUIRED)
 target_sources(replay_test PRIVATE replays/recording_posix_test.cpp)
 
 # The SDL platform itself, on SDL's offscreen video and dummy audio drivers.
@@ -10,13 +9,13 @@ add_executable(platform_test platform/drawing_test.cpp platform/text_test.cpp pl
   platform/pointer_test.cpp platform/decoder_bounds_test.cpp platform/scratch_folders.cpp)
 target_link_libraries(platform_test PRIVATE game platform_sdl generated GTest::gtest_main)
 add_test(NAME platform COMMAND platform_test WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(platform PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+set_tests_properties(platform PROPERTIES LABELS quick ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 # Run as a player would run it by hand, with nothing pointing elsewhere: the
 # home folder it is given stays untouched.
 add_test(NAME platform_by_hand COMMAND sh -c
   "rm -rf \"$1\" && mkdir -p \"$1\" && env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME=\"$1\" \"$2\" --gtest_filter='Volume.*:Scaled.*' >/dev/null && [ -z \"$(ls -A \"$1\")\" ]"
   sh ${CMAKE_BINARY_DIR}/by-hand-home $<TARGET_FILE:platform_test>)
-set_tests_properties(platform_by_hand PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+set_tests_properties(platform_by_hand PROPERTIES LABELS quick WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 
 # The real program under Xvfb, driven by xdotool. Each test writes only in
@@ -64,9 +63,9 @@ pkg_check_modules(SDL2_IMAGE_ONLY REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
 add_executable(colour_check art/colour_check.cpp)
 target_link_libraries(colour_check PRIVATE PkgConfig::SDL2_IMAGE_ONLY)
 add_test(NAME colours COMMAND colour_check ${CMAKE_SOURCE_DIR}/dat/pictures)
+set_tests_properties(colours PROPERTIES LABELS quick)
 
 # The README's table of keys says what the one list (packaging/keys.txt) says.
 add_test(NAME keys_listed COMMAND ${CMAKE_COMMAND} -DCHECK_TABLE=${CMAKE_SOURCE_DIR}/README.md
   -P ${CMAKE_SOURCE_DIR}/cmake/keys.cmake)
-
-set_tests_properties(rules loop platform platform_by_hand soak replay colours keys_listed PROPERTIES LABELS quick)
+set_tests_properties(keys_listed PROPERTIES LABELS quick)

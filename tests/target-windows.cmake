@@ -1,13 +1,5 @@
 # Windows: the tests run under wine, in a prefix of this build's own; the
 # program in a window beside the Linux one.
-# Debian ships GoogleTest's sources: built here with the cross compiler.
-set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_library(GTest::gtest_main ALIAS gtest_main)
-# Warnings are GoogleTest's own business.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
-
 # Starts a program as the desktop does: no console, no standard handles.
 add_executable(bare_start windows/bare_start.cpp)
 target_link_options(bare_start PRIVATE -municode)
@@ -20,4 +12,4 @@ if(KURURIRA_LINUX_TRACED)
   set_tests_properties(wine_window PROPERTIES TIMEOUT 600 LABELS window RUN_SERIAL TRUE)
 endif()
 
-set_tests_properties(rules loop soak replay PROPERTIES LABELS quick ENVIRONMENT "${KURURIRA_WINE_ENV}")
+set_tests_properties(rules loop soak replay PROPERTIES ENVIRONMENT "${KURURIRA_WINE_ENV}")
