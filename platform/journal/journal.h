@@ -204,16 +204,24 @@ class Player {
   std::string problem_;
 };
 
-// The door each input comes through, on either platform: a replay hands the
-// game the recorded value instead of the live one, a recording stores what
-// the game got. A platform holds one and passes every input through it.
-struct Session {
-  Recorder recorder;
-  Player player;
-  // A frame's input, at its start: `live` holds the keys, typed characters,
-  // pointer and close flag the platform has. A replay puts the recorded
-  // ones in their place (false when it has no frame left); a recording
-  // keeps them.
+// The one door each input comes through, on every platform: a replay hands
+// the game the recorded value instead of the live one, a recording stores
+// what the game got. A platform holds one and passes every input through it.
+class Session {
+ public:
+  // Before the game: record this run into `path`, or play the recording at
+  // `path` back. false with the error said in `error`.
+  bool Record(const std::string& path, const std::string& gameVersion, std::string& error) {
+    return recorder_.Start(path, gameVersion, error);
+  }
+  bool Replay(const std::string& path, std::string& error) { return player_.Start(path, error); }
+  bool Replaying() const { return player_.Active(); }
+  // At each PumpEvents, first: the frame before is complete.
+  void NextFrame() { recorder_.NextFrame(); }
+  // A frame's input, after NextFrame: `live` holds the keys, typed
+  // characters, pointer and close flag the platform has. A replay puts the
+  // recorded ones in their place (false when it has no frame left); a
+  // recording keeps them.
   bool Input(Frame& live);
   long long Clock(long long live);
   unsigned Seed(unsigned live);
@@ -221,6 +229,21 @@ struct Session {
   bool Answer(bool live);
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
+  // The game has ended: the recording is put in place, and a replay must
+  // have ended there too unless the viewer stopped it.
+  void Finish(bool stoppedByViewer) {
+    recorder_.Finish();
+    player_.Finish(stoppedByViewer);
+  }
+  // "" while all is well, else what went wrong (see Recorder and Player).
+  const std::string& RecordingProblem() const { return recorder_.Problem(); }
+  const std::string& ReplayProblem() const { return player_.Problem(); }
+  bool ReplayUnfinished() const { return player_.Unfinished(); }
+  int DigestsChecked() const { return player_.DigestsChecked(); }
+
+ private:
+  Recorder recorder_;
+  Player player_;
 };
 
 }  // namespace journal

@@ -151,16 +151,16 @@ void Player::Finish(bool stoppedByViewer) {
 // ---------------------------------------------------------------------------
 
 bool Session::Input(Frame& live) {
-  if (player.Active()) {
-    if (!player.NextFrame()) return false;
-    const Frame& f = player.Current();
+  if (player_.Active()) {
+    if (!player_.NextFrame()) return false;
+    const Frame& f = player_.Current();
     live.keys = f.keys;
     live.chars = f.chars;
     live.pointer = f.pointer;
     return true;
   }
-  if (recorder.Active()) {
-    Frame& f = recorder.Current();
+  if (recorder_.Active()) {
+    Frame& f = recorder_.Current();
     f.keys = live.keys;
     f.chars = live.chars;
     f.pointer = live.pointer;
@@ -170,32 +170,32 @@ bool Session::Input(Frame& live) {
 }
 
 long long Session::Clock(long long live) {
-  if (player.Active()) live = player.Clock();
-  if (recorder.Active()) recorder.Current().clock.push_back(live);
+  if (player_.Active()) live = player_.Clock();
+  if (recorder_.Active()) recorder_.Current().clock.push_back(live);
   return live;
 }
 
 unsigned Session::Seed(unsigned live) {
-  if (player.Active()) live = player.Seed();
-  if (recorder.Active()) recorder.Current().seeds.push_back(live);
+  if (player_.Active()) live = player_.Seed();
+  if (recorder_.Active()) recorder_.Current().seeds.push_back(live);
   return live;
 }
 
 int Session::Draw(int live) {
-  if (player.Active()) live = player.Draw();
-  if (recorder.Active()) recorder.Current().draws.push_back(live);
+  if (player_.Active()) live = player_.Draw();
+  if (recorder_.Active()) recorder_.Current().draws.push_back(live);
   return live;
 }
 
 bool Session::Answer(bool live) {
-  if (player.Active()) live = player.Answer();
-  if (recorder.Active()) recorder.Current().answers.push_back(live);
+  if (player_.Active()) live = player_.Answer();
+  if (recorder_.Active()) recorder_.Current().answers.push_back(live);
   return live;
 }
 
 void Session::Checkpoint(uint64_t digest) {
-  if (player.Active()) player.Checkpoint(digest);
-  if (recorder.Active()) recorder.Checkpoint(digest);
+  if (player_.Active()) player_.Checkpoint(digest);
+  if (recorder_.Active()) recorder_.Checkpoint(digest);
 }
 
 }  // namespace journal

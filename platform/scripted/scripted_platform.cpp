@@ -113,10 +113,10 @@ void SetFocusArea(int x, int y, int width, int height) { state().focus = {x, y, 
 
 bool PumpEvents() {
   script::State& s = state();
-  s.session.recorder.NextFrame();
+  s.session.NextFrame();
   ++s.frame;
   if (s.onFrame) s.onFrame(s.frame);
-  const bool replaying = s.session.player.Active();
+  const bool replaying = s.session.Replaying();
   if (replaying && s.closed) return false;
   journal::Frame input;
   for (int k = 0; k < kKeyStateSize; ++k) input.keys[k] = s.keyDown[k];
@@ -145,8 +145,7 @@ void PresentFrame() {
 
 void ClosePlatform() {
   state().endCalled = true;
-  state().session.recorder.Finish();
-  state().session.player.Finish(false);
+  state().session.Finish(false);
 }
 
 long long ClockMs() {
@@ -293,12 +292,12 @@ bool AskYesNo(const char* text, const char* caption) {
 
 bool RecordTo(const char* path, const char* gameVersion) {
   std::string error;
-  return state().session.recorder.Start(path, gameVersion, error);
+  return state().session.Record(path, gameVersion, error);
 }
 
 bool ReplayFrom(const char* path) {
   std::string error;
-  if (state().session.player.Start(path, error)) return true;
+  if (state().session.Replay(path, error)) return true;
   state().replayError = error;
   return false;
 }
@@ -309,6 +308,6 @@ void CheckpointFrame(uint64_t stateDigest) {
   s.digests.push_back(stateDigest);
 }
 
-const char* ReplayProblem() { return state().session.player.Problem().c_str(); }
+const char* ReplayProblem() { return state().session.ReplayProblem().c_str(); }
 
-const char* RecordingProblem() { return state().session.recorder.Problem().c_str(); }
+const char* RecordingProblem() { return state().session.RecordingProblem().c_str(); }

@@ -77,7 +77,7 @@ void SetPaused(bool on) {
 // The card holds the game as the pause does; the key, button, click or tap
 // that puts it away is not the game's (but Backspace, which still quits).
 void SetHelp(bool on) {
-  if (on && Playback().Active()) return;  // a replay shows the game as played
+  if (on && Journal().Replaying()) return;  // a replay shows the game as played
   loop.help = on;
   if (CurrentObserver().help != nullptr) CurrentObserver().help(on);
   Hold(on);
@@ -210,7 +210,7 @@ void OfferHowToPlay() { offerHelp = true; }
 bool PumpEvents() {
   Video& v = video();
   if (v.window == nullptr) return false;
-  Recording().NextFrame();
+  Journal().NextFrame();
   RecordingWritten();
   InputNewFrame();
   PointerNewFrame();
@@ -218,7 +218,7 @@ bool PumpEvents() {
   // The first start with a kind of device shows how to play, before the
   // stack can have moved: over the second frame, the first with the board
   // (the first is drawn before the game deals it).
-  if (++loop.pumps == 3 && offerHelp && !Playback().Active() && HelpDueAtStart()) SetHelp(true);
+  if (++loop.pumps == 3 && offerHelp && !Journal().Replaying() && HelpDueAtStart()) SetHelp(true);
   AwaitFrameStart();
   // Held while inactive, paused or showing the card: the game stands still,
   // the clock does not. The timeout lets a quit signal through.
@@ -229,7 +229,7 @@ bool PumpEvents() {
     if (ScreenChanged()) ShowHold();
   }
   Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
-  const bool replaying = Playback().Active();
+  const bool replaying = Journal().Replaying();
   // The viewer's own keys only end a replay; the game gets the recorded ones.
   if (replaying && (IsKeyDown(kKeyBackspace) || QuitRequested())) {
     loop.viewerStopped = true;

@@ -14,10 +14,6 @@ journal::Session& Journal() {
   return session;
 }
 
-journal::Recorder& Recording() { return Journal().recorder; }
-
-journal::Player& Playback() { return Journal().player; }
-
 namespace {
 
 std::string recordPath, recordVersion;  // asked for, not started yet
@@ -28,21 +24,21 @@ std::string recordProblem;
 bool StartRecording() {
   if (recordPath.empty()) return true;
   std::string error;
-  const bool ok = Recording().Start(recordPath, recordVersion, error);
+  const bool ok = Journal().Record(recordPath, recordVersion, error);
   if (!ok) Say("cannot record: " + error);
   recordPath.clear();
   return ok;
 }
 
 void RecordingWritten() {
-  if (!Recording().Problem().empty() && recordProblem.empty()) {
-    recordProblem = Recording().Problem();
+  if (!Journal().RecordingProblem().empty() && recordProblem.empty()) {
+    recordProblem = Journal().RecordingProblem();
     Say(recordProblem);
   }
 }
 
-void FinishRecording() {
-  Recording().Finish();
+void FinishJournal(bool stoppedByViewer) {
+  Journal().Finish(stoppedByViewer);
   RecordingWritten();
 }
 
@@ -63,11 +59,11 @@ bool RecordTo(const char* path, const char* gameVersion) {
 
 bool ReplayFrom(const char* path) {
   std::string error;
-  if (!Playback().Start(path, error)) {
+  if (!Journal().Replay(path, error)) {
     Say("cannot replay " + error);  // the reader escapes what the file holds
     return false;
   }
-  if (Playback().Unfinished())
+  if (Journal().ReplayUnfinished())
     Say("replay " + journal::Printable(path, 4096) + ": an unfinished recording, played as far as it goes");
   return true;
 }
@@ -76,6 +72,6 @@ void CheckpointFrame(uint64_t stateDigest) {
   Journal().Checkpoint(stateDigest);
 }
 
-const char* ReplayProblem() { return Playback().Problem().c_str(); }
+const char* ReplayProblem() { return Journal().ReplayProblem().c_str(); }
 
 const char* RecordingProblem() { return recordProblem.c_str(); }

@@ -9,17 +9,17 @@
 
 namespace sdl {
 
-// The run being recorded, or the recording being played back.
+// The run being recorded, or the recording being played back: the one door
+// of every input.
 journal::Session& Journal();
-journal::Recorder& Recording();
-journal::Player& Playback();
 // Once the platform has opened: the recording asked for by RecordTo begins
 // (the file beside the target is created). false, after a line on stderr,
 // when it cannot.
 bool StartRecording();
 // After each frame written: a failed write is said on stderr, once.
 void RecordingWritten();
-// At the end: the recording is put in place.
-void FinishRecording();
+// At the end: the recording is put in place, the replay checked to have
+// ended with the game unless the viewer stopped it.
+void FinishJournal(bool stoppedByViewer);
 
 }  // namespace sdl

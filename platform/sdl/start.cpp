@@ -158,8 +158,7 @@ void ShowMousePointer(bool visible) { WantMousePointer(visible); }
 void ClosePlatform() {
   Video& v = video();
   os::MarkStarted(false);
-  FinishRecording();
-  Playback().Finish(ViewerStopped());
+  FinishJournal(ViewerStopped());
   SDL_StopTextInput();
   PointerReleaseAll();
   CloseGamepads();

@@ -31,7 +31,7 @@ std::string Play(const std::string& path, int* digests = nullptr) {
   FreshProgram();
   if (!ReplayFrom(path.c_str())) return "refused: " + script::state().replayError;
   RunGame();
-  if (digests != nullptr) *digests = script::state().session.player.DigestsChecked();
+  if (digests != nullptr) *digests = script::state().session.DigestsChecked();
   return ReplayProblem();
 }
 
@@ -337,8 +337,8 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
   // known as unfinished.
   const std::string part = Write("unfinished.replay.part-Ab12Cd", whole.substr(0, middle));
   EXPECT_EQ(Play(part), "");
-  EXPECT_TRUE(script::state().session.player.Unfinished());
-  EXPECT_FALSE(Play(path) != "" || script::state().session.player.Unfinished());
+  EXPECT_TRUE(script::state().session.ReplayUnfinished());
+  EXPECT_FALSE(Play(path) != "" || script::state().session.ReplayUnfinished());
 }
 
 TEST(Recording, TheOldFileStaysUntilTheNewOneIsWhole) {

@@ -113,7 +113,7 @@ bool Ask(const char* text, const char* caption) {
   SetBold(false);
 
   const Layout l = MakeLayout();
-  if (Playback().Active()) {
+  if (Journal().Replaying()) {
     // Shown for a moment with the recorded answer, then taken.
     const bool yes = Journal().Answer(false);
     Draw(l, text, caption, yes);
