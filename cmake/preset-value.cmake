@@ -1,23 +1,49 @@
-# A value of a configure preset, read from CMakePresets.json, the one place
-# the builds' folders and settings are written, for the scripts:
+# A value of a configure preset, read from CMakePresets.json and the files
+# it includes (cmake/presets/), the one place the builds' folders and
+# settings are written, for the scripts:
 #   cmake -DPRESET=NAME -DVALUE=binaryDir|<cache variable> -P preset-value.cmake
 # prints it, ${sourceDir} and ${presetName} expanded. "inherits" is followed
 # as CMake follows it: the preset's own value, else each parent's in order.
 cmake_minimum_required(VERSION 3.19)
 get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-file(READ "${root}/CMakePresets.json" presets)
-string(JSON count LENGTH "${presets}" configurePresets)
+# CMakePresets.json and the files it includes (and they include), each once.
+set(KURURIRA_PRESET_FILES "")
+function(find_preset_files file)
+  if(file IN_LIST KURURIRA_PRESET_FILES)
+    return()
+  endif()
+  set(KURURIRA_PRESET_FILES ${KURURIRA_PRESET_FILES} "${file}" PARENT_SCOPE)
+  set(KURURIRA_PRESET_FILES ${KURURIRA_PRESET_FILES} "${file}")
+  file(READ "${file}" json)
+  get_filename_component(dir "${file}" DIRECTORY)
+  string(JSON includes ERROR_VARIABLE none LENGTH "${json}" include)
+  if(NOT none AND includes GREATER 0)
+    math(EXPR last "${includes} - 1")
+    foreach(i RANGE ${last})
+      string(JSON name GET "${json}" include ${i})
+      find_preset_files("${dir}/${name}")
+    endforeach()
+  endif()
+  set(KURURIRA_PRESET_FILES ${KURURIRA_PRESET_FILES} PARENT_SCOPE)
+endfunction()
+find_preset_files("${root}/CMakePresets.json")
 
 # preset_json(NAME OUT): the preset's JSON object, or "" when there is none.
 function(preset_json name out)
   set(found "")
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    string(JSON this GET "${presets}" configurePresets ${i})
-    string(JSON this_name GET "${this}" name)
-    if(this_name STREQUAL name)
-      set(found "${this}")
+  foreach(file IN LISTS KURURIRA_PRESET_FILES)
+    file(READ "${file}" json)
+    string(JSON count ERROR_VARIABLE none LENGTH "${json}" configurePresets)
+    if(none OR count EQUAL 0)
+      continue()
     endif()
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON this_name GET "${json}" configurePresets ${i} name)
+      if(this_name STREQUAL name)
+        string(JSON found GET "${json}" configurePresets ${i})
+      endif()
+    endforeach()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()

@@ -42,6 +42,32 @@ configure_build() {
   cmake --build "$(build_dir "$1")" -j2
 }
 
+# The targets, a file each: scripts/targets/NAME.sh, beside
+# cmake/target-NAME.cmake and its preset in cmake/presets/. Each may set or
+# define (all but the first optional):
+#   target_packages       Debian packages its build and tests need (setup.sh NAME)
+#   third_party_packages, third_party_set_up, third_party_build
+#                         Debian source packages it builds, its toolchain and
+#                         how (third-party.sh NAME)
+#   target_build [CMAKE OPTION...]   builds it with its tests (build.sh NAME)
+#   target_stage          its stage of the test command (test.sh NAME, and
+#                         every whole run, after linux, asan and fuzz)
+# load_target NAME: sources that file; false when there is none.
+load_target() {
+  case "$1" in *[!a-z0-9-]*|"") return 1 ;; esac
+  [ -f "$root/scripts/targets/$1.sh" ] || return 1
+  unset target_packages third_party_packages
+  unset -f third_party_set_up third_party_build target_build target_stage 2>/dev/null || true
+  . "$root/scripts/targets/$1.sh"
+}
+
+# targets_with_stage: the targets that have a stage of the test command.
+targets_with_stage() {
+  for file in "$root"/scripts/targets/*.sh; do
+    grep -q '^target_stage()' "$file" && basename "$file" .sh
+  done
+}
+
 # True on Debian 12, whose source packages every stage of the tests needs.
 is_debian_12() {
   (. /etc/os-release 2>/dev/null && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ])

@@ -3,20 +3,20 @@
 #   setup.sh          to build and play
 #   setup.sh test     also what the tests and benchmarks use
 #   setup.sh tools    also what regenerates dat/
-#   setup.sh windows  also what builds and tests the Windows program
-#   setup.sh web      also what builds and tests the web page
+#   setup.sh TARGET   also what builds and tests that target
+#                     (scripts/targets/TARGET.sh: windows, web, headless)
 set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 libfontconfig-dev libx11-dev libvorbis-dev fonts-ipafont-gothic"
 case "${1:-}" in
   test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
     desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox xserver-xephyr lintian ccache" ;;
   tools) packages="$packages vorbis-tools" ;;
-  windows) packages="$packages g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev fonttools xvfb xdotool
-    x11-utils imagemagick openbox" ;;
-  web) packages="$packages emscripten chromium dpkg-dev fonttools nodejs"
-    # Some node packages carry npm inside; Debian's is separate.
-    command -v npm >/dev/null || packages="$packages npm" ;;
+  "") ;;
+  *) load_target "$1" || { echo "usage: $0 [test|tools|TARGET]" >&2; exit 2; }
+    packages="$packages $target_packages" ;;
 esac
 missing=""
 for p in $packages; do

@@ -7,30 +7,33 @@
 #   asan     every Linux test again under AddressSanitizer and
 #            UndefinedBehaviorSanitizer, with the system's SDL libraries
 #   fuzz     the frame loop and the replay reader under libFuzzer, 45 s each
+# and then each target's own stage (scripts/targets/NAME.sh):
+#   headless the checker of recordings: the golden replays through it
+#   web      the page: its tests under node, the page in headless Chromium
 #   windows  the Windows program: its tests under wine, its window beside the
 #            Linux program's
-#   web      the page: its tests under node, the page in headless Chromium
 #   test.sh              every stage but quick (which linux holds): what CI runs
 #   test.sh STAGE...     those stages alone (--quick is quick)
 # The Linux build links SDL2_image, SDL2_ttf and SDL2_mixer built from the
 # release's source packages, as the package does; where those cannot be had
-# it says so and takes the system's. The windows and web stages need them:
+# it says so and takes the system's. The windows and web stages need them
+# built for their systems too:
 # asked for by name they fail without them; in a whole run they are skipped,
 # with a line saying so, except on Debian 12, where they always run.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib.sh"
+targets=$(targets_with_stage | tr '\n' ' ')
 stages=""
 for a in "$@"; do
-  case "$a" in
-    --quick) a=quick ;;
-    quick|linux|asan|fuzz|windows|web) ;;
-    *) echo "usage: $0 [quick|linux|asan|fuzz|windows|web]..." >&2; exit 2 ;;
+  case " quick linux asan fuzz $targets" in
+    *" ${a#--} "*) a=${a#--} ;;
+    *) echo "usage: $0 [quick|linux|asan|fuzz$(printf '|%s' $targets)]..." >&2; exit 2 ;;
   esac
   stages="$stages $a"
 done
 whole=""
-[ -z "$stages" ] && { whole=1; stages=" linux asan fuzz windows web"; }
+[ -z "$stages" ] && { whole=1; stages=" linux asan fuzz $targets"; }
 "$root/scripts/setup.sh" test
 
 # run PRESET LABEL [CMAKE OPTION...]: configures and builds that preset, and
@@ -51,17 +54,21 @@ first_build() {
   echo "$libs"
 }
 
-# other_target NAME: the windows or web stage, or a line saying why not.
-other_target() {
+# For the targets' stages. third_party_or_skip NAME: true when that
+# target's SDL2 family can be built; in a whole run off Debian 12 false,
+# after a line saying the stage is skipped.
+third_party_or_skip() {
   if [ -n "$whole" ] && ! is_debian_12 && ! "$root/scripts/third-party.sh" "$1" >/dev/null 2>&1; then
     echo "test.sh: the $1 stage needs the SDL2 family built from Debian's source packages, which cannot be had here: skipped" >&2
-    return 0
+    return 1
   fi
-  # The Linux program beside it: recordings replayed across, frames compared.
+}
+# linux_traced: the Linux program, traced, built if need be: the other
+# targets' recordings are replayed by it and their frames compared with its.
+linux_traced() {
   traced=$(build_dir test)/tests/kururira_traced
-  [ -x "$traced" ] || configure_build test $(first_build)
-  "$root/scripts/build-$1.sh" -DKURURIRA_LINUX_TRACED="$traced"
-  (cd "$(build_dir "$1")" && ctest --output-on-failure)
+  [ -x "$traced" ] || configure_build test $(first_build) >&2
+  echo "$traced"
 }
 
 for stage in $stages; do
@@ -72,7 +79,7 @@ for stage in $stages; do
     linux) run test "" $(first_build) ;;
     asan) (sanitizer_options && run asan "") ;;
     fuzz) "$root/scripts/fuzz.sh" 45 ;;
-    windows|web) other_target "$stage" ;;
+    *) (load_target "$stage" && target_stage) ;;
   esac
   echo "== $stage passed in $(( $(date +%s) - started )) s" >&2
 done

@@ -1,16 +1,13 @@
 #!/bin/sh
-# Builds the SDL2 family (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer) with
-# freetype, libogg and libvorbis for another target, from the source packages
-# of the machine's own Debian (or Ubuntu) release, with our patches
-# (scripts/patches/).
+# Builds the SDL2 family (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, with
+# freetype, libogg and libvorbis where the target needs them) for a target,
+# from the source packages of the machine's own Debian (or Ubuntu) release,
+# with our patches (scripts/patches/). Which packages, with what toolchain
+# and how, is the target's file's to say (scripts/targets/TARGET.sh):
 #   third-party.sh [--rebuild] windows    64-bit Windows, with mingw-w64: DLLs
 #   third-party.sh [--rebuild] web        WebAssembly, with Emscripten: static archives
 #   third-party.sh [--rebuild] linux      SDL2_image, SDL2_ttf and SDL2_mixer alone,
-#                             as static archives over the system's SDL2,
-#                             freetype and libvorbis: the packaged ones bring
-#                             libraries the game never uses (libtiff, libwebp,
-#                             HarfBuzz, GLib, FluidSynth), which cost it
-#                             megabytes of memory
+#                             as static archives over the system's own
 #
 # The result is kept in a cache outside the work tree,
 # ${XDG_CACHE_HOME:-~/.cache}/kururira/, keyed by everything that goes into it
@@ -26,11 +23,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rebuild=""
 [ "${1:-}" = --rebuild ] && { rebuild=1; shift; }
 target=${1:-}
-case "$target" in
-  windows|web) packages="freetype libsdl2 libsdl2-image libsdl2-ttf libogg libvorbis libsdl2-mixer" ;;
-  linux) packages="libsdl2-image libsdl2-ttf libsdl2-mixer" ;;
-  *) echo "usage: $0 [--rebuild] windows|web|linux" >&2; exit 2 ;;
-esac
+. "$root/scripts/lib.sh"
+if ! load_target "$target" || ! command -v third_party_build >/dev/null; then
+  echo "usage: $0 [--rebuild] TARGET, TARGET one of: $(grep -l '^third_party_build()' "$root"/scripts/targets/*.sh |
+    xargs -n1 basename | sed 's/\.sh$//' | tr '\n' ' ')" >&2
+  exit 2
+fi
+packages=$third_party_packages
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/kururira
 sources=$cache/sources
 mkdir -p "$sources" || { echo "third-party: cannot make the cache folder $cache" >&2; exit 1; }
@@ -163,69 +162,6 @@ build_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
-# Each target: its toolchain (set_up_TARGET) and what it builds (build_TARGET).
-set_up_windows() {
-  "$root/scripts/setup.sh" windows
-  toolchain="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-w64.cmake"
-  toolfiles="$root/cmake/mingw-w64.cmake"
-  configure=""
-  compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
-  shared=ON
-}
-build_windows() {
-  build_freetype
-  cmake_build libsdl2 -DSDL_STATIC=OFF -DSDL_TEST=OFF
-  build_ttf_image
-  cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
-  cmake_build libvorbis -DBUILD_TESTING=OFF
-  # The Windows mixer loads the Vorbis decoder at run time.
-  build_mixer
-}
-
-set_up_web() {
-  "$root/scripts/setup.sh" web
-  # emcc's helper modules are Debian's node modules.
-  export NODE_PATH=/usr/share/nodejs
-  toolchain=""
-  toolfiles=""
-  configure=emcmake
-  compiler=$(emcc --version | sed -n 1p)
-  shared=OFF
-}
-build_web() {
-  build_freetype
-  # No threads: a page that used them would need cross-origin isolation
-  # headers from its server.
-  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-  build_ttf_image
-  # CMake misreads the sizes of types from Emscripten's test programs.
-  cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DHAVE_INT16_SIZE=TRUE -DINT16_SIZE=2 \
-    -DHAVE_UINT16_SIZE=TRUE -DUINT16_SIZE=2 -DHAVE_U_INT16_SIZE=TRUE -DU_INT16_SIZE=2 -DHAVE_INT32_SIZE=TRUE \
-    -DINT32_SIZE=4 -DHAVE_UINT32_SIZE=TRUE -DUINT32_SIZE=4 -DHAVE_U_INT32_SIZE=TRUE -DU_INT32_SIZE=4 \
-    -DHAVE_INT64_SIZE=TRUE -DINT64_SIZE=8 -DHAVE_SHORT_SIZE=TRUE -DSHORT_SIZE=2 -DHAVE_INT_SIZE=TRUE -DINT_SIZE=4 \
-    -DHAVE_LONG_SIZE=TRUE -DLONG_SIZE=4 -DHAVE_LONG_LONG_SIZE=TRUE -DLONG_LONG_SIZE=8
-  cmake_build libvorbis -DBUILD_TESTING=OFF
-  # A page cannot load libraries: the decoder is linked in.
-  build_mixer -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
-}
-
-set_up_linux() {
-  "$root/scripts/setup.sh"
-  toolfiles=""
-  configure=""
-  # Built against the system's headers: a new SDL2 or freetype, or another
-  # compiler, builds them again.
-  compiler="$(c++ --version | head -n1) $(pkg-config --modversion sdl2 freetype2 | tr '\n' ' ')"
-  shared=OFF
-  # Linked into a position-independent program.
-  toolchain=-DCMAKE_POSITION_INDEPENDENT_CODE=ON
-}
-build_linux() {
-  build_ttf_image
-  # Linked as the game's own decoder is.
-  build_mixer -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF
-}
-
 # keep_licence PACKAGE: its licence, from the list the packages share, into
 # the prefix while its source is there (a package done needs it no more).
 keep_licence() {
@@ -247,12 +183,12 @@ entry_whole() {
 }
 
 # ---------------------------------------------------------------------------
-"set_up_$target"
+third_party_set_up
 exec 8>"$cache/sources.lock"
 flock 8
 fetch
 flock -u 8
-stamp=$( (cat "$0" $toolfiles "$root/packaging/licences.txt" "$root"/scripts/patches/*.patch;
+stamp=$( (cat "$0" "$root/scripts/targets/$target.sh" $toolfiles "$root/packaging/licences.txt" "$root"/scripts/patches/*.patch;
   [ -d "$root/scripts/patches/$target" ] && cat "$root/scripts/patches/$target"/*.patch
   echo "$compiler"; for p in $packages; do basename "$(ls "$sources/${p}"_*.dsc)"; done) |
   sha256sum | cut -c1-16)
@@ -274,7 +210,7 @@ fi
 if [ ! -f "$entry/complete" ]; then
   start=$(date +%s)
   mkdir -p "$entry/log" "$entry/src" "$entry/done" "$prefix"
-  "build_$target"
+  third_party_build
   step="listing what was built"
   rm -rf "$entry/build" "$entry/src"  # only the prefix, its list and the logs are kept
   list_files
