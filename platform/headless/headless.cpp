@@ -1,0 +1,173 @@
+// platform.h with nothing to show and no one to play: it plays a recording
+// back as fast as the game runs it and says how it ended, to check
+// recordings in bulk. No window, no sound, no clock but the recording's;
+// every input comes through the journal's session.
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <set>
+#include <string>
+
+#include "platform/journal/journal.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "platform/program.h"
+
+namespace {
+
+struct Headless {
+  journal::Session session;
+  std::string replayPath;
+  journal::KeyState keys;
+  std::deque<int> chars;
+  PointerInput pointer;
+  // Handles count up and are never used again, as the SDL platform's; a
+  // file that cannot be opened is -1, as there.
+  int nextHandle = 1;
+  std::set<int> pictures, sounds;
+  long long frames = 0;
+  bool stopped = false;  // a quit request ended the replay early
+};
+
+Headless& headless() {
+  static Headless h;
+  return h;
+}
+
+int Load(const char* path, std::set<int>& live) {
+  std::string why;
+  FILE* file = path != nullptr ? os::OpenRegularFile(path, why) : nullptr;
+  if (file == nullptr) {
+    std::fprintf(stderr, "%s: %s: %s\n", kProgramName, path != nullptr ? path : "(none)", why.c_str());
+    return -1;
+  }
+  std::fclose(file);
+  const int handle = headless().nextHandle++;
+  live.insert(handle);
+  return handle;
+}
+
+}  // namespace
+
+void SetWindowTitle(const char*) {}
+void SetWindowScale(int) {}
+void OfferHowToPlay() {}
+
+bool OpenPlatform() {
+  if (!headless().session.Replaying()) {
+    std::fprintf(stderr, "%s: this program only plays recordings back: give it --replay FILE\n", kProgramName);
+    return false;
+  }
+  os::CatchQuitRequests();
+  return true;
+}
+
+void SetWindowSize(int, int) {}
+void ShowMousePointer(bool) {}
+void SetFocusArea(int, int, int, int) {}
+
+bool PumpEvents() {
+  Headless& h = headless();
+  h.session.NextFrame();
+  if (os::QuitRequest() != 0) {
+    h.stopped = true;
+    return false;
+  }
+  journal::Frame input;
+  if (!h.session.Input(input)) return false;
+  h.keys = input.keys;
+  h.chars.assign(input.chars.begin(), input.chars.end());
+  h.pointer = input.pointer;
+  ++h.frames;
+  return true;
+}
+
+bool BeginFrame() { return true; }
+void PresentFrame() {}
+
+void ClosePlatform() {
+  Headless& h = headless();
+  h.session.Finish(h.stopped);
+  const std::string& problem = h.session.ReplayProblem();
+  // How it ended, on stdout; a problem is said by the game's own closing line.
+  if (problem.empty()) {
+    std::printf("%s: %lld frames, %d digests checked: %s\n", h.replayPath.c_str(), h.frames,
+                h.session.DigestsChecked(), h.stopped ? "stopped" : "played as recorded");
+  }
+  std::fflush(stdout);
+}
+
+long long ClockMs() { return headless().session.Clock(0); }
+unsigned CalendarSeconds() { return headless().session.Seed(0); }
+void SeedRandom(unsigned) {}
+int RandomInt() { return headless().session.Draw(0); }
+
+int LoadPicture(const char* path) { return Load(path, headless().pictures); }
+bool FreePicture(int handle) { return headless().pictures.erase(handle) == 1; }
+bool DrawPicture(int, int, int, int, int handle, bool) { return headless().pictures.count(handle) != 0; }
+void SetBrightness(int) {}
+void SetBlendMode(BlendMode, int) {}
+void SetFontSize(int) {}
+void SetFontThickness(int) {}
+void DrawText(int, int, const char*, unsigned) {}
+void DrawFormattedText(int, int, unsigned, const char*, ...) {}
+
+// Nothing is drawn, but the game may place text by its width: a width for
+// each byte, as a fixed-width font would give.
+constexpr int kCharWidth = 13;
+int FormattedTextWidth(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  return n > 0 ? n * kCharWidth : 0;
+}
+
+int LoadSound(const char* path, int) { return Load(path, headless().sounds); }
+bool FreeSound(int handle) { return headless().sounds.erase(handle) == 1; }
+bool PlaySound(int handle, PlayMode) { return headless().sounds.count(handle) != 0; }
+bool StopSound(int handle) { return headless().sounds.count(handle) != 0; }
+
+void ReadKeyboard(char* state) {
+  for (int k = 0; k < kKeyStateSize; ++k) state[k] = headless().keys[k] ? 1 : 0;
+}
+bool IsKeyDown(int code) { return code >= 0 && code < kKeyStateSize && headless().keys[code]; }
+
+int PeekTypedChar() { return headless().chars.empty() ? 0 : headless().chars.front(); }
+int TakeTypedChar() {
+  std::deque<int>& chars = headless().chars;
+  if (chars.empty()) return 0;
+  const int c = chars.front();
+  chars.pop_front();
+  return c;
+}
+void ClearTypedChars() { headless().chars.clear(); }
+
+void ReadPointer(PointerInput& pointer) { pointer = headless().pointer; }
+
+bool AskYesNo(const char*, const char*) { return headless().session.Answer(false); }
+
+bool RecordTo(const char*, const char*) {
+  std::fprintf(stderr, "%s: this program plays nothing to record; --record needs the game's own program\n",
+               kProgramName);
+  return false;
+}
+
+bool ReplayFrom(const char* path) {
+  Headless& h = headless();
+  std::string error;
+  if (!h.session.Replay(path, error)) {
+    std::fprintf(stderr, "%s: cannot replay %s\n", kProgramName, error.c_str());
+    return false;
+  }
+  h.replayPath = journal::Printable(path, 4096);
+  if (h.session.ReplayUnfinished())
+    std::fprintf(stderr, "%s: replay %s: an unfinished recording, played as far as it goes\n", kProgramName,
+                 h.replayPath.c_str());
+  return true;
+}
+
+void CheckpointFrame(uint64_t stateDigest) { headless().session.Checkpoint(stateDigest); }
+
+const char* ReplayProblem() { return headless().session.ReplayProblem().c_str(); }
+const char* RecordingProblem() { return ""; }

@@ -1,0 +1,5 @@
+# Headless: the golden replays played by the program itself, and the
+# recordings it must refuse.
+add_test(NAME headless_replays COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/headless/replays.sh $<TARGET_FILE:kururira>
+  ${CMAKE_CURRENT_SOURCE_DIR}/replays ${CMAKE_BINARY_DIR}/headless-tests)
+set_tests_properties(headless_replays PROPERTIES LABELS quick)
