@@ -16,15 +16,51 @@ int YOf(int row) { return PanelTop(row, kPanel, riseOffset) + kPanel / 2; }
 
 // One frame of pointer input: a press (at a panel) or none, where the
 // pointer is at the end of the frame (a column, or a raw x), and whether it
-// is still down.
+// is still down. Written with the builders below.
 struct Step {
   std::optional<std::pair<int, int>> press;  // column, board row
-  int column;                                // where it is: a column, or a raw x when rawX
-  bool held;
+  int column = 0;                            // where it is: a column, or a raw x when rawX
+  bool held = true;
   bool rawX = false;
-  bool raise = false;  // the raise key, and the rise timer due, in this frame
+  bool raise = false;      // the raise key, and the rise timer due, in this frame
   bool forgotten = false;  // no pointer at all: the platform let go of it (pause, focus, refit)
+
+  Step& To(int where) {
+    column = where;
+    rawX = false;
+    return *this;
+  }
+  Step& ToX(int x) {  // a raw x, off the well
+    column = x;
+    rawX = true;
+    return *this;
+  }
+  Step& LetGo() {
+    held = false;
+    return *this;
+  }
+  Step& Raise() {
+    raise = true;
+    return *this;
+  }
 };
+// Pressed on the panel at (column, board row), held there: a column below 0
+// is left of the well.
+Step Press(int column, int row) {
+  Step s;
+  s.press = {{column, row}};
+  s.column = column;
+  return s;
+}
+// Held (or, with LetGo, let go) over a column.
+Step To(int column) { return Step{}.To(column); }
+Step ToX(int x) { return Step{}.ToX(x); }
+// The platform let go of the pointer: neither held nor released.
+Step Forgotten() {
+  Step s;
+  s.forgotten = true;
+  return s;
+}
 
 struct PointerCase {
   const char* name;
@@ -51,48 +87,48 @@ void PutBoard() {
 TEST(Pointer, PressTapAndDrag) {
   const PointerCase cases[] = {
       {"a tap puts the cursor on the panel and swaps nothing",
-       {{{{2, 3}}, 2, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 2, 2},
+       {Press(2, 3).LetGo()}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 2, 2},
       {"a tap on the last column puts the cursor on it and the one before",
-       {{{{5, 4}}, 5, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 4, 3},
+       {Press(5, 4).LetGo()}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 4, 3},
       {"a drag of one column right swaps once",
-       {{{{0, 3}}, 0, true}, {{}, 1, true}, {{}, 1, false}},
+       {Press(0, 3), To(1), To(1).LetGo()},
        {"......", "T.H...", "CHSTCH", "SHTCHS", "TCHSTC"}, 0, 2},
       {"a drag of three columns swaps three times, a column a frame",
-       {{{{0, 3}}, 0, true}, {{}, 1, true}, {{}, 2, true}, {{}, 3, false}},
+       {Press(0, 3), To(1), To(2), To(3).LetGo()},
        {"......", "T.H...", "CHSTCH", "STCHHS", "TCHSTC"}, 2, 2},
       {"a drag of two columns left",
-       {{{{4, 3}}, 4, true}, {{}, 3, true}, {{}, 2, false}},
+       {Press(4, 3), To(3), To(2).LetGo()},
        {"......", "T.H...", "CHSTCH", "HSHTCS", "TCHSTC"}, 2, 2},
       {"a flick across two columns in one frame swaps twice in it",
-       {{{{0, 3}}, 2, false}}, {"......", "T.H...", "CHSTCH", "STHCHS", "TCHSTC"}, 1, 2},
+       {Press(0, 3).To(2).LetGo()}, {"......", "T.H...", "CHSTCH", "STHCHS", "TCHSTC"}, 1, 2},
       {"back and forth: the panel goes where the finger goes",
-       {{{{1, 3}}, 1, true}, {{}, 3, true}, {{}, 0, false}},
+       {Press(1, 3), To(3), To(0).LetGo()},
        {"......", "T.H...", "CHSTCH", "SHTCHS", "TCHSTC"}, 0, 2},
       {"a drag off the well's right edge stops at the last column",
-       {{{{3, 3}}, 3, true}, {{}, 700, false, true}},
+       {Press(3, 3), ToX(700).LetGo()},
        {"......", "T.H...", "CHSTCH", "HSTHSC", "TCHSTC"}, 4, 2},
       {"a drag off the well's left edge stops at the first column",
-       {{{{2, 3}}, 2, true}, {{}, 50, false, true}},
+       {Press(2, 3), ToX(50).LetGo()},
        {"......", "T.H...", "CHSTCH", "THSCHS", "TCHSTC"}, 0, 2},
       {"a drag that starts on an empty cell holds nothing",
-       {{{{1, 5}}, 1, true}, {{}, 3, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 1, 4},
+       {Press(1, 5), To(3).LetGo()}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 1, 4},
       {"a panel dragged into an empty cell is swapped there",
-       {{{{2, 5}}, 2, true}, {{}, 4, false}}, {"......", "T...H.", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 4},
+       {Press(2, 5), To(4).LetGo()}, {"......", "T...H.", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 4},
       {"a press on the incoming row is nothing",
-       {{{{2, 1}}, 4, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 3},
+       {Press(2, 1).To(4).LetGo()}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 3},
       {"a press outside the well is nothing",
-       {{{{-2, 3}}, 3, false}}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 3},
+       {Press(-2, 3).To(3).LetGo()}, {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 3, 3},
       {"a panel that may not swap stays, and the drag lets go",
-       {{{{3, 3}}, 3, true}, {{}, 4, true}, {{}, 5, false}},
+       {Press(3, 3), To(4), To(5).LetGo()},
        {"......", "T.H...", "CHSTCH", "HST1HS", "TCHSTC"}, 3, 2, "3,3"},
       {"a refused swap part way ends the drag there",
-       {{{{1, 3}}, 1, true}, {{}, 2, true}, {{}, 4, false}},
+       {Press(1, 3), To(2), To(4).LetGo()},
        {"......", "T.H...", "CHSTCH", "HTS1HS", "TCHSTC"}, 2, 2, "3,3"},
       {"a drag the platform lets go of (pause, focus lost, a refit) ends where it stands",
-       {{{{4, 3}}, 4, true}, {{}, 0, false, false, false, true}, {{}, 1, false}},
+       {Press(4, 3), Forgotten(), To(1).LetGo()},
        {"......", "T.H...", "CHSTCH", "HSTCHS", "TCHSTC"}, 4, 2},
       {"the drag follows its panel up when the stack rises a row",
-       {{{{0, 3}}, 0, true}, {{}, 0, true, false, true}, {{}, 1, false}},
+       {Press(0, 3), To(0).Raise(), To(1).LetGo()},
        {"T.H...", "CHSTCH", "SHTCHS", "TCHSTC", "HSTCHS"}, 0, 3},
   };
   for (const PointerCase& tc : cases) {
