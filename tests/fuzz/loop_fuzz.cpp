@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/fixtures/board_fixture.h"
 #include "tests/soak/drive.h"
 
 namespace {
@@ -22,8 +23,7 @@ struct Bytes {
 // A consistent position: kinds 0..4 and erased markers, some panels tagged
 // with the queue holding one entry per tagged cell in tag order.
 void SetUpBoard(Bytes& in) {
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+  fixture::EmptyRows(0, kRows - 1);
   ClearQueue();
   const int level = in.Take();
   speedLevel = level < 0 ? 1 : 1 + level % kMaxSpeedLevel;

@@ -28,8 +28,7 @@ inline int Run(int frames, const std::function<void(int)>& script) {
 
 // A quiet board: rows 1..5 full, no lines, nothing to fall.
 inline void QuietBoard() {
-  for (int r = 1; r <= kLastPlayRow; ++r)
-    for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+  fixture::EmptyRows();
   fixture::SetRows(1, {"HSTCHS", "TCHSTC", "HSTCHS", "TCHSTC", "HSTCHS"});
 }
 

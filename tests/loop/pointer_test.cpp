@@ -79,8 +79,7 @@ const std::vector<std::string> kBoard = {"T.H...", "CHSTCH", "HSTCHS", "TCHSTC",
 
 // The board above on an otherwise empty well.
 void PutBoard() {
-  for (int r = 1; r <= kLastPlayRow; ++r)
-    for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+  fixture::EmptyRows();
   fixture::SetRows(1, kBoard);
 }
 

@@ -12,8 +12,7 @@ TEST(Road, HeartAndStarSwappedOverTwoStars) {
   int lastFrame = 0;
   loop::Run(400, [&](int frame) {
     if (frame == 1) {
-      for (int r = 1; r <= kLastPlayRow; ++r)
-        for (int c = 0; c < kColumns; ++c) CellAt(c, r) = Cell{};
+      fixture::EmptyRows();
       fixture::SetRows(1, {"..HS..", "TCSHTC", "HTSCHT", "CHTSCH", "THCTTC", "HCTHCT"});
       cursorColumn = 2;
       cursorRow = 5;  // over the heart and the star in row 6
