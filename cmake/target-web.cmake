@@ -25,16 +25,25 @@ set(KURURIRA_THREADS OFF)
 include(${CMAKE_SOURCE_DIR}/cmake/shipped-font.cmake)
 # A program for the page: its waits yield to the browser (ASYNCIFY),
 # returning from main ends it (the page then offers a new game), the data and
-# the font are packed beside it, and page.js is its side of the page.
+# the font are packed beside it, and platform/os/web/page/ is its side of the
+# page: a file a subject, run in this order before the program starts, after
+# the picture's numbers.
+set(KURURIRA_PAGE_SCRIPTS ${CMAKE_BINARY_DIR}/generated/picture.js)
+foreach(subject base settings replays view touch keys program offline tabs setup)
+  list(APPEND KURURIRA_PAGE_SCRIPTS ${CMAKE_SOURCE_DIR}/platform/os/web/page/${subject}.js)
+endforeach()
 function(kururira_target_program name)
-  set(page_js ${CMAKE_SOURCE_DIR}/platform/os/web/page.js)
   set(library_js ${CMAKE_SOURCE_DIR}/platform/os/web/library.js)
+  set(pre_js "")
+  foreach(script IN LISTS KURURIRA_PAGE_SCRIPTS)
+    list(APPEND pre_js "SHELL:--pre-js ${script}")
+  endforeach()
   set_target_properties(${name} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${page_js} ${library_js} ${CMAKE_BINARY_DIR}/generated/picture.js)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KURURIRA_PAGE_SCRIPTS} ${library_js})
   add_dependencies(${name} font)
   target_link_options(${name} PRIVATE -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXPORTED_RUNTIME_METHODS=FS
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kururira_audio_helpers
-    "SHELL:--js-library ${library_js}" "SHELL:--pre-js ${CMAKE_BINARY_DIR}/generated/picture.js" "SHELL:--pre-js ${page_js}"
+    "SHELL:--js-library ${library_js}" ${pre_js}
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/dat@/dat"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts/kururira-gothic.ttf@/fonts/kururira-gothic.ttf")
 endfunction()

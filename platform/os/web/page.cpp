@@ -29,7 +29,7 @@ void CatchDisplayLoss(void (*)()) {}
 
 bool PageScalesWindow() { return true; }
 
-// The page marks itself so before the program starts (page.js); under node
+// The page marks itself so before the program starts (page/touch.js); under node
 // there is no page.
 EM_JS(int, kururira_plays_by_touch, (), {
   return typeof document !== 'undefined' && document.documentElement.classList.contains('touch') ? 1 : 0;

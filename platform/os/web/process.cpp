@@ -1,7 +1,7 @@
 // The program in a browser page: one process per page, no signals, no
 // threads, and waits that hand control back to the page. Files live in the
 // page's in-memory file system (posix/os.cpp serves it); the page
-// (page.js) keeps the settings in the browser's storage.
+// (page/settings.js) keeps the settings in the browser's storage.
 #include <emscripten.h>
 
 #include <cmath>

@@ -1,0 +1,113 @@
+// Replays: every game is recorded, and R hands the recording so far to the
+// player as a download; a replay file dropped on the page (or chosen) is
+// played back after a reload.
+(function (page) {
+  'use strict';
+  var $ = page.$, say = page.say;
+  var stored = page.stored, store = page.store;
+  var kReplayKey = 'kururira/replay';  // a dropped replay, across the reload
+  var kReplayNameKey = 'kururira/replay-name';  // its file's name, for messages
+  var kUnfinished = '.part-';  // in the name of a recording of a game that did not end
+  var kMaxReplayBytes = 4 << 20;       // what the browser's session storage holds
+  var kRecording = '/recordings/game.replay';
+  var kReplayLine = 'Playing back the replay: Backspace (or End replay) ends it.';
+
+  // Bytes to a string of one character per byte and back: the session
+  // storage keeps strings, a replay is bytes.
+  function bytesToString(bytes) {
+    var out = '';
+    for (var i = 0; i < bytes.length; i += 8192)
+      out += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return out;
+  }
+  function stringToBytes(text) {
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  }
+
+  // The command line is read before anything runs; the files it names are
+  // made once the file system is there.
+  var replay = stored('sessionStorage', kReplayKey);
+  var replayName = stored('sessionStorage', kReplayNameKey) || 'the replay';
+  // An unfinished game's recording keeps that in its name, so the game plays
+  // it as far as it goes instead of refusing it as cut short.
+  var kReplayFile = '/replays/dropped' + (replayName.indexOf(kUnfinished) >= 0 ? '.part-page' : '') + '.replay';
+  if (replay !== null) {
+    store('sessionStorage', kReplayKey, null);
+    store('sessionStorage', kReplayNameKey, null);
+    Module.arguments = ['--replay', kReplayFile];
+  } else {
+    Module.arguments = ['--record', kRecording];
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/recordings');
+    if (replay !== null) {
+      FS.mkdir('/replays');
+      FS.writeFile(kReplayFile, stringToBytes(replay));
+      document.documentElement.classList.add('replaying');
+      say(kReplayLine);
+    }
+  });
+
+  // Replays out: the recording so far (written beside its name until the
+  // game ends, every frame flushed), or the finished one.
+  function recordingFile() {
+    try {
+      if (FS.analyzePath(kRecording).exists) return kRecording;
+      var parts = FS.readdir('/recordings').filter(function (n) { return n.indexOf('game.replay.part-') === 0; });
+      return parts.length > 0 ? '/recordings/' + parts[0] : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function downloadRecording() {
+    var path = recordingFile();
+    if (path === null) {
+      say('Nothing is being recorded: a replay being played back is not recorded again.');
+      return;
+    }
+    var blob = new Blob([FS.readFile(path)], { type: 'application/octet-stream' });
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    // The game so far is an unfinished game's recording, and says so.
+    link.download = 'kururira-' + new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19) +
+      (path === kRecording ? '' : kUnfinished + 'unfinished') + '.replay';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    say('The game so far is saved as ' + link.download + '.');
+  }
+
+  // Replays in: kept in the session across a reload, which starts the
+  // program afresh with it.
+  function playReplay(file) {
+    if (file.size > kMaxReplayBytes) {
+      say('"' + file.name + '" is too large to be a replay this page can play (' +
+          (file.size / 1048576).toFixed(1) + ' MB; at most 4 MB).');
+      return;
+    }
+    var reader = new FileReader();
+    reader.onload = function () {
+      if (!store('sessionStorage', kReplayKey, bytesToString(new Uint8Array(reader.result)))) {
+        say('The browser refused to keep the replay for the page (its storage is full or off).');
+        return;
+      }
+      store('sessionStorage', kReplayNameKey, '"' + file.name + '"');
+      page.keepSettings();
+      location.reload();
+    };
+    reader.onerror = function () { say('"' + file.name + '" cannot be read.'); };
+    reader.readAsArrayBuffer(file);
+  }
+
+  page.downloadRecording = downloadRecording;
+  page.playReplay = playReplay;
+  page.kReplayLine = kReplayLine;
+  page.kReplayFile = kReplayFile;
+  page.replayName = replayName;
+})(kururiraPage);
