@@ -1,0 +1,70 @@
+// The page as shipped: its first frame (with --bench, first and later
+// visits timed, and the frame rate), the screen where it belongs, the sound
+// hint before the first key, a quiet console. With --bench it returns
+// nothing, the figures printed.
+'use strict';
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { out, bench, check, sleep, launchOptions, open, firstFrame, look } = require('../lib');
+
+async function shippedPage(browser, plainUrl) {
+  if (bench) {
+    // A first visit: a browser of its own, started afresh, nothing cached.
+    // Then visits again in that browser (the program's compiled code kept).
+    const cold = [], warm = [];
+    for (let i = 0; i < 5; ++i) {
+      const fresh = await puppeteer.launch(launchOptions);
+      const tab = await open(fresh, plainUrl);
+      cold.push(Math.round(await firstFrame(tab.page)));
+      for (let j = 0; i === 0 && j < 5; ++j) {
+        const again = await open(fresh, plainUrl);
+        warm.push(Math.round(await firstFrame(again.page)));
+        await again.page.close();
+      }
+      await fresh.close();
+    }
+    const median = (a) => a.slice().sort((x, y) => x - y)[a.length >> 1];
+    console.log(`first frame after opening the page, first visit: ${cold.join(', ')} ms (median ${median(cold)})`);
+    console.log(`first frame after opening the page, again: ${warm.join(', ')} ms (median ${median(warm)})`);
+  }
+  const shipped = await open(browser, plainUrl);
+  const firstMs = await firstFrame(shipped.page);
+  console.log(`first frame ${Math.round(firstMs)} ms after the page was opened`);
+  if (bench) {
+    const cdp = await shipped.page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const metric = async () => {
+      const m = (await cdp.send('Performance.getMetrics')).metrics;
+      return Object.fromEntries(m.map((x) => [x.name, x.value]));
+    };
+    await shipped.page.keyboard.press('ArrowLeft');  // the sound starts
+    // The game's frames are the recording's lines (one a frame, drawn or
+    // not: an unchanged picture is not put on the canvas again).
+    const frames = () => shipped.page.evaluate(() => {
+      const FS = window.Module.FS;
+      const part = FS.readdir('/recordings').find((n) => n.startsWith('game.replay.part-'));
+      return [window.__frames, new TextDecoder().decode(FS.readFile(`/recordings/${part}`)).split('\n').length];
+    });
+    const a = await metric(), framesA = await frames();
+    await sleep(10000);
+    const b = await metric(), framesB = await frames();
+    const wall = b.Timestamp - a.Timestamp;
+    console.log(`frame rate ${((framesB[1] - framesA[1]) / wall).toFixed(1)} frames/s, of which ` +
+      `${((framesB[0] - framesA[0]) / wall).toFixed(1)} put on the canvas; page's main thread busy ` +
+      `${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(0)} % (script ` +
+      `${(100 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(0)} %)`);
+    return;
+  }
+  const screen = await look(shipped.page, [[580, 20], [600, 290], [100, 100], [490, 370]]);
+  check(screen.colours >= 100, `the canvas shows ${screen.colours} colours, not the game's screen`);
+  const white = (p) => p.every((v) => v >= 225);
+  check(white(screen.at[0]) && white(screen.at[1]), `the score panel is not where it belongs: ${JSON.stringify(screen.at)}`);
+  check(!white(screen.at[2]), 'the background left of the well is white');
+  check(await shipped.page.$eval('#hint', (e) => !e.hidden), 'no "Press a key to start the sound" before the first key');
+  await shipped.page.screenshot({ path: path.join(out, 'web-page.png') });
+  await shipped.page.close();
+  check(shipped.log.errors.length === 0, `console errors: ${shipped.log.errors.join(' | ')}`);
+  return shipped;
+}
+
+module.exports = shippedPage;
