@@ -18,12 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/picture.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The band of the well the cursor moves in: x 200..440, y 360..520.
-constexpr int kX = 200, kY = 360, kW = 240, kH = 160;
+// The band of the well the cursor moves in: the well's width, y 360..520.
+constexpr int kX = kWellLeft, kY = 360, kW = kWellWidth, kH = 160;
 
 std::vector<unsigned long> Grab(Display* d, Window w) {
   XImage* img = XGetImage(d, w, kX, kY, kW, kH, AllPlanes, ZPixmap);

@@ -4,6 +4,8 @@
 // game's cursor would be.
 #include <SDL.h>
 
+#include "platform/picture.h"
+
 int main() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -27,7 +29,7 @@ int main() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-    const SDL_Rect box{200 + 40 * column, 420, 80, 40};
+    const SDL_Rect box{PanelLeft(column, kPanelSize), 420, 2 * kPanelSize, kPanelSize};
     SDL_RenderFillRect(r, &box);
     SDL_RenderPresent(r);
     dirty = false;

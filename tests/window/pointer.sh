@@ -4,6 +4,8 @@
 # swaps it with its neighbour. Checked against the traced state; the game,
 # recorded, replays the same.
 . "$(dirname "$0")/lib.sh" "$1" "$2"
+# The picture's numbers, as the program's build made them (platform/picture.h).
+. "$(dirname "$1")/../generated/picture.sh"
 start_xvfb 1600x1400
 
 # rows LINE: the traced rows, board row 17 first.
@@ -26,7 +28,8 @@ for scale in 1 2; do
       [ "$r" -le 25 ] || [ "$(date +%s)" -ge "$end" ] && break
       sleep 0.1
     done
-    echo "$((X + (200 + 40 * $1 + 20) * scale)) $((Y + (640 - r - ($2 - 1) * 40 + 20) * scale))"
+    echo "$((X + (kWellLeft + kPanelSize * $1 + kPanelSize / 2) * scale))" \
+      "$((Y + (kScreenHeight - r - ($2 - 1) * kPanelSize + kPanelSize / 2) * scale))"
   }
 
   # A click on the panel at (4, 4): the cursor stands on it and the next.
