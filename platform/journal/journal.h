@@ -23,13 +23,25 @@ using KeyState = std::bitset<kKeyStateSize>;
 // read as they are (the file's end is the game's). 3: a drag swaps by how far
 // it travelled; format 2's drags, which swapped at each column edge crossed,
 // are read marked so (PointerInput::swapsAtEdges) and play as they did.
-constexpr int kFormatVersion = 3;
+// 4: a stored digest is a running one, over the state after every frame
+// since the start, so a change that lasts a few frames and then converges
+// is caught; the older formats' digests are each of its own frame's state,
+// and are compared so.
+constexpr int kFormatVersion = 4;
+constexpr int kFirstRunningDigestFormat = 4;
 // An unfinished recording (a game that did not end: its file still has its
 // working name, `<name>.part-XXXXXX`) may be played as far as it goes.
 constexpr const char kUnfinishedMark[] = ".part-";
 constexpr const char kMagic[] = "kururira-replay";
 // A digest of the game's state is stored every this many frames.
 constexpr int kDigestEvery = 60;
+
+// The running digest: where it starts, and one frame's state folded in.
+constexpr uint64_t kRunningDigestStart = 0x6b7572757269726dULL;
+constexpr uint64_t FoldDigest(uint64_t running, uint64_t frameDigest) {
+  const uint64_t mixed = (running ^ frameDigest) * 0x9e3779b97f4a7c15ULL;
+  return mixed ^ (mixed >> 29);
+}
 
 // What the game received through the platform between two PumpEvents calls
 // (the first frame: before the first one).
@@ -155,7 +167,7 @@ class Recorder {
   Writer writer_;
   Frame frame_;
   long long frames_ = 0;
-  uint64_t lastDigest_ = 0;     // the latest checkpoint's
+  uint64_t running_ = kRunningDigestStart;  // over every frame's state so far
   bool checkpointed_ = false;   // one came in this frame
   std::string problem_;
 };
@@ -193,6 +205,8 @@ class Player {
   Reader reader_;
   Frame frame_;
   bool compared_ = false;          // frame_'s digest, if any, was compared
+  bool folded_ = false;            // this frame's state is in running_
+  uint64_t running_ = kRunningDigestStart;
   std::optional<uint64_t> last_;   // the digest after the last frame played
   bool active_ = false;
   long long frameNumber_ = 0;

@@ -13,6 +13,8 @@ namespace journal {
 bool Recorder::Start(const std::string& path, const std::string& gameVersion, std::string& error) {
   frame_ = Frame{};
   frames_ = 0;
+  running_ = kRunningDigestStart;
+  checkpointed_ = false;
   problem_.clear();
   return writer_.Open(path, gameVersion, error);
 }
@@ -35,17 +37,20 @@ void Recorder::NextFrame() {
   ++frames_;
 }
 
+// One state a frame goes into the running digest: the frame's first (the
+// loop checkpoints each frame once; the player folds the same way).
 void Recorder::Checkpoint(uint64_t digest) {
-  lastDigest_ = digest;
+  if (checkpointed_) return;
   checkpointed_ = true;
-  if (Active() && frames_ % kDigestEvery == 0) frame_.digest = digest;
+  running_ = FoldDigest(running_, digest);
+  if (Active() && frames_ % kDigestEvery == 0) frame_.digest = running_;
 }
 
 bool Recorder::Finish() {
   if (!writer_.IsOpen()) return problem_.empty();
   if (Active()) {
     // The frame the game ended in, with the state it ended in, and the end.
-    if (checkpointed_) frame_.digest = lastDigest_;
+    if (checkpointed_) frame_.digest = running_;
     Write();
     if (Active() && !writer_.WriteEnd()) NoteFailure();
   }
@@ -66,6 +71,8 @@ bool Player::Start(const std::string& path, std::string& error) {
   active_ = true;
   ended_ = false;
   compared_ = false;
+  folded_ = false;
+  running_ = kRunningDigestStart;
   last_.reset();
   checked_ = 0;
   frameNumber_ = 0;
@@ -96,6 +103,7 @@ bool Player::NextFrame() {
   ++frameNumber_;
   clock_ = seed_ = draw_ = answer_ = 0;
   compared_ = false;
+  folded_ = false;
   ended_ = frame_.closed;
   // A closed frame runs no pass: the state is the one after the last.
   if (frame_.closed && frame_.digest && last_) Checkpoint(*last_);
@@ -129,11 +137,16 @@ bool Player::Answer() {
 }
 
 void Player::Checkpoint(uint64_t digest) {
-  last_ = digest;
+  if (!folded_) {
+    folded_ = true;
+    last_ = digest;
+    running_ = FoldDigest(running_, digest);
+  }
   if (!frame_.digest || compared_) return;
   compared_ = true;
   ++checked_;
-  if (*frame_.digest != digest) OutOfStep("the game's state differs from the recording");
+  const uint64_t expected = reader_.Format() >= kFirstRunningDigestFormat ? running_ : *last_;
+  if (*frame_.digest != expected) OutOfStep("the game's state differs from the recording");
 }
 
 void Player::Finish(bool stoppedByViewer) {

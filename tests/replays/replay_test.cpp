@@ -55,6 +55,30 @@ std::string Write(const std::string& name, const std::string& text) {
 
 using fixture::Slurp;
 
+// A recording as a format before the running digest wrote it: the header's
+// number `format`, and each stored digest that of its own frame's state
+// (`states`, one a pass of the frame loop, as the scripted platform keeps
+// them: the first pass's is frame 1's, frame 0 being what came before it).
+std::string AsOldFormat(const std::string& text, int format, const std::vector<uint64_t>& states) {
+  const std::string current = std::string(journal::kMagic) + " " + std::to_string(journal::kFormatVersion) + " ";
+  EXPECT_EQ(text.rfind(current, 0), 0u);
+  std::string out = std::string(journal::kMagic) + " " + std::to_string(format) + " ";
+  size_t at = current.size();
+  for (long frame = -1; at < text.size(); ++frame) {
+    const size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos && frame >= 1 && static_cast<size_t>(frame) <= states.size()) {
+      char hex[20];
+      std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(states[frame - 1]));
+      line.replace(hash, 17, hex);
+    }
+    out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 TEST(Replay, GoldenGamesFollowTheRules) {
   for (const char* name : {"chain", "topout-yes-no", "long"}) {
     int digests = 0;
@@ -75,6 +99,40 @@ TEST(Replay, AChangedRecordingNamesTheFirstFrameThatDiffers) {
   const std::string problem = Play(Write("changed.replay", text));
   EXPECT_NE(problem.find("frame "), std::string::npos) << problem;
   EXPECT_NE(problem.find("differs"), std::string::npos) << problem;
+}
+
+// A stored digest covers every frame before it: a difference that lasts
+// two frames and then converges (the cursor moved right and back, between
+// two stored digests) is caught at the next one. Before the running digest
+// such a replay played to its end as if it matched.
+TEST(Replay, ADifferenceThatConvergesIsCaughtAtTheNextDigest) {
+  std::vector<uint64_t> recorded;
+  const std::string path = Record("converging.replay", [](int frame) { script::state().closed = frame == 150; },
+                                  recorded);
+  ASSERT_EQ(Play(path), "");
+  std::vector<std::string> lines;
+  {
+    std::string text = Slurp(path), line;
+    for (char c : text) {
+      if (c != '\n') {
+        line += c;
+      } else {
+        lines.push_back(line);
+        line.clear();
+      }
+    }
+  }
+  // Line 0 is the header, line 1 + f frame f.
+  const std::pair<int, std::string> keys[] = {
+      {31, "+" + std::to_string(kKeyRight)}, {32, "-" + std::to_string(kKeyRight)},
+      {33, "+" + std::to_string(kKeyLeft)}, {34, "-" + std::to_string(kKeyLeft)}};
+  for (const auto& [frame, token] : keys) {
+    std::string& line = lines.at(1 + frame);
+    line += (line.empty() ? "" : " ") + token;
+  }
+  std::string changed;
+  for (const std::string& line : lines) changed += line + "\n";
+  EXPECT_EQ(Play(Write("converged.replay", changed)), "frame 60: the game's state differs from the recording");
 }
 
 TEST(Replay, RecordedRunPlaysBackTheSame) {
@@ -115,13 +173,9 @@ TEST(Replay, AFormatTwoRecordingsDragsPlayByTheirOwnRule) {
     s.pointer.swapsAtEdges = true;
     s.closed = frame == 600;
   }, recorded);
-  std::string text = Slurp(path);
-  const std::string current = std::string(journal::kMagic) + " " + std::to_string(journal::kFormatVersion) + " ";
-  ASSERT_EQ(text.rfind(current, 0), 0u);
   const std::string problem = Play(path);
   EXPECT_NE(problem.find("frame "), std::string::npos) << "read by today's rule: " << problem;
-  text.replace(0, current.size(), std::string(journal::kMagic) + " 2 ");
-  EXPECT_EQ(Play(Write("edges-2.replay", text)), "");
+  EXPECT_EQ(Play(Write("edges-2.replay", AsOldFormat(Slurp(path), 2, recorded))), "");
   EXPECT_EQ(script::state().digests, recorded);
 }
 
