@@ -69,3 +69,7 @@ set_tests_properties(colours PROPERTIES LABELS quick)
 add_test(NAME keys_listed COMMAND ${CMAKE_COMMAND} -DCHECK_TABLE=${CMAKE_SOURCE_DIR}/README.md
   -P ${CMAKE_SOURCE_DIR}/cmake/keys.cmake)
 set_tests_properties(keys_listed PROPERTIES LABELS quick)
+
+# The files the docs name are there.
+add_test(NAME docs_paths COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/docs/paths.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(docs_paths PROPERTIES LABELS quick)
