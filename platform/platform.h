@@ -216,7 +216,8 @@ void ClearTypedChars();
 // drawing area: a press outside the picture is no press, and a pointer
 // dragged out of it is held at its edge. A second finger is ignored while the
 // first is down. The right mouse button (or a page's raise button) is not a
-// pointer: it types "q" as the key does, repeating while held.
+// pointer: it types the raise's letter as the key does (kRaiseKey, made
+// from packaging/keys.txt), repeating while held.
 struct PointerInput {
   bool pressed = false;  // a press began, at pressX, pressY
   bool held = false;     // down at the end of the frame's input
