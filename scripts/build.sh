@@ -6,8 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib.sh"
 name=${1:-}
 if ! load_target "$name" || ! command -v target_build >/dev/null; then
-  echo "usage: $0 TARGET [CMAKE OPTION...], TARGET one of: $(grep -l '^target_build()' "$root"/scripts/targets/*.sh |
-    xargs -n1 basename | sed 's/\.sh$//' | tr '\n' ' ')" >&2
+  echo "usage: $0 TARGET [CMAKE OPTION...], TARGET one of: $(targets_defining target_build | tr '\n' ' ')" >&2
   exit 2
 fi
 shift

@@ -61,10 +61,11 @@ load_target() {
   . "$root/scripts/targets/$1.sh"
 }
 
-# targets_with_stage: the targets that have a stage of the test command.
-targets_with_stage() {
+# targets_defining FUNCTION: the targets whose file defines it, one a line
+# (target_stage: those with a stage of the test command).
+targets_defining() {
   for file in "$root"/scripts/targets/*.sh; do
-    grep -q '^target_stage()' "$file" && basename "$file" .sh
+    if grep -q "^$1()" "$file"; then basename "$file" .sh; fi
   done
 }
 

@@ -23,7 +23,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib.sh"
-targets=$(targets_with_stage | tr '\n' ' ')
+targets=$(targets_defining target_stage | tr '\n' ' ')
 stages=""
 for a in "$@"; do
   case " quick linux asan fuzz $targets" in
