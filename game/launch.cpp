@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/journal/kept.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 
@@ -66,7 +67,7 @@ void Item(FILE* out, const char* name, const std::string& text) {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--help] [--version] [--scale N|auto] [--record FILE | --replay FILE]\n"
+               "Usage: %s [--help] [--version] [--scale N|auto] [--record FILE | --replay [FILE] | --replays]\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n",
                kProgramName);
@@ -75,7 +76,11 @@ void Usage(FILE* out) {
            "); auto fits it\nto the screen (the default). Kept for later runs");
   Item(out, "--record FILE", "record the game into FILE, to be shown again with --replay;\nan existing FILE is "
                              "replaced when the game ends");
-  Item(out, "--replay FILE", "show a recorded game again, at its own pace (Backspace ends it)");
+  Item(out, "--replay FILE", "show a recorded game again, at its own pace (Backspace ends it);\n"
+                             "without FILE, the newest kept game");
+  Item(out, "--replays", "list the kept games: each game played without --record is kept\nin " +
+                             journal::KeptFolder() + ",\nthe newest " + std::to_string(journal::kKeptGamesMax) +
+                             " (keep_replays=0 in the settings turns it off)");
   std::fprintf(out, "\nKeys:\n");
   for (const auto& k : kKeys) Item(out, k[0], k[1]);
   const std::string dat = os::JoinPath("dat", "");
@@ -116,6 +121,7 @@ std::string FindDataFolder(const std::string& exe, std::vector<std::string>& loo
 
 int PrepareLaunch(int argc, char** argv) {
   std::string record, replay;
+  bool newest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -135,12 +141,25 @@ int PrepareLaunch(int argc, char** argv) {
       }
       return BadUsage("--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale) + ", or auto");
     }
+    if (arg == "--replays") return journal::ListKeptGames(stdout) ? 0 : 1;
+    // --replay alone (or before another option): the newest kept game.
+    if (arg == "--replay" && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0)) {
+      newest = true;
+      continue;
+    }
     if ((arg == "--record" || arg == "--replay") && i + 1 < argc && argv[i + 1][0] != '\0') {
       (arg == "--record" ? record : replay) = FromHere(argv[++i]);
       continue;
     }
     if (arg == "--record" || arg == "--replay") return BadUsage(arg + " needs a file");
     return BadUsage("unknown option '" + arg + "'");
+  }
+  if (newest) {
+    replay = journal::NewestKeptGame();
+    if (replay.empty()) {
+      std::fprintf(stderr, "%s: no kept game to replay; see %s --replays\n", kProgramName, kProgramName);
+      return 1;
+    }
   }
   if (!record.empty() && !replay.empty()) {
     return BadUsage("--record and --replay do not go together");
@@ -161,6 +180,7 @@ int PrepareLaunch(int argc, char** argv) {
   }
   if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;
   if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;
+  if (record.empty() && replay.empty()) KeepGames(KURURIRA_VERSION);
   OfferHowToPlay();
   replayPath = replay;
   return -1;

@@ -80,6 +80,7 @@ int RunGame() {
   // that the game ended as recorded.
   while (RunFrame()) CheckpointFrame(StateDigest());
   CheckpointFrame(StateDigest());
+  KeepResult(score, speedLevel);
 
   ClosePlatform();
   return 0;

@@ -266,10 +266,22 @@ bool RecordTo(const char* path, const char* gameVersion);
 // as far as it goes, after a line saying so).
 bool ReplayFrom(const char* path);
 
+// Before OpenPlatform, when neither RecordTo nor ReplayFrom was asked: the
+// player's program keeps each run, recorded into the player's data folder
+// (the newest journal::kKeptGamesMax games, within journal::kKeptBytesMax),
+// unless the settings say not to. A failure to keep one is said once and
+// never stops the game or changes its status; a program that does not ask
+// (a test of the platform) keeps nothing.
+void KeepGames(const char* gameVersion);
+
 // After every pass of the frame loop, and once when the loop has ended, the
 // digest of the game's state: stored now and then in a recording (always for
 // the end), compared in a replay.
 void CheckpointFrame(uint64_t stateDigest);
+
+// After the last checkpoint: the score and speed level the game ended with,
+// kept with its recording so that a list of recordings can show them.
+void KeepResult(int score, int speedLevel);
 
 // After ClosePlatform: "" when no replay ran or it followed the recording to
 // its end, else where and how the game stopped following it.

@@ -1,6 +1,6 @@
 # Linux: the SDL platform on its offscreen drivers, the real program in
 # windows under Xvfb and its faults, fuzzing, installing, the art.
-target_sources(replay_test PRIVATE replays/recording_posix_test.cpp)
+target_sources(replay_test PRIVATE replays/recording_posix_test.cpp replays/kept_posix_test.cpp)
 
 # The SDL platform itself, on SDL's offscreen video and dummy audio drivers.
 add_executable(platform_test platform/drawing_test.cpp platform/text_test.cpp platform/pacing_test.cpp

@@ -169,5 +169,8 @@ bool ReplayFrom(const char* path) {
 
 void CheckpointFrame(uint64_t stateDigest) { headless().session.Checkpoint(stateDigest); }
 
+void KeepGames(const char*) {}  // it only plays recordings
+void KeepResult(int, int) {}  // it records nothing
+
 const char* ReplayProblem() { return headless().session.ReplayProblem().c_str(); }
 const char* RecordingProblem() { return ""; }

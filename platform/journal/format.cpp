@@ -36,6 +36,18 @@ bool Number(const char* text, long long lo, long long hi, long long& value) {
   return errno == 0 && *end == '\0' && value >= lo && value <= hi;
 }
 
+// "<score> <speed level>", the end line's result.
+bool ParseResult(const std::string& text, Result& result) {
+  const size_t space = text.find(' ');
+  if (space == std::string::npos) return false;
+  long long score = 0, level = 0;
+  if (!Number(text.substr(0, space).c_str(), 0, INT_MAX, score) ||
+      !Number(text.substr(space + 1).c_str(), 0, INT_MAX, level))
+    return false;
+  result = Result{static_cast<int>(score), static_cast<int>(level)};
+  return true;
+}
+
 }  // namespace
 
 std::string Printable(const std::string& text, size_t max) {
@@ -174,14 +186,16 @@ bool Writer::Write(const Frame& f) {
   return true;
 }
 
-bool Writer::WriteEnd() {
+bool Writer::WriteEnd(const std::optional<Result>& result) {
   if (file_ == nullptr || Failed()) return false;
+  const std::string line =
+      result ? "e " + std::to_string(result->score) + " " + std::to_string(result->speedLevel) + "\n" : "e\n";
   errno = 0;
-  if (std::fputs("e\n", file_) < 0 || std::fflush(file_) != 0) {
+  if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     Fail(errno != 0 ? std::strerror(errno) : "write failed");
     return false;
   }
-  written_ += 2;
+  written_ += static_cast<long long>(line.size());
   return true;
 }
 
@@ -221,6 +235,7 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     path_ = std::move(other.path_);
     format_ = other.format_;
     endMarked_ = other.endMarked_;
+    result_ = other.result_;
     line_ = other.line_;
     bytes_ = other.bytes_;
     lastClock_ = other.lastClock_;
@@ -306,6 +321,7 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   keys_.reset();
   format_ = static_cast<int>(format);
   endMarked_ = false;
+  result_.reset();
   return true;
 }
 
@@ -313,8 +329,14 @@ bool Reader::Next(Frame& f, std::string& error) {
   error.clear();
   std::string line;
   if (file_ == nullptr || endMarked_ || !ReadLine(line, error)) return false;
-  if (line == "e" && format_ >= 2) {
+  if ((line == "e" && format_ >= 2) || (line.rfind("e ", 0) == 0 && format_ >= kFirstResultFormat)) {
     endMarked_ = true;
+    Result result;
+    if (line != "e" && !ParseResult(line.substr(2), result)) {
+      error = LineError(path_, line_, "a game's end that makes no sense: " + Printable(line));
+      return false;
+    }
+    if (line != "e") result_ = result;
     std::string more;
     if (ReadLine(more, error) || !more.empty()) {
       error = LineError(path_, line_, "a line after the game's end");

@@ -27,8 +27,11 @@ using KeyState = std::bitset<kKeyStateSize>;
 // since the start, so a change that lasts a few frames and then converges
 // is caught; the older formats' digests are each of its own frame's state,
 // and are compared so.
-constexpr int kFormatVersion = 4;
+// 5: the end line may carry the game's result, "e <score> <speed level>",
+// so a list of recordings can show it without playing them.
+constexpr int kFormatVersion = 5;
 constexpr int kFirstRunningDigestFormat = 4;
+constexpr int kFirstResultFormat = 5;
 // An unfinished recording (a game that did not end: its file still has its
 // working name, `<name>.part-XXXXXX`) may be played as far as it goes.
 constexpr const char kUnfinishedMark[] = ".part-";
@@ -57,6 +60,12 @@ struct Frame {
   std::optional<uint64_t> digest;  // the game's state digest after the frame
 };
 
+// How the recorded run ended: the score and speed level on show.
+struct Result {
+  int score = 0;
+  int speedLevel = 0;
+};
+
 // A recording never spoils the file it is to replace: it is written beside
 // it, under `<path>.part-XXXXXX`, every line flushed as it goes, and put in
 // place by Close. A game that ends abnormally leaves that file behind, every
@@ -76,8 +85,9 @@ class Writer {
   bool Open(const std::string& path, const std::string& gameVersion, std::string& error);
   // false, with Error() set, once a write has failed; later calls do nothing.
   bool Write(const Frame& frame);
-  // The game ended: the end line, after its last frame.
-  bool WriteEnd();
+  // The game ended: the end line, after its last frame, with its result
+  // when the game gave one.
+  bool WriteEnd(const std::optional<Result>& result);
   // Closes the file and puts it in place of `path`. false with Error() set
   // when a write failed or that fails; the file is then left under its
   // temporary name.
@@ -120,12 +130,15 @@ class Reader {
   bool Next(Frame& frame, std::string& error);
   int Format() const { return format_; }
   bool EndMarked() const { return endMarked_; }  // the end line was read
+  // The result the end line carried (format 5 on), once it has been read.
+  const std::optional<Result>& GameResult() const { return result_; }
 
  private:
   bool ReadLine(std::string& line, std::string& error);
   FILE* file_ = nullptr;
   int format_ = 0;
   bool endMarked_ = false;
+  std::optional<Result> result_;
   std::string path_;
   int line_ = 0;
   long long bytes_ = 0;  // read so far
@@ -158,6 +171,8 @@ class Recorder {
   void NextFrame();
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
+  // The run's result, for the end line.
+  void SetResult(const Result& result) { result_ = result; }
   // Puts the file in place. false when recording failed at any time.
   bool Finish();
 
@@ -169,6 +184,7 @@ class Recorder {
   long long frames_ = 0;
   uint64_t running_ = kRunningDigestStart;  // over every frame's state so far
   bool checkpointed_ = false;   // one came in this frame
+  std::optional<Result> result_;
   std::string problem_;
 };
 
@@ -243,6 +259,8 @@ class Session {
   bool Answer(bool live);
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
+  // After the last pass: what the game ended with.
+  void SetResult(const Result& result) { recorder_.SetResult(result); }
   // The game has ended: the recording is put in place, and a replay must
   // have ended there too unless the viewer stopped it.
   void Finish(bool stoppedByViewer) {

@@ -15,6 +15,7 @@ bool Recorder::Start(const std::string& path, const std::string& gameVersion, st
   frames_ = 0;
   running_ = kRunningDigestStart;
   checkpointed_ = false;
+  result_.reset();
   problem_.clear();
   return writer_.Open(path, gameVersion, error);
 }
@@ -52,7 +53,7 @@ bool Recorder::Finish() {
     // The frame the game ended in, with the state it ended in, and the end.
     if (checkpointed_) frame_.digest = running_;
     Write();
-    if (Active() && !writer_.WriteEnd()) NoteFailure();
+    if (Active() && !writer_.WriteEnd(result_)) NoteFailure();
   }
   const std::string temp = writer_.TempPath();
   if (!writer_.Close() && problem_.empty())

@@ -97,6 +97,15 @@ std::string HomeFolder();
 // application data on Windows); "" when there is none.
 std::string SettingsHome();
 
+// The folder under which programs keep the player's own data (XDG_DATA_HOME
+// or ~/.local/share on POSIX, the roaming application data on Windows); ""
+// when there is none.
+std::string DataHome();
+
+// The names in a folder (no "." or ".."), in no order. false with `why` when
+// it cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& why);
+
 // Makes the folder and any missing folder above it, private to the player;
 // true when it is a folder of the player's that nobody else may write to,
 // else false with `why`.

@@ -308,6 +308,10 @@ void CheckpointFrame(uint64_t stateDigest) {
   s.digests.push_back(stateDigest);
 }
 
+void KeepGames(const char*) {}  // a test's run is its own
+
+void KeepResult(int score, int speedLevel) { state().session.SetResult({score, speedLevel}); }
+
 const char* ReplayProblem() { return state().session.ReplayProblem().c_str(); }
 
 const char* RecordingProblem() { return state().session.RecordingProblem().c_str(); }

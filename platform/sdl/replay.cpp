@@ -3,9 +3,14 @@
 // input enters.
 #include "replay.h"
 
+#include <ctime>
+
 #include "files.h"
 #include "platform/journal/journal.h"
+#include "platform/journal/kept.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
+#include "settings.h"
 
 namespace sdl {
 
@@ -18,10 +23,37 @@ namespace {
 
 std::string recordPath, recordVersion;  // asked for, not started yet
 std::string recordProblem;
+bool keepAsked = false;   // KeepGames: this run goes into the kept games
+std::string keptPath;     // the kept game being recorded
+bool keptProblemSaid = false;
+
+// A kept game is the player's convenience: whatever goes wrong is said once
+// and the game plays on unrecorded.
+void StartKeeping() {
+  std::string why;
+  const std::string folder = journal::KeptFolder();
+  if (folder.empty()) why = "no home folder";
+  else if (os::MakePrivateFolder(folder, why)) {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::string ignored;
+    for (int attempt = 1; attempt <= 9 && keptPath.empty(); ++attempt) {
+      const std::string path = os::JoinPath(folder, journal::KeptName(now, attempt));
+      if (os::KindOf(path, ignored) != os::PathKind::Missing) continue;
+      if (Journal().Record(path, recordVersion, why)) keptPath = path;
+      else break;
+    }
+    if (keptPath.empty() && why.empty()) why = "a game of this second is kept already";
+  }
+  if (keptPath.empty()) {
+    Say("this game is not kept: " + why);
+    keptProblemSaid = true;
+  }
+}
 
 }  // namespace
 
 bool StartRecording() {
+  if (recordPath.empty() && keepAsked && !Journal().Replaying() && PlayerSettings().keepReplays) StartKeeping();
   if (recordPath.empty()) return true;
   std::string error;
   const bool ok = Journal().Record(recordPath, recordVersion, error);
@@ -31,7 +63,13 @@ bool StartRecording() {
 }
 
 void RecordingWritten() {
-  if (!Journal().RecordingProblem().empty() && recordProblem.empty()) {
+  if (Journal().RecordingProblem().empty()) return;
+  if (!keptPath.empty()) {
+    if (!keptProblemSaid) Say("keeping this game: " + Journal().RecordingProblem());
+    keptProblemSaid = true;
+    return;
+  }
+  if (recordProblem.empty()) {
     recordProblem = Journal().RecordingProblem();
     Say(recordProblem);
   }
@@ -40,6 +78,9 @@ void RecordingWritten() {
 void FinishJournal(bool stoppedByViewer) {
   Journal().Finish(stoppedByViewer);
   RecordingWritten();
+  if (keptPath.empty()) return;
+  journal::Rotate(os::ParentFolder(keptPath), keptPath, journal::kKeptGamesMax, journal::kKeptBytesMax);
+  keptPath.clear();
 }
 
 }  // namespace sdl
@@ -57,6 +98,11 @@ bool RecordTo(const char* path, const char* gameVersion) {
   return true;
 }
 
+void KeepGames(const char* gameVersion) {
+  keepAsked = true;
+  recordVersion = gameVersion;
+}
+
 bool ReplayFrom(const char* path) {
   std::string error;
   if (!Journal().Replay(path, error)) {
@@ -71,6 +117,8 @@ bool ReplayFrom(const char* path) {
 void CheckpointFrame(uint64_t stateDigest) {
   Journal().Checkpoint(stateDigest);
 }
+
+void KeepResult(int score, int speedLevel) { Journal().SetResult({score, speedLevel}); }
 
 const char* ReplayProblem() { return Journal().ReplayProblem().c_str(); }
 

@@ -120,6 +120,9 @@ Settings LoadSettings(const std::string& path, std::string& why) {
     } else if (ok && name == "fullscreen") {
       ok = ParseInt(value, 0, 1, v);
       if (ok) s.fullscreen = v == 1;
+    } else if (ok && name == "keep_replays") {
+      ok = ParseInt(value, 0, 1, v);
+      if (ok) s.keepReplays = v == 1;
     } else if (ok && name == "help_seen") {
       unsigned seen = 0;
       ok = ParseDevices(value, seen);
@@ -151,7 +154,7 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
   const std::string text = std::string("# ") + kProgramName + " settings\nvolume=" + std::to_string(s.volume) +
                            "\nmuted=" + (s.muted ? "1" : "0") + "\nscale=" + std::to_string(s.scale) +
                            "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nhelp_seen=" + DeviceList(s.helpSeen) +
-                           "\n";
+                           "\nkeep_replays=" + (s.keepReplays ? "1" : "0") + "\n";
   const bool written = std::fputs(text.c_str(), file) >= 0;
   if (std::fclose(file) != 0 || !written) {
     why = temp + ": " + std::strerror(errno);

@@ -17,6 +17,8 @@ struct Settings {
   // The kinds of device (kHelpKeys, kHelpPad, kHelpTouch) whose how-to-play
   // card the player has seen: it shows on the first start with each.
   unsigned helpSeen = 0;
+  // Each run is recorded into the kept games (the player's data folder).
+  bool keepReplays = true;
 };
 
 constexpr unsigned kHelpKeys = 1, kHelpPad = 2, kHelpTouch = 4;

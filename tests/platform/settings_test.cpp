@@ -21,7 +21,8 @@ TEST(Settings, RoundTripReplacesTheFileWhole) {
   const std::string path = Dir() + "/a/settings";
   std::string why;
   ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{40, true}, why)) << why;
-  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{70, false, 3, true, sdl::kHelpKeys | sdl::kHelpTouch}, why)) << why;
+  ASSERT_TRUE(sdl::SaveSettings(path, sdl::Settings{70, false, 3, true, sdl::kHelpKeys | sdl::kHelpTouch, false}, why))
+      << why;
   const sdl::Settings back = sdl::LoadSettings(path, why);
   EXPECT_EQ(why, "");
   EXPECT_EQ(back.volume, 70);
@@ -29,6 +30,7 @@ TEST(Settings, RoundTripReplacesTheFileWhole) {
   EXPECT_EQ(back.scale, 3);
   EXPECT_TRUE(back.fullscreen);
   EXPECT_EQ(back.helpSeen, sdl::kHelpKeys | sdl::kHelpTouch);
+  EXPECT_FALSE(back.keepReplays);
   int files = 0;
   for (DIR* d = opendir((Dir() + "/a").c_str()); d != nullptr; closedir(d), d = nullptr)
     while (dirent* e = readdir(d)) files += e->d_name[0] != '.';
@@ -55,6 +57,7 @@ TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
       {"fullscreen half way", "fullscreen=0.5\n", 100, false},
       {"a device of no kind", "help_seen=keys,mouse\nvolume=40\n", 40, false},
       {"an empty device", "help_seen=keys,,pad\n", 100, false},
+      {"keeping half the games", "keep_replays=2\nvolume=60\n", 60, false},
       {"unknown setting", "colour=blue\n", 100, false},
       {"no equals sign", "volume 50\n", 100, false},
       {"cut short", "volume=50\nmuted=1", 50, false},
@@ -71,6 +74,7 @@ TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
     EXPECT_EQ(s.muted, tc.muted) << tc.name;
     EXPECT_EQ(s.scale, 0) << tc.name;
     EXPECT_FALSE(s.fullscreen) << tc.name;
+    EXPECT_TRUE(s.keepReplays) << tc.name;
     EXPECT_NE(why.find("using the defaults for it"), std::string::npos) << tc.name << ": " << why;
   }
   std::string why;

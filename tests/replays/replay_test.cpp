@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "rules/rules.h"
 #include "platform/journal/journal.h"
 #include "platform/scripted/scripted_platform.h"
 #include "presentation/presentation.h"
@@ -67,6 +68,7 @@ std::string AsOldFormat(const std::string& text, int format, const std::vector<u
   for (long frame = -1; at < text.size(); ++frame) {
     const size_t end = text.find('\n', at);
     std::string line = text.substr(at, end - at);
+    if (line.rfind("e ", 0) == 0) line = "e";  // no result before format 5
     const size_t hash = line.find('#');
     if (hash != std::string::npos && frame >= 1 && static_cast<size_t>(frame) <= states.size()) {
       char hex[20];
@@ -341,7 +343,7 @@ TEST(Replay, EveryStoredDigestIsCompared) {
 }
 
 // A recording knows where the game ended: its last frame holds the state the
-// game ended in and an end line follows. Cut or changed near its end, it is
+// game ended in and an end line follows, with the score and speed level. Cut or changed near its end, it is
 // refused or stops matching, never played to another end as a whole game.
 TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
   FreshProgram();
@@ -356,8 +358,9 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
   };
   RunGame();
   const std::string whole = Slurp(path);
-  ASSERT_EQ(whole.substr(whole.size() - 2), "e\n");
-  const size_t endLine = whole.size() - 2;
+  const size_t endLine = whole.rfind('\n', whole.size() - 2) + 1;
+  const std::string end = whole.substr(endLine);
+  ASSERT_EQ(end, "e " + std::to_string(score) + " " + std::to_string(speedLevel) + "\n");
   const size_t lastFrame = whole.rfind('\n', endLine - 2) + 1;
   const std::string last = whole.substr(lastFrame, endLine - lastFrame);
   ASSERT_NE(last.find(" n "), std::string::npos) << "the game ended at the question: " << last;
@@ -375,7 +378,10 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
       {"cut at a line part way", whole.substr(0, middle), "cut short at frame"},
       {"cut after its last digest", whole.substr(0, endLine), "cut short at frame"},
       {"the last digest cut off", whole.substr(0, lastFrame + last.find(" #")) + "\ne\n", "cut short at frame"},
-      {"an arrow key added to the last frame", whole.substr(0, endLine - 1) + " +203\ne\n", "differs"},
+      {"an arrow key added to the last frame", whole.substr(0, endLine - 1) + " +203\n" + end, "differs"},
+      {"an end without its result", whole.substr(0, endLine) + "e\n", ""},
+      {"a result that is not one", whole.substr(0, endLine) + "e 100 x\n", "a game's end that makes no sense"},
+      {"a result with a sign", whole.substr(0, endLine) + "e -100 1\n", "a game's end that makes no sense"},
       {"the last answer changed to Yes", yes, "differs"},
       {"a frame after the end", whole + "t17\n", "after the game's end"},
   };

@@ -88,4 +88,54 @@ part=$(ls "$WORK"/killed.replay.part-* 2>/dev/null | head -n1)
 [ -n "$part" ] || fail "killed: nothing kept"
 (cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay "$part") >/dev/null 2>"$WORK/killed.err" ||
   fail "killed: the part kept does not replay: $(cat "$WORK/killed.err")"
+# Every game played without --record is kept in the player's data folder;
+# --replays lists it with its result, --replay alone plays the newest.
+KEPT="$XDG_DATA_HOME/kururira/replays"
+rm -rf "$KEPT"
+start_game "$WORK/kept.trace"
+wait_for "$LIMIT" "the first traced frame" traced "$WORK/kept.trace"
+for key in Right a Up a q; do press $key; done
+press BackSpace
+ends_with 0 "Backspace in a kept game"
+kept=$(ls "$KEPT")
+[ "$(echo "$kept" | wc -l)" -eq 1 ] && [[ $kept == 20*.replay ]] || fail "kept games: '$kept'"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replays) >"$WORK/list.out" 2>&1 || fail "--replays: $(cat "$WORK/list.out")"
+grep -q "  [0-9]*  *1  $kept\$" "$WORK/list.out" || fail "--replays does not show the game's score and speed: $(cat "$WORK/list.out")"
+start_game "$WORK/kept-replay.trace" --replay
+ends_with 0 "the newest kept game's replay"
+cmp -s <(grep '^cursor' "$WORK/kept.trace") <(grep '^cursor' "$WORK/kept-replay.trace") || fail "the kept game replays otherwise"
+[ "$(ls "$KEPT")" = "$kept" ] || fail "a replay was kept as a game: $(ls "$KEPT")"
+
+# Turned off in the settings: nothing is kept.
+SETTINGS="$XDG_CONFIG_HOME/kururira/settings"
+cp "$SETTINGS" "$WORK/settings.saved"
+echo keep_replays=0 >>"$SETTINGS"
+start_game /dev/null
+press BackSpace
+ends_with 0 "a game not kept"
+[ "$(ls "$KEPT")" = "$kept" ] || fail "keep_replays=0 kept a game: $(ls "$KEPT")"
+cp "$WORK/settings.saved" "$SETTINGS"
+
+# A folder that cannot be made (a file in its place): said once, and the game
+# plays and ends as ever.
+rm -rf "$KEPT"
+echo "not a folder" >"$KEPT"
+start_game "$WORK/unkept.trace"
+wait_for "$LIMIT" "the first traced frame" traced "$WORK/unkept.trace"
+press BackSpace
+ends_with 0 "a game that could not be kept"
+[ "$(grep -c "this game is not kept" "$OUT/stderr.log")" -eq 1 ] || fail "not kept, not said once: $(cat "$OUT/stderr.log")"
+rm -f "$KEPT"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay) >/dev/null 2>"$WORK/none.err"
+[ $? -eq 1 ] && grep -q "no kept game to replay" "$WORK/none.err" || fail "--replay with none kept: $(cat "$WORK/none.err")"
+
+# A full disk while keeping: said once, the game goes on and ends with 0.
+(cd "$ROOT" && trap '' XFSZ && ulimit -f 2 && exec "$GAME") >/dev/null 2>"$WORK/kept-full.err" &
+GAME_PID=$!
+WINDOW=$(window_of $GAME_PID) || fail "full disk while keeping: no game window: $(cat "$WORK/kept-full.err")"
+wait_for "$LIMIT" "full disk while keeping: the stop to be said" says "$WORK/kept-full.err" "keeping this game"
+press BackSpace
+ends_with 0 "a kept game on a full disk"
+[ "$(grep -c "keeping this game: recording stopped: File too large" "$WORK/kept-full.err")" -eq 1 ] ||
+  fail "full disk while keeping: $(cat "$WORK/kept-full.err")"
 echo "replay: ok"

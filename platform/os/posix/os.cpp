@@ -2,6 +2,7 @@
 // in-memory file system, which behaves as one.
 #include "platform/os/os.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -134,6 +135,27 @@ std::string SettingsHome() {
   if (config != nullptr && config[0] == '/') return config;
   const std::string home = HomeFolder();
   return home.empty() ? "" : home + "/.config";
+}
+
+std::string DataHome() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return data;
+  const std::string home = HomeFolder();
+  return home.empty() ? "" : home + "/.local/share";
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& why) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    why = folder + ": " + std::strerror(errno);
+    return false;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return true;
 }
 
 bool MakePrivateFolder(const std::string& folder, std::string& why) {

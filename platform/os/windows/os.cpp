@@ -199,6 +199,24 @@ std::string HomeFolder() { return KnownFolder(FOLDERID_Profile); }
 
 std::string SettingsHome() { return KnownFolder(FOLDERID_RoamingAppData); }
 
+std::string DataHome() { return KnownFolder(FOLDERID_RoamingAppData); }
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& why) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(Wide(JoinPath(folder, "*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) return true;  // an empty drive's root
+    why = folder + ": " + LastError();
+    return false;
+  }
+  do {
+    const std::string name = Utf8(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
+}
+
 bool MakePrivateFolder(const std::string& folder, std::string& why) {
   // Each missing folder in turn, from the first below the drive or share.
   for (size_t at = folder.find_first_of("/\\", 3); ; at = folder.find_first_of("/\\", at + 1)) {

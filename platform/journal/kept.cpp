@@ -1,0 +1,157 @@
+// The kept games: every game the player plays is recorded into a folder of
+// theirs, the newest kept, so that a good game played without --record is
+// not lost.
+#include "kept.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "journal.h"
+#include "platform/os/os.h"
+#include "platform/program.h"
+
+namespace journal {
+namespace {
+
+constexpr char kSuffix[] = ".replay";
+constexpr size_t kStampLength = 19;  // "2027-01-02_23-27-49"
+
+// "YYYY-MM-DD_HH-MM-SS": every character a digit but the separators.
+bool IsStamp(const std::string& text) {
+  static const char kShape[] = "dddd-dd-dd_dd-dd-dd";
+  if (text.size() != kStampLength) return false;
+  for (size_t i = 0; i < kStampLength; ++i)
+    if (kShape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != kShape[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string KeptFolder() {
+  const std::string data = os::DataHome();
+  return data.empty() ? "" : os::JoinPath(os::JoinPath(data, kProgramName), "replays");
+}
+
+std::string KeptName(long long startSeconds, int attempt) {
+  const std::time_t at = static_cast<std::time_t>(startSeconds);
+  const std::tm* local = std::localtime(&at);
+  char stamp[32] = "1970-01-01_00-00-00";
+  if (local != nullptr) std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", local);
+  return std::string(stamp) + (attempt > 1 ? "-" + std::to_string(attempt) : "") + kSuffix;
+}
+
+bool IsKeptName(const std::string& name) {
+  if (name.size() < kStampLength || !IsStamp(name.substr(0, kStampLength))) return false;
+  size_t at = kStampLength;
+  if (at < name.size() && name[at] == '-') {  // a second game in the same second
+    const size_t digits = name.find_first_not_of("0123456789", at + 1);
+    if (digits == at + 1 || digits == std::string::npos) return false;
+    at = digits;
+  }
+  if (name.compare(at, std::string::npos, kSuffix) == 0) return true;
+  // A game that did not end (a crash, a full disk) left its working file.
+  return name.compare(at, sizeof kSuffix - 1, kSuffix) == 0 &&
+         name.compare(at + sizeof kSuffix - 1, sizeof kUnfinishedMark - 1, kUnfinishedMark) == 0;
+}
+
+std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why) {
+  std::vector<std::string> names;
+  std::vector<KeptGame> games;
+  if (!os::ListFolder(folder, names, why)) return games;
+  for (const std::string& name : names) {
+    if (!IsKeptName(name)) continue;
+    const std::string path = os::JoinPath(folder, name);
+    os::FileStamp stamp;
+    if (!os::StampOf(path.c_str(), stamp)) continue;  // a folder of that name, or gone meanwhile
+    games.push_back({name, path, stamp.size});
+  }
+  // The names begin with the time the game started: their order is the games'.
+  std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) { return a.name < b.name; });
+  return games;
+}
+
+int Rotate(const std::string& folder, const std::string& keep, int maxGames, long long maxBytes) {
+  std::string why;
+  std::vector<KeptGame> games = KeptGames(folder, why);
+  long long bytes = 0;
+  for (const KeptGame& g : games) bytes += g.bytes;
+  int removed = 0;
+  for (size_t i = 0; i < games.size(); ++i) {
+    const long long left = static_cast<long long>(games.size() - i);
+    if (left <= maxGames && bytes <= maxBytes) break;
+    if (games[i].path == keep) continue;
+    os::RemoveFile(games[i].path);
+    bytes -= games[i].bytes;
+    ++removed;
+  }
+  return removed;
+}
+
+Summary Summarize(const std::string& path) {
+  Summary s;
+  Reader reader;
+  std::string error;
+  if (!reader.Open(path, error)) {
+    s.problem = error;
+    return s;
+  }
+  Frame f;
+  long long clock = 0;
+  while (reader.Next(f, error)) {
+    ++s.frames;
+    if (!f.clock.empty()) clock = f.clock.back();
+  }
+  s.problem = error;
+  s.ms = clock;
+  s.ended = reader.EndMarked();
+  s.result = reader.GameResult();
+  return s;
+}
+
+std::string Describe(const KeptGame& game, const Summary& s) {
+  // 2027-01-02 23:27:49, from the name's stamp.
+  std::string when = game.name.substr(0, kStampLength);
+  when[10] = ' ';
+  when[13] = when[16] = ':';
+  const long long seconds = s.ms / 1000;
+  const std::string score = s.result ? std::to_string(s.result->score) : "-";
+  const std::string speed = s.result ? std::to_string(s.result->speedLevel) : "-";
+  const char* note = !s.problem.empty() ? "  (cannot be read)" : !s.ended ? "  (unfinished)" : "";
+  char line[200];
+  std::snprintf(line, sizeof line, "%s  %3lld:%02lld  %7s  %5s  %s%s", when.c_str(), seconds / 60, seconds % 60,
+                score.c_str(), speed.c_str(), Printable(game.name, 64).c_str(), note);
+  return line;
+}
+
+bool ListKeptGames(FILE* out) {
+  const std::string folder = KeptFolder();
+  std::string why;
+  std::string ignored;
+  if (folder.empty() || os::KindOf(folder, ignored) == os::PathKind::Missing) {
+    std::fprintf(out, "No games kept yet%s%s.\n", folder.empty() ? "" : " in ", Printable(folder, 4096).c_str());
+    return true;
+  }
+  const std::vector<KeptGame> games = KeptGames(folder, why);
+  if (!why.empty()) {
+    std::fprintf(stderr, "%s: cannot list the kept games: %s\n", kProgramName, Printable(why, 4096).c_str());
+    return false;
+  }
+  std::fprintf(out, "Games kept in %s, the newest last:\n", Printable(folder, 4096).c_str());
+  std::fprintf(out, "  %-19s  %6s  %7s  %5s  %s\n", "started", "length", "score", "speed", "file");
+  for (const KeptGame& g : games) std::fprintf(out, "  %s\n", Describe(g, Summarize(g.path)).c_str());
+  if (games.empty()) std::fprintf(out, "  none yet\n");
+  else std::fprintf(out, "Play one again with --replay FILE, the newest with --replay alone.\n");
+  return true;
+}
+
+std::string NewestKeptGame() {
+  std::string why;
+  const std::string folder = KeptFolder();
+  if (folder.empty()) return "";
+  const std::vector<KeptGame> games = KeptGames(folder, why);
+  // An unfinished one (the last game crashed) is the newest too.
+  return games.empty() ? "" : games.back().path;
+}
+
+}  // namespace journal

@@ -1,0 +1,53 @@
+// The kept games: without --record, each run of the desktop game is recorded
+// into the player's data folder under the time it started, and the oldest
+// are removed beyond a count and a size.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal.h"
+
+namespace journal {
+
+constexpr int kKeptGamesMax = 50;
+constexpr long long kKeptBytesMax = 50LL << 20;
+
+// <data home>/kururira/replays; "" when the player has no data home.
+std::string KeptFolder();
+// "2027-01-02_23-27-49.replay" for a game started then (local time); a
+// second attempt at the same second gets "-2" before the suffix, and so on.
+std::string KeptName(long long startSeconds, int attempt);
+// A name KeptName makes, or its working file (a game that did not end).
+bool IsKeptName(const std::string& name);
+
+struct KeptGame {
+  std::string name, path;
+  long long bytes = 0;
+};
+// The kept games in the folder, oldest first; nothing else in it counts.
+std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why);
+// Removes the oldest kept games until at most maxGames and maxBytes are left,
+// never `keep` (the one just written). Returns how many went.
+int Rotate(const std::string& folder, const std::string& keep, int maxGames, long long maxBytes);
+
+// What a list shows of one recording, read through once.
+struct Summary {
+  long long frames = 0;
+  long long ms = 0;  // the last clock reading: how long the run lasted
+  bool ended = false;
+  std::optional<Result> result;
+  std::string problem;  // the file cannot be read as a recording
+};
+Summary Summarize(const std::string& path);
+// One line of the list: when, how long, score, speed, the file's name.
+std::string Describe(const KeptGame& game, const Summary& summary);
+
+// kururira --replays: the list, or false after a line on stderr.
+bool ListKeptGames(FILE* out);
+// The newest kept game's path; "" when there is none.
+std::string NewestKeptGame();
+
+}  // namespace journal

@@ -1,0 +1,107 @@
+// The kept games: their names, the list, and the rotation that keeps the
+// newest within a count and a size and touches nothing else in the folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/journal/kept.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder of the test's own, under the test's scratch folder.
+std::string Folder(const std::string& name) {
+  const std::string folder = std::string(::testing::TempDir()) + "/kept-" + name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+void Put(const std::string& folder, const std::string& name, const std::string& text) {
+  std::ofstream(folder + "/" + name, std::ios::binary) << text;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::string why;
+  std::vector<std::string> names;
+  for (const journal::KeptGame& g : journal::KeptGames(folder, why)) names.push_back(g.name);
+  EXPECT_EQ(why, "");
+  return names;
+}
+
+const char kGame[] = "kururira-replay 5 test\nt17,0 #0123456789abcdef\nt65000\ne 2300 7\n";
+
+TEST(KeptGames, NamesAreTheStartTimeAndOnlyThoseCount) {
+  const std::string name = journal::KeptName(1798761600, 1);  // a moment of 2027
+  EXPECT_TRUE(journal::IsKeptName(name)) << name;
+  EXPECT_EQ(name.size(), std::string("2027-01-01_00-00-00.replay").size());
+  EXPECT_EQ(journal::KeptName(1798761600, 2), name.substr(0, 19) + "-2.replay");
+  const struct {
+    const char* name;
+    bool kept;
+  } cases[] = {
+      {"2027-01-02_23-27-49.replay", true},
+      {"2027-01-02_23-27-49-3.replay", true},
+      {"2027-01-02_23-27-49.replay.part-Ab12Cd", true},  // a game that did not end
+      {"2027-01-02_23-27-49-.replay", false},
+      {"2027-01-02 23-27-49.replay", false},
+      {"2027-01-02_23-27-49.replay~", false},
+      {"2027-01-02_23-27-4x.replay", false},
+      {"notes.txt", false},
+      {"game.replay", false},
+      {"2027-01-02_23-27-49", false},
+  };
+  for (const auto& tc : cases) EXPECT_EQ(journal::IsKeptName(tc.name), tc.kept) << tc.name;
+}
+
+TEST(KeptGames, RotationKeepsTheNewestWithinTheCountAndTheSize) {
+  const struct {
+    const char* name;
+    int games;            // kept games in the folder, one second apart, 100 bytes each
+    int maxGames;
+    long long maxBytes;
+    int left;             // the newest this many stay
+  } cases[] = {
+      {"under both limits", 5, 10, 10000, 5},
+      {"over the count", 12, 10, 100000, 10},
+      {"over the size", 8, 50, 450, 4},
+      {"the one just written is never removed", 3, 0, 0, 1},
+  };
+  for (const auto& tc : cases) {
+    const std::string folder = Folder("rotate");
+    for (int i = 0; i < tc.games; ++i) Put(folder, journal::KeptName(1798761600 + i, 1), std::string(100, 'x'));
+    Put(folder, "notes.txt", std::string(5000, 'n'));  // the player's own file stays
+    fs::create_directory(folder + "/" + journal::KeptName(1700000000, 1));  // so does a folder
+    const std::vector<std::string> before = Names(folder);
+    const std::string newest = folder + "/" + before.back();
+    EXPECT_EQ(journal::Rotate(folder, newest, tc.maxGames, tc.maxBytes), tc.games - tc.left) << tc.name;
+    const std::vector<std::string> after = Names(folder);
+    EXPECT_EQ(after, std::vector<std::string>(before.end() - tc.left, before.end())) << tc.name;
+    EXPECT_TRUE(fs::exists(folder + "/notes.txt")) << tc.name;
+    EXPECT_TRUE(fs::is_directory(folder + "/" + journal::KeptName(1700000000, 1))) << tc.name;
+  }
+}
+
+TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
+  const std::string folder = Folder("list");
+  Put(folder, "2027-01-02_10-00-00.replay", kGame);
+  Put(folder, "2027-01-02_11-00-00.replay", "kururira-replay 4 test\nt17 #0123456789abcdef\ne\n");
+  Put(folder, "2027-01-02_12-00-00.replay.part-Ab12Cd", "kururira-replay 5 test\nt17\nt200000\n");
+  Put(folder, "2027-01-02_13-00-00.replay", "not a replay\n");
+  std::string why;
+  const std::vector<journal::KeptGame> games = journal::KeptGames(folder, why);
+  ASSERT_EQ(games.size(), 4u);
+  std::vector<std::string> lines;
+  for (const journal::KeptGame& g : games) lines.push_back(journal::Describe(g, journal::Summarize(g.path)));
+  EXPECT_EQ(lines[0], "2027-01-02 10:00:00    1:05     2300      7  2027-01-02_10-00-00.replay");
+  EXPECT_EQ(lines[1], "2027-01-02 11:00:00    0:00        -      -  2027-01-02_11-00-00.replay");
+  EXPECT_EQ(lines[2], "2027-01-02 12:00:00    3:20        -      -  2027-01-02_12-00-00.replay.part-Ab12Cd  (unfinished)");
+  EXPECT_NE(lines[3].find("(cannot be read)"), std::string::npos) << lines[3];
+}
+
+}  // namespace
