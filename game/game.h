@@ -2,6 +2,8 @@
 // over and retry, shutdown.
 #pragma once
 
+#include "platform/platform.h"
+
 // The program: initialises the platform, runs the frame loop until the window
 // is closed, Backspace is pressed or the player declines another game, and
 // returns 0; -1 when the platform cannot start.
@@ -20,3 +22,6 @@ void NewGame();
 extern const char* const kWindowTitle;
 extern const char* const kPlayAgainText;
 extern const char* const kPlayAgainCaption;
+
+// The game's state as a value, for a replay's viewer (OfferGameState).
+GameStateDoors GameState();

@@ -68,6 +68,7 @@ void ResetProgram() {
 int RunGame() {
   ResetProgram();
   SetWindowTitle(kWindowTitle);
+  OfferGameState(GameState());
   if (!OpenPlatform()) return -1;
   SetWindowSize(kScreenWidth, kScreenHeight);
   SetFocusArea(kWellLeft, 0, kWellWidth, kScreenHeight);

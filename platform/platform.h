@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // kProgramName: its command, its data and lock folders, the prefix of its
 // messages.
@@ -278,6 +279,19 @@ void KeepGames(const char* gameVersion);
 // digest of the game's state: stored now and then in a recording (always for
 // the end), compared in a replay.
 void CheckpointFrame(uint64_t stateDigest);
+
+// Before OpenPlatform: the game's whole state as a value, for a replay's
+// viewer, which keeps snapshots of it and puts one back to seek: `save`
+// appends every rule's and the presentation's state to `bytes`, `restore`
+// puts back what `save` wrote (false for bytes it did not write); `chain` is
+// the chain in progress (the highest tag waiting to be erased: 2 and up is a
+// chain), read after each frame for the viewer's marks.
+struct GameStateDoors {
+  void (*save)(std::vector<unsigned char>& bytes) = nullptr;
+  bool (*restore)(const std::vector<unsigned char>& bytes) = nullptr;
+  int (*chain)() = nullptr;
+};
+void OfferGameState(const GameStateDoors& doors);
 
 // After the last checkpoint: the score and speed level the game ended with,
 // kept with its recording so that a list of recordings can show them.

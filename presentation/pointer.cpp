@@ -8,6 +8,7 @@
 // through the rules' own cursor moves and swap, so a game played by pointer
 // obeys the same rules as one played by keys.
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "presentation.h"
@@ -61,6 +62,15 @@ bool SwapPair(int column) {
 }  // namespace
 
 void ResetPointer() { drag = Drag{}; }
+
+static_assert(sizeof(Drag) <= kPointerStateBytes, "the drag's state outgrew its bytes");
+
+void SavePointerState(unsigned char (&bytes)[kPointerStateBytes]) {
+  std::memset(bytes, 0, sizeof bytes);
+  std::memcpy(bytes, &drag, sizeof drag);
+}
+
+void RestorePointerState(const unsigned char (&bytes)[kPointerStateBytes]) { std::memcpy(&drag, bytes, sizeof drag); }
 
 void HandlePointer() {
   PointerInput p;

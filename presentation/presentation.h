@@ -50,3 +50,7 @@ void HandleKeys();
 void HandlePointer();
 // No drag in progress, as at the program's start.
 void ResetPointer();
+// The drag in progress as bytes, for a replay's snapshots of the game.
+constexpr int kPointerStateBytes = 16;
+void SavePointerState(unsigned char (&bytes)[kPointerStateBytes]);
+void RestorePointerState(const unsigned char (&bytes)[kPointerStateBytes]);

@@ -237,11 +237,24 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     endMarked_ = other.endMarked_;
     result_ = other.result_;
     line_ = other.line_;
+    origin_ = other.origin_;
     bytes_ = other.bytes_;
     lastClock_ = other.lastClock_;
     keys_ = other.keys_;
   }
   return *this;
+}
+
+bool Reader::Return(const Mark& mark) {
+  if (file_ == nullptr || origin_ < 0 || std::fseek(file_, static_cast<long>(origin_ + mark.bytes), SEEK_SET) != 0)
+    return false;
+  bytes_ = mark.bytes;
+  line_ = mark.line;
+  lastClock_ = mark.lastClock;
+  keys_ = mark.keys;
+  endMarked_ = mark.endMarked;
+  result_ = mark.result;
+  return true;
 }
 
 bool Reader::ReadLine(std::string& line, std::string& error) {
@@ -293,6 +306,7 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   file_ = file;
   line_ = 0;
   bytes_ = 0;
+  origin_ = std::ftell(file);
   std::string header;
   if (!ReadLine(header, error)) {
     if (error.empty()) error = Printable(path, 4096) + ": empty, not a replay";
@@ -439,7 +453,7 @@ bool Reader::Next(Frame& f, std::string& error) {
   return true;
 }
 
-std::string Check(const std::string& path, long long& frames, bool& unfinished) {
+std::string Check(const std::string& path, long long& frames, bool& unfinished, bool* lastClosed) {
   frames = 0;
   unfinished = false;
   Reader reader;
@@ -450,6 +464,7 @@ std::string Check(const std::string& path, long long& frames, bool& unfinished) 
   while (reader.Next(f, error)) {
     ++frames;
     digest = f.digest.has_value();
+    if (lastClosed != nullptr) *lastClosed = f.closed;
   }
   if (!error.empty()) return error;
   if (frames == 0) return Printable(path, 4096) + ": no frames";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +116,15 @@ constexpr long long kMaxClock = 1LL << 53;
 
 class Reader {
  public:
+  // Where the reader is, to read on from there again (Return).
+  struct Mark {
+    long long bytes = 0;
+    int line = 0;
+    long long lastClock = 0;
+    KeyState keys;
+    bool endMarked = false;
+    std::optional<Result> result;
+  };
   Reader() = default;
   Reader(Reader&& other) noexcept { *this = std::move(other); }
   Reader& operator=(Reader&& other) noexcept;
@@ -130,6 +140,9 @@ class Reader {
   bool Next(Frame& frame, std::string& error);
   int Format() const { return format_; }
   bool EndMarked() const { return endMarked_; }  // the end line was read
+  Mark Where() const { return Mark{bytes_, line_, lastClock_, keys_, endMarked_, result_}; }
+  // Back (or on) to a place this reader was: false when the file cannot seek.
+  bool Return(const Mark& mark);
   // The result the end line carried (format 5 on), once it has been read.
   const std::optional<Result>& GameResult() const { return result_; }
 
@@ -141,6 +154,7 @@ class Reader {
   std::optional<Result> result_;
   std::string path_;
   int line_ = 0;
+  long long origin_ = -1;  // the file's offset at Open; -1 for a stream that cannot seek
   long long bytes_ = 0;  // read so far
   long long lastClock_ = 0;
   KeyState keys_;
@@ -155,7 +169,7 @@ std::string Printable(const std::string& text, size_t max = 80);
 // of format 2 or later must end as the game did (the last frame's digest,
 // the end line), else it was cut short; only an unfinished one, named so,
 // may lack them, and `unfinished` then says so.
-std::string Check(const std::string& path, long long& frames, bool& unfinished);
+std::string Check(const std::string& path, long long& frames, bool& unfinished, bool* lastClosed = nullptr);
 
 // Recording from inside a platform: the platform reports each value it hands
 // to the game, and the start of each frame.
@@ -213,6 +227,24 @@ class Player {
   int DigestsChecked() const { return checked_; }
   // The recording is an unfinished game's: it plays as far as it goes.
   bool Unfinished() const { return unfinished_; }
+  // The frames handed out so far: the file's frame the game is in (0 before
+  // the first PumpEvents), and how many passes of the loop the recording holds.
+  long long FrameNumber() const { return frameNumber_; }
+  long long Passes() const { return passes_; }
+
+  // Everything the player knows at a frame, to play on from there again.
+  struct Mark {
+    Reader::Mark reader;
+    Frame frame;
+    bool compared = false, folded = false, ended = false;
+    uint64_t running = 0;
+    std::optional<uint64_t> last;
+    long long frameNumber = 0, lastClock = 0;
+    size_t clock = 0, seed = 0, draw = 0, answer = 0;
+    int checked = 0;
+  };
+  Mark Where() const;
+  bool Return(const Mark& mark);
   // "" while all is well, else what went wrong, with the frame.
   const std::string& Problem() const { return problem_; }
 
@@ -229,9 +261,59 @@ class Player {
   size_t clock_ = 0, seed_ = 0, draw_ = 0, answer_ = 0;
   long long lastClock_ = 0;  // the last reading handed out
   int checked_ = 0;
+  long long passes_ = 0;
   bool ended_ = false;  // the recording's end was reached
   bool unfinished_ = false;
   std::string problem_;
+};
+
+// Seeking in a replay: snapshots of the game's state (through the game's
+// doors) and of the player, taken on the frames that carry a stored digest,
+// once the digest has been compared; a seek puts the nearest earlier one back
+// and plays forward, the frames before the one sought not shown. Positions
+// are passes of the game's loop: pass p is the one that read the file's
+// frame p, and the picture on show is that of the last pass played.
+class Viewer {
+ public:
+  void Offer(const GameStateDoors& doors) { doors_ = doors; }
+  // A new recording: no snapshot, no mark, no seek (the doors stay).
+  void Reset() { *this = Viewer{doors_}; }
+  Viewer() = default;
+  bool Seekable() const { return doors_.save != nullptr && doors_.restore != nullptr; }
+  // At each PumpEvents of a replay, before the player reads the next frame.
+  void BeforeFrame(Player& player);
+  // Asks for pass `pass` to be shown next, clamped to 1..Last(); the passes
+  // before it are played without being shown.
+  void SeekTo(long long pass);
+  // The next or the previous chain's first pass; at none, the end or the start.
+  void NextChain();
+  void PreviousChain();
+  // The pass about to be played is one to play without showing it.
+  bool Skipping() const { return skipping_; }
+  // The last pass shown (or being played), and the last the recording holds.
+  long long Shown() const { return shown_; }
+  long long Last() const { return last_; }
+  // The first pass of each chain found so far (all of them once played to
+  // the end).
+  const std::set<long long>& Chains() const { return chains_; }
+  size_t SnapshotBytes() const;
+  size_t Snapshots() const { return snapshots_.size(); }
+
+ private:
+  explicit Viewer(const GameStateDoors& doors) : doors_(doors) {}
+  struct Snapshot {
+    Player::Mark player;
+    std::vector<unsigned char> game;
+  };
+  GameStateDoors doors_;
+  std::vector<Snapshot> snapshots_;  // [i]: at pass i * kDigestEvery
+  std::set<long long> chains_;
+  std::optional<long long> target_;
+  bool hunting_ = false;       // playing on to the next chain
+  long long huntFrom_ = 0;
+  bool skipping_ = false;
+  long long shown_ = 0, last_ = 0;
+  int lastChain_ = 0;
 };
 
 // The one door each input comes through, on every platform: a replay hands
@@ -244,8 +326,15 @@ class Session {
   bool Record(const std::string& path, const std::string& gameVersion, std::string& error) {
     return recorder_.Start(path, gameVersion, error);
   }
-  bool Replay(const std::string& path, std::string& error) { return player_.Start(path, error); }
+  bool Replay(const std::string& path, std::string& error) {
+    viewer_.Reset();
+    return player_.Start(path, error);
+  }
   bool Replaying() const { return player_.Active(); }
+  // The game's state doors, for the viewer: before Replay.
+  void OfferGameState(const GameStateDoors& doors) { viewer_.Offer(doors); }
+  Viewer& View() { return viewer_; }
+  const Viewer& View() const { return viewer_; }
   // At each PumpEvents, first: the frame before is complete.
   void NextFrame() { recorder_.NextFrame(); }
   // A frame's input, after NextFrame: `live` holds the keys, typed
@@ -276,6 +365,7 @@ class Session {
  private:
   Recorder recorder_;
   Player player_;
+  Viewer viewer_;
 };
 
 }  // namespace journal

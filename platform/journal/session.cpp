@@ -2,7 +2,9 @@
 // format, and the session every input passes through.
 #include "journal.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace journal {
 
@@ -67,7 +69,10 @@ bool Recorder::Finish() {
 
 bool Player::Start(const std::string& path, std::string& error) {
   long long frames = 0;
-  error = Check(path, frames, unfinished_);
+  bool lastClosed = false;
+  error = Check(path, frames, unfinished_, &lastClosed);
+  // Frame 0 is read before the first pass; a closed frame runs none.
+  passes_ = frames - 1 - (lastClosed ? 1 : 0);
   if (!error.empty() || !reader_.Open(path, error) || !reader_.Next(frame_, error)) return false;
   active_ = true;
   ended_ = false;
@@ -80,6 +85,29 @@ bool Player::Start(const std::string& path, std::string& error) {
   clock_ = seed_ = draw_ = answer_ = 0;
   lastClock_ = 0;
   problem_.clear();
+  return true;
+}
+
+Player::Mark Player::Where() const {
+  return Mark{reader_.Where(), frame_,     compared_, folded_, ended_, running_, last_,
+              frameNumber_,    lastClock_, clock_,    seed_,   draw_,  answer_,  checked_};
+}
+
+bool Player::Return(const Mark& m) {
+  if (!active_ || !reader_.Return(m.reader)) return false;
+  frame_ = m.frame;
+  compared_ = m.compared;
+  folded_ = m.folded;
+  ended_ = m.ended;
+  running_ = m.running;
+  last_ = m.last;
+  frameNumber_ = m.frameNumber;
+  lastClock_ = m.lastClock;
+  clock_ = m.clock;
+  seed_ = m.seed;
+  draw_ = m.draw;
+  answer_ = m.answer;
+  checked_ = m.checked;
   return true;
 }
 
@@ -161,11 +189,86 @@ void Player::Finish(bool stoppedByViewer) {
 }
 
 // ---------------------------------------------------------------------------
+// Viewer
+// ---------------------------------------------------------------------------
+
+void Viewer::BeforeFrame(Player& player) {
+  last_ = player.Passes();
+  long long n = player.FrameNumber();
+  if (!Seekable() || !player.Problem().empty()) {
+    skipping_ = false;
+    shown_ = n + 1;
+    return;
+  }
+  // The state after pass n: a chain begun in it is marked.
+  const int chain = doors_.chain != nullptr ? doors_.chain() : 0;
+  if (n > 0 && chain >= 2 && chain > lastChain_) chains_.insert(n);
+  lastChain_ = chain;
+  if (hunting_) {
+    const auto next = chains_.upper_bound(huntFrom_);
+    if (next != chains_.end() || n >= last_) {
+      hunting_ = false;
+      target_ = next != chains_.end() ? *next : last_;
+    }
+  }
+  // Its digest, if it has one, was compared after the pass: the snapshot is
+  // of a state the recording vouches for.
+  if (n % kDigestEvery == 0 && static_cast<size_t>(n / kDigestEvery) == snapshots_.size()) {
+    snapshots_.push_back(Snapshot{player.Where(), {}});
+    doors_.save(snapshots_.back().game);
+  }
+  if (target_) {
+    const long long t = *target_;
+    const long long s = std::min<long long>((t - 1) / kDigestEvery, static_cast<long long>(snapshots_.size()) - 1);
+    if ((t <= n || s * kDigestEvery > n) && player.Return(snapshots_[s].player) && doors_.restore(snapshots_[s].game)) {
+      n = s * kDigestEvery;
+      lastChain_ = doors_.chain != nullptr ? doors_.chain() : 0;
+    }
+    if (n + 1 >= t) target_.reset();
+  }
+  skipping_ = target_.has_value() || hunting_;
+  shown_ = n + 1;
+}
+
+void Viewer::SeekTo(long long pass) {
+  if (!Seekable()) return;
+  hunting_ = false;
+  target_ = std::max<long long>(1, std::min(pass, last_));
+}
+
+void Viewer::NextChain() {
+  if (!Seekable()) return;
+  const auto next = chains_.upper_bound(shown_);
+  if (next != chains_.end()) return SeekTo(*next);
+  // Not found yet: played on, unseen, until one is (or the end).
+  target_.reset();
+  hunting_ = true;
+  huntFrom_ = shown_;
+}
+
+void Viewer::PreviousChain() {
+  const auto next = chains_.lower_bound(shown_);
+  SeekTo(next == chains_.begin() ? 1 : *std::prev(next));
+}
+
+size_t Viewer::SnapshotBytes() const {
+  size_t bytes = 0;
+  for (const Snapshot& s : snapshots_) {
+    bytes += sizeof s + s.game.capacity();
+    const Frame& f = s.player.frame;
+    bytes += f.clock.capacity() * sizeof(long long) + f.chars.capacity() * sizeof(int) +
+             f.seeds.capacity() * sizeof(unsigned) + f.draws.capacity() * sizeof(int) + f.answers.capacity() / 8;
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
 // Session
 // ---------------------------------------------------------------------------
 
 bool Session::Input(Frame& live) {
   if (player_.Active()) {
+    viewer_.BeforeFrame(player_);
     if (!player_.NextFrame()) return false;
     const Frame& f = player_.Current();
     live.keys = f.keys;

@@ -98,6 +98,8 @@ bool RecordTo(const char* path, const char* gameVersion) {
   return true;
 }
 
+void OfferGameState(const GameStateDoors& doors) { Journal().OfferGameState(doors); }
+
 void KeepGames(const char* gameVersion) {
   keepAsked = true;
   recordVersion = gameVersion;
