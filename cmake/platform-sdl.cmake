@@ -14,7 +14,7 @@ add_library(platform_sdl STATIC
   ${sdl}/video.cpp ${sdl}/scaling.cpp ${sdl}/frame.cpp ${sdl}/present.cpp ${sdl}/graphics.cpp
   ${sdl}/picture_decoder.cpp ${sdl}/text.cpp ${sdl}/sound.cpp ${sdl}/sound_decoder.cpp ${sdl}/ogg_pages.cpp
   ${sdl}/input.cpp ${sdl}/pointer.cpp ${sdl}/gamepad.cpp ${sdl}/clock.cpp ${sdl}/replay.cpp
-  ${sdl}/files.cpp ${sdl}/settings.cpp
+  ${sdl}/files.cpp ${sdl}/settings.cpp ${sdl}/viewer.cpp
   ${sdl}/overlays/pause.cpp ${sdl}/overlays/question.cpp ${sdl}/overlays/volume.cpp
   ${sdl}/overlays/notice.cpp ${sdl}/overlays/help.cpp)
 target_include_directories(platform_sdl PUBLIC ${CMAKE_SOURCE_DIR})

@@ -67,7 +67,8 @@ void Item(FILE* out, const char* name, const std::string& text) {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--help] [--version] [--scale N|auto] [--record FILE | --replay [FILE] | --replays]\n"
+               "Usage: %s [--help] [--version] [--scale N|auto]\n"
+               "          [--record FILE | --replay [FILE] | --play-through FILE | --replays]\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n",
                kProgramName);
@@ -76,8 +77,12 @@ void Usage(FILE* out) {
            "); auto fits it\nto the screen (the default). Kept for later runs");
   Item(out, "--record FILE", "record the game into FILE, to be shown again with --replay;\nan existing FILE is "
                              "replaced when the game ends");
-  Item(out, "--replay FILE", "show a recorded game again, at its own pace (Backspace ends it);\n"
-                             "without FILE, the newest kept game");
+  Item(out, "--replay FILE", "watch a recorded game again (without FILE, the newest kept game):\n"
+                             "Space pauses, , and . step, [ and ] change the speed, Left and\n"
+                             "Right seek 5 s (Shift: 30 s), Home and End, Page Up and Page Down\n"
+                             "go from chain to chain; a click on the bar seeks; Backspace ends");
+  Item(out, "--play-through FILE", "play a recorded game to its end and exit: 0 when the game followed\n"
+                                   "it, 1 where it stopped doing so (for scripts)");
   Item(out, "--replays", "list the kept games: each game played without --record is kept\nin " +
                              journal::KeptFolder() + ",\nthe newest " + std::to_string(journal::kKeptGamesMax) +
                              " (keep_replays=0 in the settings turns it off)");
@@ -121,7 +126,7 @@ std::string FindDataFolder(const std::string& exe, std::vector<std::string>& loo
 
 int PrepareLaunch(int argc, char** argv) {
   std::string record, replay;
-  bool newest = false;
+  bool newest = false, through = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -147,14 +152,16 @@ int PrepareLaunch(int argc, char** argv) {
       newest = true;
       continue;
     }
-    if ((arg == "--record" || arg == "--replay") && i + 1 < argc && argv[i + 1][0] != '\0') {
+    const bool takesFile = arg == "--record" || arg == "--replay" || arg == "--play-through";
+    if (takesFile && i + 1 < argc && argv[i + 1][0] != '\0') {
       (arg == "--record" ? record : replay) = FromHere(argv[++i]);
+      through = through || arg == "--play-through";
       continue;
     }
-    if (arg == "--record" || arg == "--replay") return BadUsage(arg + " needs a file");
+    if (takesFile) return BadUsage(arg + " needs a file");
     return BadUsage("unknown option '" + arg + "'");
   }
-  if (newest) {
+  if (newest && replay.empty()) {
     replay = journal::NewestKeptGame();
     if (replay.empty()) {
       std::fprintf(stderr, "%s: no kept game to replay; see %s --replays\n", kProgramName, kProgramName);
@@ -180,6 +187,7 @@ int PrepareLaunch(int argc, char** argv) {
   }
   if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;
   if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;
+  if (through) PlayReplayThrough();
   if (record.empty() && replay.empty()) KeepGames(KURURIRA_VERSION);
   OfferHowToPlay();
   replayPath = replay;

@@ -267,6 +267,11 @@ bool RecordTo(const char* path, const char* gameVersion);
 // as far as it goes, after a line saying so).
 bool ReplayFrom(const char* path);
 
+// After ReplayFrom: the replay plays to its end and the game ends there (a
+// script's check), instead of holding at the end for the viewer's player.
+// The platforms without a viewer always play through.
+void PlayReplayThrough();
+
 // Before OpenPlatform, when neither RecordTo nor ReplayFrom was asked: the
 // player's program keeps each run, recorded into the player's data folder
 // (the newest journal::kKeptGamesMax games, within journal::kKeptBytesMax),

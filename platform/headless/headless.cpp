@@ -169,6 +169,7 @@ bool ReplayFrom(const char* path) {
 
 void CheckpointFrame(uint64_t stateDigest) { headless().session.Checkpoint(stateDigest); }
 
+void PlayReplayThrough() {}  // no viewer: always
 void OfferGameState(const GameStateDoors& doors) { headless().session.OfferGameState(doors); }
 void KeepGames(const char*) {}  // it only plays recordings
 void KeepResult(int, int) {}  // it records nothing

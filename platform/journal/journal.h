@@ -290,6 +290,8 @@ class Viewer {
   void PreviousChain();
   // The pass about to be played is one to play without showing it.
   bool Skipping() const { return skipping_; }
+  // A seek was asked and has not reached its pass yet.
+  bool Seeking() const { return target_.has_value() || hunting_; }
   // The last pass shown (or being played), and the last the recording holds.
   long long Shown() const { return shown_; }
   long long Last() const { return last_; }

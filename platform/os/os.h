@@ -232,6 +232,8 @@ bool PlaysByTouch();
 // The game was paused or resumed: a page's pause button says which it does
 // next ("Resume" while paused). Nothing elsewhere.
 void TellPaused(bool paused);
+// The same of a replay held at its end (the page marks itself, for its tests).
+void TellReplayAtEnd(bool atEnd);
 
 // The size SDL's window has on the display, asked of the display server (SDL's
 // own idea can be the size it asked for). false when it cannot be asked.

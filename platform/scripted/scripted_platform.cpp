@@ -308,6 +308,8 @@ void CheckpointFrame(uint64_t stateDigest) {
   s.digests.push_back(stateDigest);
 }
 
+void PlayReplayThrough() {}  // no viewer: always
+
 void OfferGameState(const GameStateDoors& doors) { state().session.OfferGameState(doors); }
 
 void KeepGames(const char*) {}  // a test's run is its own

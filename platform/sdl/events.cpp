@@ -19,6 +19,7 @@
 #include "scaling.h"
 #include "sound.h"
 #include "video.h"
+#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -99,6 +100,7 @@ void HelpEvent(const SDL_Event& e) {
 void ShowHold() {
   if (loop.help) ShowHelp();
   else if (loop.paused) ShowPaused();
+  else if (ViewerOn()) ViewerRepaint();
 }
 
 // The mouse's pause, which covers nothing of the play: the middle button,
@@ -126,6 +128,8 @@ void HandleEvent(const SDL_Event& e) {
     if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ShowHold();
   } else if (!loop.inactive && FullscreenKey(e)) {
     ShowHold();  // in its new place
+  } else if (!loop.inactive && ViewerOn() && ViewerEvent(e)) {
+    // The replay viewer's: the recording plays the game.
   } else if (loop.help) {
     HelpEvent(e);
   } else if (e.type == SDL_TEXTINPUT && loop.swallowText) {
@@ -158,12 +162,31 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 
+// A replay's frames come at the viewer's pace: no input of the player's
+// starts one early.
+void AwaitReplayFrame() {
+  const auto start = ViewerNextStart(Pacer().Period());
+  SDL_Event e;
+  for (;;) {
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    const auto now = SteadyClock::now();
+    if (now >= start || QuitRequested() || ViewerStops() || loop.inactive || loop.paused || ViewerHolds()) return;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(start - now).count();
+    if (wait == 0) {
+      os::SleepUntil(start);
+      continue;
+    }
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0) HandleEvent(e);
+  }
+}
+
 bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || IsPointerInput(e); }
 
 // Before the frame samples its input: waits for the frame's interval, then
 // within it for the first key, or until the frame must start to be shown in
 // time. Events that come meanwhile are this frame's.
 void AwaitFrameStart() {
+  if (ViewerOn()) return AwaitReplayFrame();
   const FramePacer::Window w = Pacer().NextFrame(SteadyClock::now());
   if (SteadyClock::now() < w.earliest) os::SleepUntil(w.earliest);
   SDL_Event e;
@@ -197,7 +220,10 @@ bool QuitRequested() {
   return video().closed;
 }
 
-void ResetEvents() { loop = LoopState{}; }
+void ResetEvents() {
+  loop = LoopState{};
+  ResetViewer();
+}
 
 bool ViewerStopped() { return loop.viewerStopped; }
 
@@ -215,6 +241,7 @@ bool PumpEvents() {
   InputNewFrame();
   PointerNewFrame();
   SettleAudio(false);
+  ViewerNewFrame();
   // The first start with a kind of device shows how to play, before the
   // stack can have moved: over the second frame, the first with the board
   // (the first is drawn before the game deals it).
@@ -224,14 +251,17 @@ bool PumpEvents() {
   // the clock does not. The timeout lets a quit signal through.
   SDL_Event e;
   if (ScreenChanged()) ShowHold();
-  while ((loop.inactive || loop.paused || loop.help) && !QuitRequested()) {
-    if (SDL_WaitEventTimeout(&e, 100) != 0) HandleEvent(e);
-    if (ScreenChanged()) ShowHold();
+  while ((loop.inactive || loop.paused || loop.help || ViewerHolds()) && !QuitRequested() && !ViewerStops()) {
+    const bool event = SDL_WaitEventTimeout(&e, 100) != 0;
+    if (event) HandleEvent(e);
+    if (ScreenChanged() || (event && !loop.paused && !loop.inactive && ViewerOn())) ShowHold();
+    ViewerNewFrame();  // a seek or a step while held: its sound
   }
-  Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
   const bool replaying = Journal().Replaying();
+  if (replaying) ViewerFrameStarts();
+  else Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
   // The viewer's own keys only end a replay; the game gets the recorded ones.
-  if (replaying && (IsKeyDown(kKeyBackspace) || QuitRequested())) {
+  if (replaying && (ViewerStops() || QuitRequested())) {
     loop.viewerStopped = true;
     return false;
   }

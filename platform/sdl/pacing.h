@@ -25,6 +25,7 @@ class FramePacer {
   };
 
   void SetPeriod(Duration period);
+  Duration Period() const { return period_; }
   // Where the next frame may start. After a stall longer than an interval a
   // fresh schedule begins at `now`, rather than rushing frames to catch up.
   Window NextFrame(Time now);

@@ -10,6 +10,7 @@
 #include "scaling.h"
 #include "text.h"
 #include "video.h"
+#include "viewer.h"
 
 using namespace sdl;
 
@@ -26,8 +27,27 @@ namespace {
 
 Observer observer;
 
+// A replay's frame: shown at once (its start was paced), with the bar; a
+// frame a seek or a high speed passes over is not drawn at all.
+void PresentReplay() {
+  if (ViewerSkipsFrame()) {
+    ViewerPresented(false);
+    return;
+  }
+  VolumeShown();
+  NoticeShown();
+  FrameDraw(true);
+  DrawVolume();
+  DrawNotice();
+  DrawViewer();
+  ComposeWindow();
+  ShowPicture();
+  ViewerPresented(true);
+}
+
 void Present() {
   if (video().renderer == nullptr) return;
+  if (ViewerOn()) return PresentReplay();
   // Both asked every frame: each notes when its overlay goes.
   const bool volume = VolumeShown();
   const bool notice = NoticeShown();

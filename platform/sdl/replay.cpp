@@ -11,6 +11,7 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "settings.h"
+#include "viewer.h"
 
 namespace sdl {
 
@@ -97,6 +98,8 @@ bool RecordTo(const char* path, const char* gameVersion) {
   recordVersion = gameVersion;
   return true;
 }
+
+void PlayReplayThrough() { ViewerPlaysThrough(); }
 
 void OfferGameState(const GameStateDoors& doors) { Journal().OfferGameState(doors); }
 

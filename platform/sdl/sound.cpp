@@ -223,6 +223,11 @@ void SettleAudio(bool wait) {
   }
 }
 
+namespace {
+bool viewerMute = false;
+int mutedLoop = 0;  // the loop asked for while muted; 0 none
+}  // namespace
+
 void PauseAudio(bool pause) {
   SettleAudio(false);
   device.audioPaused = pause;
@@ -230,13 +235,34 @@ void PauseAudio(bool pause) {
   if (pause) {
     mix->Pause(-1);
     mix->PauseMusic();
-  } else {
+  } else if (!viewerMute) {
     mix->Resume(-1);
     mix->ResumeMusic();
   }
 }
 
 bool AudioPaused() { return device.audioPaused; }
+
+void SetViewerMute(bool mute) {
+  if (mute == viewerMute) return;
+  viewerMute = mute;
+  if (mute) mutedLoop = 0;
+  // Under the player's pause the sound holds already, and comes back with it.
+  if (!device.audioPaused && device.audio == Audio::Ready) {
+    if (mute) {
+      mix->Pause(-1);
+      mix->PauseMusic();
+    } else {
+      mix->Resume(-1);
+      mix->ResumeMusic();
+    }
+  }
+  if (!mute && mutedLoop != 0) {
+    const int loop = mutedLoop;
+    mutedLoop = 0;
+    PlaySound(loop, PlayMode::Loop);
+  }
+}
 
 void SetAudioVolume(int percent) {
   device.audioVolume = percent;
@@ -296,6 +322,10 @@ bool FreeSound(int handle) {
 bool PlaySound(int handle, PlayMode mode) {
   Sound* s = Find(handle);
   if (s == nullptr) return false;
+  if (viewerMute) {
+    if (mode == PlayMode::Loop) mutedLoop = handle;
+    return true;
+  }
   if (s->pending) {
     s->playPending = true;
     s->pendingMode = mode;
@@ -307,6 +337,7 @@ bool PlaySound(int handle, PlayMode mode) {
 bool StopSound(int handle) {
   Sound* s = Find(handle);
   if (s == nullptr) return false;
+  if (mutedLoop == handle) mutedLoop = 0;
   if (s->pending) {
     s->playPending = false;
     return true;

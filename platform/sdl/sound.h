@@ -14,6 +14,10 @@ void CloseAudio();
 // The player's pause: every sound and the music hold where they are.
 void PauseAudio(bool pause);
 bool AudioPaused();
+// A replay's viewer seeking, paused or fast: what plays holds, the sounds
+// started meanwhile are dropped, and the last loop asked for (the music)
+// starts when the sound comes back.
+void SetViewerMute(bool mute);
 // Every sound and the music at this percentage of their level.
 void SetAudioVolume(int percent);
 

@@ -165,6 +165,18 @@ async function until(what, test, ms = 5000) {
 }
 
 
+// A replay played in the page to its end: the viewer holds there (the page
+// marks itself replay-end) until a key plays the last frame, which ends the
+// game as recorded.
+async function replayEnds(page, what, ms) {
+  const held = () => page.evaluate(() => document.documentElement.classList.contains('replay-end'));
+  const ended = () => page.$eval('#ended', (e) => !e.hidden);
+  await until(what, async () => (await ended()) || (await held()), ms);
+  if (await ended()) return;
+  await page.keyboard.press('Space');
+  await until(`${what}, once a key plays its last frame`, ended, ms);
+}
+
 // Where the middle of the panel at (column, board row) is on the page now.
 async function panelAt(page, state, column, row) {
   const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / c.width]; });
@@ -306,6 +318,7 @@ module.exports = {
   last,
   press,
   until,
+  replayEnds,
   panelAt,
   centre,
   drag,

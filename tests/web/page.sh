@@ -27,7 +27,7 @@ cd "$here/../.."  # the data, in ./dat
 # replayed by the Linux program, plays as the page traced it in TRACE.
 replays_as_played() {
   recording=$(ls "$1"/*.replay | head -n1)
-  SDL_AUDIODRIVER=dummy timeout 60 "$traced" --replay "$recording" >"$work/linux.trace" 2>"$out/linux-replay.err" || {
+  SDL_AUDIODRIVER=dummy timeout 60 "$traced" --play-through "$recording" >"$work/linux.trace" 2>"$out/linux-replay.err" || {
     echo "web page: the Linux program refused the page's recording ($3): $(cat "$out/linux-replay.err")" >&2; exit 1; }
   grep '^cursor' "$work/linux.trace" >"$work/linux.cursor" || true
   lines=$(wc -l <"$work/linux.cursor")

@@ -486,7 +486,7 @@ echo "recordings altered until the game draws more than was recorded: refused at
 for change in "long.replay 3 a-to-q" "chain.replay 200 add-q"; do
   # shellcheck disable=SC2086
   altered_recording $change >"$WORK/altered.replay"
-  (cd "$ROOT" && SDL_AUDIODRIVER=dummy timeout "$LIMIT" "$GAME" --replay "$WORK/altered.replay") \
+  (cd "$ROOT" && SDL_AUDIODRIVER=dummy timeout "$LIMIT" "$GAME" --play-through "$WORK/altered.replay") \
     >/dev/null 2>"$WORK/altered.err"
   status=$?
   [ $status -eq 1 ] || fail "$change: a drifted replay ended with $status (124: it hung): $(cat "$WORK/altered.err")"

@@ -62,7 +62,7 @@ ends_with 0 "Backspace at the second start"
 
 # The recording shows the game as played, card or not, and never a card.
 rm -f "$XDG_CONFIG_HOME/kururira/settings"
-start_game "$OUT/replayed.trace" --replay "$OUT/help.replay"
+start_game "$OUT/replayed.trace" --play-through "$OUT/help.replay"
 ends_with 0 "the first start's game, replayed,"
 cmp -s <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/replayed.trace") || fail "the replay differs from the game"
 [ ! -e "$XDG_CONFIG_HOME/kururira/settings" ] || ! grep -q help_seen=keys "$XDG_CONFIG_HOME/kururira/settings" ||

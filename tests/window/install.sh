@@ -38,7 +38,7 @@ done <<'CASES'
 --scale -1|--scale takes a whole number from 1 to 8, or auto
 --scale|--scale takes a whole number from 1 to 8, or auto
 --record|--record needs a file
---replay|--replay needs a file
+--play-through|--play-through needs a file
 --record a.replay --replay b.replay|--record and --replay do not go together
 CASES
 "$GAME" --scale "" >/dev/null 2>"$WORK/bad.err"

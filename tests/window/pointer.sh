@@ -103,7 +103,7 @@ for scale in 1 2; do
   press BackSpace
   ends_with 0 "scale $scale: Backspace"
   # Played again from its recording, the game by mouse is the same frame for frame.
-  start_game "$OUT/pointer-$scale-replayed.trace" --replay "$OUT/pointer-$scale.replay"
+  start_game "$OUT/pointer-$scale-replayed.trace" --play-through "$OUT/pointer-$scale.replay"
   ends_with 0 "scale $scale: the mouse's game, replayed,"
   cmp -s <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/pointer-$scale-replayed.trace") ||
     fail "scale $scale: the replay differs: $(diff <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/pointer-$scale-replayed.trace") | head -3)"

@@ -15,7 +15,7 @@ screenshot recorded-end
 press BackSpace
 wait_game || fail "the recorded game ended with $?"
 
-start_game "$WORK/replay.trace" --replay "$WORK/game.replay"
+start_game "$WORK/replay.trace" --play-through "$WORK/game.replay"
 ends_with 0 "the replay"
 cmp -s <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.trace") ||
   fail "the replay's frames differ: $(diff <(grep '^cursor' "$WORK/record.trace") <(grep '^cursor' "$WORK/replay.trace") | head -3)"
@@ -75,7 +75,7 @@ wait_game
 part=$(ls "$WORK"/full.replay.part-* 2>/dev/null | head -n1)
 [ -n "$part" ] || fail "full disk: nothing kept"
 grep -q "kept, unfinished, in $part" "$WORK/full.err" || fail "full disk: not told where: $(cat "$WORK/full.err")"
-(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay "$part") >/dev/null 2>"$WORK/full-replay.err" ||
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --play-through "$part") >/dev/null 2>"$WORK/full-replay.err" ||
   fail "full disk: the part kept does not replay: $(cat "$WORK/full-replay.err")"
 grep -q "unfinished" "$WORK/full-replay.err" || fail "full disk: the replay does not say it is unfinished"
 
@@ -86,7 +86,7 @@ kill -KILL $GAME_PID
 wait $GAME_PID 2>/dev/null
 part=$(ls "$WORK"/killed.replay.part-* 2>/dev/null | head -n1)
 [ -n "$part" ] || fail "killed: nothing kept"
-(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replay "$part") >/dev/null 2>"$WORK/killed.err" ||
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --play-through "$part") >/dev/null 2>"$WORK/killed.err" ||
   fail "killed: the part kept does not replay: $(cat "$WORK/killed.err")"
 # Every game played without --record is kept in the player's data folder;
 # --replays lists it with its result, --replay alone plays the newest.
@@ -101,10 +101,37 @@ kept=$(ls "$KEPT")
 [ "$(echo "$kept" | wc -l)" -eq 1 ] && [[ $kept == 20*.replay ]] || fail "kept games: '$kept'"
 (cd "$ROOT" && timeout "$LIMIT" "$GAME" --replays) >"$WORK/list.out" 2>&1 || fail "--replays: $(cat "$WORK/list.out")"
 grep -q "  [0-9]*  *1  $kept\$" "$WORK/list.out" || fail "--replays does not show the game's score and speed: $(cat "$WORK/list.out")"
+# The viewer holds at the end, before the last frame, which ends the game,
+# until a key plays it.
+# (The trace has a line for each frame that changed something.)
+frames_at_least() { [ "$(grep -c '^cursor' "$1")" -ge "$2" ]; }
 start_game "$WORK/kept-replay.trace" --replay
-ends_with 0 "the newest kept game's replay"
+played=$(grep -c '^cursor' "$WORK/kept.trace")
+wait_for "$LIMIT" "the replay to reach its end" frames_at_least "$WORK/kept-replay.trace" "$played"
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "the viewer did not wait at the end"
+screenshot viewer-end
+press space
+ends_with 0 "the newest kept game's replay, played to its end"
 cmp -s <(grep '^cursor' "$WORK/kept.trace") <(grep '^cursor' "$WORK/kept-replay.trace") || fail "the kept game replays otherwise"
 [ "$(ls "$KEPT")" = "$kept" ] || fail "a replay was kept as a game: $(ls "$KEPT")"
+
+# The viewer's controls over a long game: seeks every way, steps, speeds,
+# chains; then at the end it plays the last frame and ends as recorded, every
+# digest on the way having matched (a replay that stops matching ends with 1).
+start_game /dev/null --replay "$ROOT/tests/replays/long.replay"
+sleep 0.5
+for key in End Home Right Right shift+Right Next Next Prior comma comma period period bracketright bracketright \
+  bracketright bracketright bracketleft Left shift+Left space period comma space End; do
+  press "$key"
+  sleep 0.15
+done
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "the viewer did not wait at the end after the seeks"
+screenshot viewer-seeks
+press space
+ends_with 0 "the long game's replay after the viewer's seeks"
+grep -q "replay" "$OUT/stderr.log" && fail "the replay after the seeks: $(cat "$OUT/stderr.log")"
 
 # Turned off in the settings: nothing is kept.
 SETTINGS="$XDG_CONFIG_HOME/kururira/settings"

@@ -128,7 +128,7 @@ wait_game || fail "Backspace ended the game under wine with $?"
 cp "$WORK/wine.replay" "$OUT/"
 
 # --- Recorded under wine, replayed on Linux --------------------------------
-(cd "$ROOT" && exec "$LINUX" --replay "$WORK/wine.replay") >"$OUT/linux-replay.trace" 2>"$OUT/linux-replay.err"
+(cd "$ROOT" && exec "$LINUX" --play-through "$WORK/wine.replay") >"$OUT/linux-replay.trace" 2>"$OUT/linux-replay.err"
 status=$?
 [ "$status" -eq 0 ] || fail "the wine recording replayed on Linux with $status: $(cat "$OUT/linux-replay.err")"
 cmp -s <(frames "$LOG") <(frames "$OUT/linux-replay.trace") ||
@@ -163,13 +163,13 @@ question_shot() {
   sleep 0.3
   timeout 10 import -window "$WINDOW" "$OUT/$1.png" 2>/dev/null || fail "screenshot $1"
 }
-(cd "$ROOT" && exec "$LINUX" --replay "$WORK/linux.replay") >"$OUT/linux-again.trace" 2>/dev/null &
+(cd "$ROOT" && exec "$LINUX" --play-through "$WORK/linux.replay") >"$OUT/linux-again.trace" 2>/dev/null &
 GAME_PID=$!
 WINDOW=$(window_of $GAME_PID) || fail "no game window"
 question_shot linux-question "$OUT/linux-again.trace"
 wait_game || fail "the Linux replay ended with $?"
 
-start_wine "$OUT/wine-replay.trace" --replay "$WORK/linux.replay"
+start_wine "$OUT/wine-replay.trace" --play-through "$WORK/linux.replay"
 question_shot wine-question "$OUT/wine-replay.trace"
 wait_game || fail "the Linux recording replayed under wine with $?: $(cat "$OUT/wine-stderr.log")"
 cmp -s <(frames "$OUT/linux.trace") <(frames "$OUT/wine-replay.trace") ||
@@ -178,7 +178,7 @@ grep -q '^answer no' "$OUT/wine-replay.trace" || fail "the replay under wine did
 # Altered until it draws more than was recorded: refused at that frame, as
 # on Linux, never a hang.
 altered_recording chain.replay 200 add-q >"$WORK/altered.replay"
-(cd "$WORK" && exec timeout "$LIMIT" wine "$GAMEDIR/kururira_traced.exe" --replay "$WORK/altered.replay") \
+(cd "$WORK" && exec timeout "$LIMIT" wine "$GAMEDIR/kururira_traced.exe" --play-through "$WORK/altered.replay") \
   >/dev/null 2>"$WORK/altered.err"
 status=$?
 [ "$status" -eq 1 ] || fail "a drifted replay under wine ended with $status (124: it hung): $(cat "$WORK/altered.err")"

@@ -60,6 +60,7 @@ void CatchDisplayLoss(void (*beforeExit)()) {
 bool PageScalesWindow() { return false; }
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
+void TellReplayAtEnd(bool) {}
 
 namespace {
 

@@ -41,6 +41,11 @@ EM_JS(void, kururira_tell_paused, (int paused), {
 });
 void TellPaused(bool paused) { kururira_tell_paused(paused ? 1 : 0); }
 
+EM_JS(void, kururira_tell_replay_end, (int atEnd), {
+  if (typeof document !== 'undefined') document.documentElement.classList.toggle('replay-end', atEnd !== 0);
+});
+void TellReplayAtEnd(bool atEnd) { kururira_tell_replay_end(atEnd ? 1 : 0); }
+
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }
 

@@ -10,6 +10,7 @@ void CatchDisplayLoss(void (*)()) {}
 bool PageScalesWindow() { return false; }
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
+void TellReplayAtEnd(bool) {}
 
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 // SDL hears of a new resolution from the system and tells the game.

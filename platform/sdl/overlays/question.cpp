@@ -15,6 +15,7 @@
 #include "scaling.h"
 #include "text.h"
 #include "video.h"
+#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -116,6 +117,11 @@ bool Ask(const char* text, const char* caption) {
   if (Journal().Replaying()) {
     // Shown for a moment with the recorded answer, then taken.
     const bool yes = Journal().Answer(false);
+    if (ViewerSkipsFrame()) {  // a seek passes over it
+      SetFontSizeRaw(savedSize);
+      SetBold(savedBold);
+      return yes;
+    }
     Draw(l, text, caption, yes);
     ShowPicture();
     for (int i = 0; i < 40 && !QuitRequested(); ++i) {

@@ -8,7 +8,7 @@
 const fs = require('fs');
 const path = require('path');
 const { out, fixtures, kScreenWidth, kScreenHeight, kWellLeft, kWellWidth, check, sleep, open, firstFrame,
-  grab, differing, traceAfter, last, press, until } = require('../lib');
+  grab, differing, traceAfter, last, press, until, replayEnds } = require('../lib');
 
 async function playByKeys(browser, url, downloads) {
   const { page, log } = await open(browser, url);
@@ -141,7 +141,7 @@ async function playByKeys(browser, url, downloads) {
     log.says.length = 0;
     const input = await page.$('#open');
     await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
-    await until('the replay plays to its end', () => page.$eval('#ended', (e) => !e.hidden), 60000);
+    await replayEnds(page, 'the replay plays to its end', 60000);
     check(!(await page.$eval('#status', (e) => /status/.test(e.textContent))),
       `the replay ended badly: ${await page.$eval('#status', (e) => e.textContent)} ${log.warnings.join(' | ')}`);
     return log.trace.slice();
@@ -198,7 +198,7 @@ async function playByKeys(browser, url, downloads) {
   // what it was at its end.
   check(download.includes('.part-'), `the game so far is downloaded as ${download}`);
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(download)]);
-  await until('an unfinished recording plays to its end', () => page.$eval('#ended', (e) => !e.hidden), 60000);
+  await replayEnds(page, 'an unfinished recording plays to its end', 60000);
   const notice = await page.$eval('#status', (e) => e.textContent);
   check(notice.includes(`"${path.basename(download)}": an unfinished recording, played as far as it goes`),
     `an unfinished recording's end is told as "${notice}"`);

@@ -6,7 +6,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { out, fixtures, check, sleep, open, firstFrame, traceAfter, last, press, until } = require('../lib');
+const { out, fixtures, check, sleep, open, firstFrame, traceAfter, last, press, until, replayEnds } = require('../lib');
 
 async function storageFaults(browser, url) {
   const key = 'kururira/settings';
@@ -30,7 +30,7 @@ async function storageFaults(browser, url) {
     await until('the card put away', () => first.log.trace.slice(n).includes('help away'));
     await press(first.page, 'Minus');
     await until(`settings stored over ${name} ones`, async () =>
-      /^# kururira settings\nvolume=90\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=keys\n$/.test(await storedText(first.page) || ''));
+      /^# kururira settings\nvolume=90\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=keys\nkeep_replays=1\n$/.test(await storedText(first.page) || ''));
   }
 
   // Three tabs change settings at once: each change is kept, the last one
@@ -50,7 +50,7 @@ async function storageFaults(browser, url) {
       async () => wanted.test(await storedText(first.page) || ''));
   }
   const whole = await storedText(first.page);
-  check(whole === '# kururira settings\nvolume=80\nmuted=1\nscale=0\nfullscreen=0\nhelp_seen=keys,pad,touch\n',
+  check(whole === '# kururira settings\nvolume=80\nmuted=1\nscale=0\nfullscreen=0\nhelp_seen=keys,pad,touch\nkeep_replays=1\n',
     `the stored settings: ${JSON.stringify(whole)}`);
 
   // A full store: the page says once that settings will not be kept, and
@@ -95,7 +95,7 @@ async function storageFaults(browser, url) {
       continue;
     }
     await Promise.all([first.page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
-    await until(`a ${name} replay ends the game`, () => first.page.$eval('#ended', (e) => !e.hidden), 20000);
+    await replayEnds(first.page, `a ${name} replay ends the game`, 20000);
     const told = await status(first.page);
     check(wanted.test(told), `a ${name} replay is told as "${told}"`);
     fs.rmSync(file);

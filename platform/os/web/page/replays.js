@@ -10,7 +10,8 @@
   var kUnfinished = '.part-';  // in the name of a recording of a game that did not end
   var kMaxReplayBytes = 4 << 20;       // what the browser's session storage holds
   var kRecording = '/recordings/game.replay';
-  var kReplayLine = 'Playing back the replay: Backspace (or End replay) ends it.';
+  var kReplayLine = 'Playing back the replay: Space pauses, [ and ] change the speed, the arrows, Home and End ' +
+    'seek, a tap on its bar too; Backspace (or End replay) ends it.';
 
   // Bytes to a string of one character per byte and back: the session
   // storage keeps strings, a replay is bytes.

@@ -9,7 +9,7 @@
   var keptSettings = null;
   // The program's defaults, as its file says them: what a tab that found
   // nothing stored started from.
-  var kDefaultSettings = 'volume=100\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=\n';
+  var kDefaultSettings = 'volume=100\nmuted=0\nscale=0\nfullscreen=0\nhelp_seen=\nkeep_replays=1\n';
 
   // Settings as "name=value" lines: read into a table, written in the order
   // they came, comments kept, anything else (a damaged store) dropped.

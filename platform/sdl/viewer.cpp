@@ -1,0 +1,270 @@
+// The replay viewer on the real platform: the player's controls over the
+// journal's seeking, the speeds, the hold at the end, and the bar.
+#include "viewer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "frame.h"
+#include "overlays/shapes.h"
+#include "platform/journal/journal.h"
+#include "platform/os/os.h"
+#include "platform/picture.h"
+#include "replay.h"
+#include "scaling.h"
+#include "sound.h"
+#include "text.h"
+#include "video.h"
+
+namespace sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kPassesPerSecond = 60;  // the recording's frames, one a refresh
+constexpr int kSeekShort = 5 * kPassesPerSecond, kSeekLong = 30 * kPassesPerSecond;
+// Speeds as a power of two: -2 is a quarter, 4 sixteen times.
+constexpr int kSlowest = -2, kFastest = 4;
+constexpr int kLoudestSpeed = 1;  // above 2x the sound would be noise
+constexpr int kFontSize = 14;
+// The bar: at the bottom of the picture, right of the well, where nothing
+// of the play is.
+constexpr int kBarLeft = kWellRight + kBorderWidth + 8, kBarHeight = 52, kBarMargin = 8;
+constexpr int kTrackInset = 10, kTrackFromTop = 36;
+
+struct State {
+  bool throughToEnd = false;  // a script's replay: no hold at the end
+  bool paused = false;
+  bool step = false;          // paused: one frame forward asked
+  bool stop = false;          // Backspace: the replay ends
+  bool endReleased = false;   // the hold at the end was let go
+  int speed = 0;              // a power of two
+  bool seekPending = false;   // at this frame's start: the frame may be a seek's target
+  bool presented = false;     // the last pass played was shown
+  SteadyClock::time_point shownAt{};
+  bool muted = false;
+  bool toldEnd = false;
+};
+State viewer;
+
+journal::Viewer& Seeker() { return Journal().View(); }
+
+// The pass on show (the last one played).
+long long Shown() { return Seeker().Shown(); }
+
+// The hold before the recording's last pass, which ends the game: the end
+// as the player sees it, every control still there.
+long long EndPass() { return std::max<long long>(1, Seeker().Last() - 1); }
+bool AtEnd() { return !Seeker().Seeking() && Shown() >= EndPass(); }
+
+void Seek(long long pass) {
+  viewer.endReleased = false;
+  Seeker().SeekTo(pass);
+}
+
+SDL_Rect Bar() {
+  return SDL_Rect{kBarLeft, video().height - kBarHeight - kBarMargin, video().width - kBarLeft - kBarMargin, kBarHeight};
+}
+SDL_Rect Track() {
+  const SDL_Rect bar = Bar();
+  return SDL_Rect{bar.x + kTrackInset, bar.y + kTrackFromTop, bar.w - 2 * kTrackInset, 4};
+}
+
+// A click or tap on the bar seeks to where it fell along the track.
+bool BarClick(int wx, int wy) {
+  const SDL_Point at = ToPicture(wx, wy);
+  const SDL_Rect bar = Bar(), track = Track();
+  if (at.y < bar.y || at.y >= bar.y + bar.h || at.x < bar.x || at.x >= bar.x + bar.w) return false;
+  if (at.y >= track.y - 12 && Seeker().Last() > 0) {
+    const double along = std::clamp((at.x - track.x) / static_cast<double>(track.w), 0.0, 1.0);
+    Seek(1 + static_cast<long long>(along * static_cast<double>(Seeker().Last() - 1) + 0.5));
+  } else {
+    viewer.paused = !viewer.paused;  // its words, which say whether it plays
+  }
+  return true;
+}
+
+void Speed(int by) {
+  viewer.speed = std::clamp(viewer.speed + by, kSlowest, kFastest);
+}
+
+bool KeyDown(const SDL_KeyboardEvent& k) {
+  const bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+  const SDL_Scancode code = k.keysym.scancode;
+  // At the end: play on (the last frame ends the game, as recorded).
+  if (AtEnd() && !viewer.endReleased &&
+      (code == SDL_SCANCODE_SPACE || code == SDL_SCANCODE_PERIOD || code == SDL_SCANCODE_RETURN)) {
+    viewer.endReleased = true;
+    viewer.paused = false;
+    return true;
+  }
+  switch (code) {
+    case SDL_SCANCODE_BACKSPACE: viewer.stop = true; return true;
+    case SDL_SCANCODE_SPACE:
+      if (k.repeat == 0) viewer.paused = !viewer.paused;
+      return true;
+    case SDL_SCANCODE_PERIOD:
+      viewer.paused = true;
+      viewer.step = true;
+      return true;
+    case SDL_SCANCODE_COMMA:
+      viewer.paused = true;
+      Seek(Shown() - 1);
+      return true;
+    case SDL_SCANCODE_LEFTBRACKET: Speed(-1); return true;
+    case SDL_SCANCODE_RIGHTBRACKET: Speed(1); return true;
+    case SDL_SCANCODE_LEFT: Seek(Shown() - (shift ? kSeekLong : kSeekShort)); return true;
+    case SDL_SCANCODE_RIGHT: Seek(Shown() + (shift ? kSeekLong : kSeekShort)); return true;
+    case SDL_SCANCODE_HOME: Seek(1); return true;
+    case SDL_SCANCODE_END: Seek(EndPass()); return true;
+    case SDL_SCANCODE_PAGEUP:
+      viewer.endReleased = false;
+      Seeker().PreviousChain();
+      return true;
+    case SDL_SCANCODE_PAGEDOWN:
+      viewer.endReleased = false;
+      Seeker().NextChain();
+      return true;
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_RETURN: return true;  // the end's key
+    default: return false;
+  }
+}
+
+// The pad: A pauses, the d-pad seeks and changes the speed, the shoulders
+// go from chain to chain, Back ends.
+bool PadButton(Uint8 button) {
+  SDL_KeyboardEvent k{};
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: k.keysym.scancode = SDL_SCANCODE_SPACE; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k.keysym.scancode = SDL_SCANCODE_LEFT; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k.keysym.scancode = SDL_SCANCODE_RIGHT; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: k.keysym.scancode = SDL_SCANCODE_RIGHTBRACKET; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k.keysym.scancode = SDL_SCANCODE_LEFTBRACKET; break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: k.keysym.scancode = SDL_SCANCODE_PAGEUP; break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: k.keysym.scancode = SDL_SCANCODE_PAGEDOWN; break;
+    case SDL_CONTROLLER_BUTTON_BACK: k.keysym.scancode = SDL_SCANCODE_BACKSPACE; break;
+    default: return false;
+  }
+  return KeyDown(k);
+}
+
+std::string Clock(long long passes) {
+  const long long s = std::max<long long>(0, passes) / kPassesPerSecond;
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+  return text;
+}
+
+std::string SpeedText() {
+  if (viewer.speed >= 0) return std::to_string(1 << viewer.speed) + "x";
+  return "1/" + std::to_string(1 << -viewer.speed) + "x";
+}
+
+void DrawBar() {
+  const SDL_Rect bar = Bar(), track = Track();
+  Fill(bar, 0, 0, 0, 170);
+  const char* state = AtEnd() ? "END" : viewer.paused ? "PAUSED" : "PLAY";
+  const std::string text = std::string("REPLAY ") + state + " " + SpeedText() + "  " + Clock(Shown()) + " / " +
+                           Clock(Seeker().Last());
+  AddText(bar.x + kTrackInset, bar.y + 8, text.c_str(), SDL_Color{255, 255, 255, 255}, true);
+  Fill(track, 90, 90, 90);
+  const long long last = std::max<long long>(1, Seeker().Last());
+  auto x = [&](long long pass) { return track.x + static_cast<int>(track.w * std::min(pass, last) / last); };
+  Fill(SDL_Rect{track.x, track.y, x(Shown()) - track.x, track.h}, 240, 140, 40);
+  for (long long chain : Seeker().Chains()) Fill(SDL_Rect{x(chain) - 1, track.y - 5, 2, track.h + 10}, 255, 230, 90);
+  Fill(SDL_Rect{x(Shown()) - 2, track.y - 7, 4, track.h + 14}, 255, 255, 255);
+}
+
+}  // namespace
+
+bool ViewerOn() { return Journal().Replaying(); }
+
+bool ViewerEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: return KeyDown(e.key);
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return true;  // the recording types for the game
+    case SDL_MOUSEMOTION: return true;
+    case SDL_MOUSEBUTTONDOWN: return e.button.button == SDL_BUTTON_LEFT && BarClick(e.button.x, e.button.y);
+    case SDL_CONTROLLERBUTTONDOWN: return PadButton(e.cbutton.button);
+    default: return false;
+  }
+}
+
+bool ViewerHolds() {
+  if (!ViewerOn() || viewer.stop || Seeker().Seeking()) return false;
+  if (AtEnd() && !viewer.endReleased && !viewer.throughToEnd) return true;
+  return viewer.paused && !viewer.step;
+}
+
+void ViewerFrameStarts() {
+  viewer.step = false;
+  viewer.seekPending = Seeker().Seeking();
+}
+
+SteadyClock::time_point ViewerNextStart(SteadyClock::duration period) {
+  if (!viewer.presented) return SteadyClock::now();
+  // The slow speeds show each pass for several refreshes.
+  const int refreshes = viewer.speed < 0 && !viewer.paused ? 1 << -viewer.speed : 1;
+  return viewer.shownAt + period * refreshes;
+}
+
+bool ViewerSkipsFrame() {
+  if (!ViewerOn()) return false;
+  if (Seeker().Skipping()) return true;
+  if (viewer.seekPending || viewer.paused || AtEnd()) return false;  // a seek's target, a step, the end: shown
+  // The high speeds play every pass and show one in 2^speed.
+  return viewer.speed > 0 && Shown() % (1LL << viewer.speed) != 0;
+}
+
+void ViewerPresented(bool shown) {
+  viewer.presented = shown;
+  if (shown) viewer.shownAt = SteadyClock::now();
+}
+
+bool ViewerStops() { return viewer.stop; }
+
+void ViewerPlaysThrough() { viewer.throughToEnd = true; }
+
+void ViewerNewFrame() {
+  if (!ViewerOn()) return;
+  const bool mute = viewer.paused || Seeker().Seeking() || viewer.speed > kLoudestSpeed || AtEnd();
+  if (mute != viewer.muted) SetViewerMute(mute);
+  viewer.muted = mute;
+  const bool held = ViewerHolds() && AtEnd();
+  if (held != viewer.toldEnd) os::TellReplayAtEnd(held);
+  viewer.toldEnd = held;
+}
+
+void ViewerRepaint() {
+  if (video().renderer == nullptr) return;
+  RenderShownFrame();
+  DrawViewer();
+  ShowPicture();
+  FrameRepaint();
+}
+
+bool ViewerOverlayShown() { return ViewerOn(); }
+
+void DrawViewer() {
+  if (!ViewerOn()) return;
+  const int savedSize = FontSize();
+  const bool savedBold = Bold();
+  SetFontSizeRaw(kFontSize);
+  SetBold(true);
+  DrawBar();
+  SetFontSizeRaw(savedSize);
+  SetBold(savedBold);
+}
+
+void ResetViewer() {
+  const bool through = viewer.throughToEnd;
+  viewer = State{};
+  viewer.throughToEnd = through;
+}
+
+}  // namespace sdl
