@@ -277,7 +277,11 @@ class Viewer {
  public:
   void Offer(const GameStateDoors& doors) { doors_ = doors; }
   // A new recording: no snapshot, no mark, no seek (the doors stay).
-  void Reset() { *this = Viewer{doors_}; }
+  void Reset() {
+    Viewer fresh{doors_};
+    fresh.scanBudget_ = scanBudget_;
+    *this = fresh;
+  }
   Viewer() = default;
   bool Seekable() const { return doors_.save != nullptr && doors_.restore != nullptr; }
   // At each PumpEvents of a replay, before the player reads the next frame.
@@ -290,10 +294,21 @@ class Viewer {
   void PreviousChain();
   // The pass about to be played is one to play without showing it.
   bool Skipping() const { return skipping_; }
+  // Up to this many passes played unseen before each shown one, ahead of
+  // what was shown, until every snapshot is taken; 0 (the default) none.
+  void SetScanBudget(int passes) { scanBudget_ = passes; }
+  // The pass about to be played is such a pass: nothing of it is heard.
+  bool Scanning() const { return scanning_; }
+  // Every snapshot the recording can give is taken.
+  bool ScanComplete() const {
+    return static_cast<long long>(snapshots_.size()) * kDigestEvery > last_ - 1;
+  }
   // A seek was asked and has not reached its pass yet.
   bool Seeking() const { return target_.has_value() || hunting_; }
   // The last pass shown (or being played), and the last the recording holds.
   long long Shown() const { return shown_; }
+  // The pass being played, shown or not.
+  long long Played() const { return played_; }
   long long Last() const { return last_; }
   // The first pass of each chain found so far (all of them once played to
   // the end).
@@ -314,7 +329,11 @@ class Viewer {
   bool hunting_ = false;       // playing on to the next chain
   long long huntFrom_ = 0;
   bool skipping_ = false;
-  long long shown_ = 0, last_ = 0;
+  int scanBudget_ = 0;
+  bool scanning_ = false;
+  int scanned_ = 0;
+  Snapshot bookmark_;  // the pass on show, while scanning ahead
+  long long shown_ = 0, played_ = 0, last_ = 0;
   int lastChain_ = 0;
 };
 

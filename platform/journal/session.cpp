@@ -197,7 +197,7 @@ void Viewer::BeforeFrame(Player& player) {
   long long n = player.FrameNumber();
   if (!Seekable() || !player.Problem().empty()) {
     skipping_ = false;
-    shown_ = n + 1;
+    shown_ = played_ = n + 1;
     return;
   }
   // The state after pass n: a chain begun in it is marked.
@@ -217,6 +217,33 @@ void Viewer::BeforeFrame(Player& player) {
     snapshots_.push_back(Snapshot{player.Where(), {}});
     doors_.save(snapshots_.back().game);
   }
+  // Between two shown passes, a few played unseen from the furthest snapshot
+  // on, and the shown one's state put back: the recording's snapshots and
+  // chains are all there after a few seconds of watching.
+  if (scanning_) {
+    if (target_ || hunting_ || ++scanned_ >= scanBudget_ || n + 1 >= last_ || ScanComplete()) {
+      scanning_ = false;
+      // A seek asked meanwhile goes on from here; else the shown pass's state.
+      if (!target_ && !hunting_ && player.Return(bookmark_.player) && doors_.restore(bookmark_.game))
+        n = bookmark_.player.frameNumber;
+      lastChain_ = doors_.chain != nullptr ? doors_.chain() : 0;
+    }
+  } else if (scanBudget_ > 0 && !target_ && !hunting_ && n > 0 && n + 1 < last_ && !ScanComplete()) {
+    bookmark_ = Snapshot{player.Where(), {}};
+    doors_.save(bookmark_.game);
+    scanning_ = true;
+    scanned_ = 0;
+    const Snapshot& furthest = snapshots_.back();
+    if (furthest.player.frameNumber > n && player.Return(furthest.player) && doors_.restore(furthest.game)) {
+      n = furthest.player.frameNumber;
+      lastChain_ = doors_.chain != nullptr ? doors_.chain() : 0;
+    }
+  }
+  played_ = n + 1;
+  if (scanning_) {
+    skipping_ = true;
+    return;  // the pass on show stays the bookmark's
+  }
   if (target_) {
     const long long t = *target_;
     const long long s = std::min<long long>((t - 1) / kDigestEvery, static_cast<long long>(snapshots_.size()) - 1);
@@ -227,7 +254,7 @@ void Viewer::BeforeFrame(Player& player) {
     if (n + 1 >= t) target_.reset();
   }
   skipping_ = target_.has_value() || hunting_;
-  shown_ = n + 1;
+  shown_ = played_ = n + 1;
 }
 
 void Viewer::SeekTo(long long pass) {

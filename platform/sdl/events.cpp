@@ -274,6 +274,7 @@ bool PumpEvents() {
   if (replaying) {
     InputReplace(input.keys, input.chars);
     PointerReplace(input.pointer);
+    ViewerInputTaken();
   }
   return goOn;
 }

@@ -30,10 +30,6 @@ Observer observer;
 // A replay's frame: shown at once (its start was paced), with the bar; a
 // frame a seek or a high speed passes over is not drawn at all.
 void PresentReplay() {
-  if (ViewerSkipsFrame()) {
-    ViewerPresented(false);
-    return;
-  }
   VolumeShown();
   NoticeShown();
   FrameDraw(true);
@@ -79,6 +75,8 @@ const Observer& CurrentObserver() { return observer; }
 }  // namespace sdl
 
 void PresentFrame() {
+  // A replay's frame that is not shown is not seen by an observer either.
+  if (ViewerOn() && ViewerSkipsFrame()) return ViewerPresented(false);
   if (observer.beforePresent != nullptr) observer.beforePresent();
   Present();
   if (observer.afterPresent != nullptr) observer.afterPresent();

@@ -224,6 +224,7 @@ void SettleAudio(bool wait) {
 }
 
 namespace {
+bool ignored = false;
 bool viewerMute = false;
 int mutedLoop = 0;  // the loop asked for while muted; 0 none
 }  // namespace
@@ -242,6 +243,8 @@ void PauseAudio(bool pause) {
 }
 
 bool AudioPaused() { return device.audioPaused; }
+
+void IgnoreSound(bool ignore) { ignored = ignore; }
 
 void SetViewerMute(bool mute) {
   if (mute == viewerMute) return;
@@ -322,6 +325,7 @@ bool FreeSound(int handle) {
 bool PlaySound(int handle, PlayMode mode) {
   Sound* s = Find(handle);
   if (s == nullptr) return false;
+  if (ignored) return true;
   if (viewerMute) {
     if (mode == PlayMode::Loop) mutedLoop = handle;
     return true;
@@ -337,6 +341,7 @@ bool PlaySound(int handle, PlayMode mode) {
 bool StopSound(int handle) {
   Sound* s = Find(handle);
   if (s == nullptr) return false;
+  if (ignored) return true;
   if (mutedLoop == handle) mutedLoop = 0;
   if (s->pending) {
     s->playPending = false;

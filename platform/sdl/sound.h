@@ -18,6 +18,9 @@ bool AudioPaused();
 // started meanwhile are dropped, and the last loop asked for (the music)
 // starts when the sound comes back.
 void SetViewerMute(bool mute);
+// Plays and stops asked meanwhile change nothing: the viewer's passes
+// played ahead of the one on show.
+void IgnoreSound(bool ignore);
 // Every sound and the music at this percentage of their level.
 void SetAudioVolume(int percent);
 

@@ -28,6 +28,9 @@ constexpr int kSeekShort = 5 * kPassesPerSecond, kSeekLong = 30 * kPassesPerSeco
 // Speeds as a power of two: -2 is a quarter, 4 sixteen times.
 constexpr int kSlowest = -2, kFastest = 4;
 constexpr int kLoudestSpeed = 1;  // above 2x the sound would be noise
+// Passes played ahead, unseen, before each shown one, until the whole
+// recording's snapshots are taken: a few milliseconds of a frame's 16.
+constexpr int kScanPasses = 240;
 constexpr int kFontSize = 14;
 // The bar: at the bottom of the picture, right of the well, where nothing
 // of the play is.
@@ -206,6 +209,8 @@ void ViewerFrameStarts() {
   viewer.seekPending = Seeker().Seeking();
 }
 
+void ViewerInputTaken() { IgnoreSound(Seeker().Scanning()); }
+
 SteadyClock::time_point ViewerNextStart(SteadyClock::duration period) {
   if (!viewer.presented) return SteadyClock::now();
   // The slow speeds show each pass for several refreshes.
@@ -232,6 +237,7 @@ void ViewerPlaysThrough() { viewer.throughToEnd = true; }
 
 void ViewerNewFrame() {
   if (!ViewerOn()) return;
+  Seeker().SetScanBudget(viewer.throughToEnd ? 0 : kScanPasses);
   const bool mute = viewer.paused || Seeker().Seeking() || viewer.speed > kLoudestSpeed || AtEnd();
   if (mute != viewer.muted) SetViewerMute(mute);
   viewer.muted = mute;

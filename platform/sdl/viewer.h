@@ -32,6 +32,9 @@ bool ViewerOverlayShown();
 void DrawViewer();
 // The frame starts (no longer held): a step asked is taken.
 void ViewerFrameStarts();
+// The frame's input is the recording's: a pass played ahead, unseen, is
+// not heard either (the sound on show goes on as it was).
+void ViewerInputTaken();
 // At each PumpEvents: the sound follows the viewer (silent while seeking,
 // paused or above 2x).
 void ViewerNewFrame();

@@ -58,8 +58,10 @@ struct Outcome {
   size_t chains = 0;
 };
 
-// Plays `path` back asking `asks[k]` at PumpEvents number `at[k]`.
-Outcome PlayWithSeeks(const std::string& path, const Reference& ref, const std::vector<std::pair<int, Ask>>& asks) {
+// Plays `path` back asking `asks[k]` at PumpEvents number `at[k]`, with
+// `scan` passes played ahead unseen before each shown one.
+Outcome PlayWithSeeks(const std::string& path, const Reference& ref, const std::vector<std::pair<int, Ask>>& asks,
+                      int scan = 0) {
   fixture::FreshProgram();
   Outcome out;
   if (!ReplayFrom(path.c_str())) {
@@ -71,10 +73,11 @@ Outcome PlayWithSeeks(const std::string& path, const Reference& ref, const std::
     journal::Viewer& v = s.session.View();
     // The last pass played, shown or not, left the recording's state.
     if (frame > 0 && !s.digests.empty() && out.wrongPass == 0) {
-      const long long pass = v.Shown();
+      const long long pass = v.Played();
       if (pass < 1 || pass > static_cast<long long>(ref.states.size()) || s.digests.back() != ref.states[pass - 1])
         out.wrongPass = pass;
     }
+    if (frame == 0) v.SetScanBudget(scan);
     for (const auto& [at, ask] : asks)
       if (at == frame) ask(v);
   };
@@ -125,6 +128,47 @@ TEST(Seek, EverySeekPlaysOnAsRecorded) {
   }
   // Every chain is found by then, whatever order it was played in.
   EXPECT_GT(PlayWithSeeks(long_, longRef, {{10, End()}}).chains, 0u);
+
+  // Scanning ahead between shown passes, alone and with seeks meanwhile:
+  // the shown passes are as before, the snapshots all taken early.
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, Ask>> asks;
+  } scans[] = {{"nothing else asked", {}}, {"seeks while scanning", {{20, To(4000)}, {21, To(30)}, {40, NextChain()}}},
+               {"random seeks", randomSeeks}};
+  for (const auto& tc : scans) {
+    const Outcome out = PlayWithSeeks(long_, longRef, tc.asks, 200);
+    EXPECT_EQ(out.problem, "") << tc.name;
+    EXPECT_EQ(out.wrongPass, 0) << tc.name;
+    EXPECT_EQ(script::state().digests.back(), longRef.states.back()) << tc.name;
+  }
+}
+
+// Scanning builds every snapshot and finds every chain within the first
+// seconds, the picture going on from where it was.
+TEST(Seek, ScanningAheadTakesEverySnapshotEarly) {
+  PlayThrough(kDir + "/long.replay");
+  const size_t chains = script::state().session.View().Chains().size();
+  fixture::FreshProgram();
+  ASSERT_TRUE(ReplayFrom((kDir + "/long.replay").c_str()));
+  long long shownAtComplete = -1;
+  std::vector<long long> shown;
+  script::state().onFrame = [&](int frame) {
+    journal::Viewer& v = script::state().session.View();
+    if (frame == 0) v.SetScanBudget(200);
+    if (frame > 0 && !v.Scanning()) shown.push_back(v.Shown());
+    if (shownAtComplete < 0 && frame > 0 && v.ScanComplete()) shownAtComplete = v.Shown();
+  };
+  RunGame();
+  EXPECT_STREQ(ReplayProblem(), "");
+  EXPECT_GT(shownAtComplete, 0);
+  EXPECT_LT(shownAtComplete, 200) << "passes shown before every snapshot was taken";
+  EXPECT_GE(script::state().session.View().Chains().size(), chains);
+  for (size_t i = 1; i < shown.size(); ++i)
+    if (shown[i] != shown[i - 1] && shown[i] != shown[i - 1] + 1) {
+      ADD_FAILURE() << "the picture jumped from pass " << shown[i - 1] << " to " << shown[i];
+      break;
+    }
 }
 
 // A game without a chain: the chain keys go to the end and the start, and
