@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 libs=$("$root/scripts/linux-libs.sh" --required)
 build=$(build_dir bench)
 configure bench "$libs"
-cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency -j2 >/dev/null
+cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency seek_bench -j2 >/dev/null
 
 . "$root/scripts/private-display.sh"
 
@@ -110,6 +110,24 @@ settings() {
   mkdir -p "$XDG_CONFIG_HOME/kururira"
   printf '%s\n' "$@" >"$XDG_CONFIG_HOME/kururira/settings"
 }
+
+echo
+echo "### Seeking in a replay: a bot's games of 10 and 30 minutes in the viewer"
+echo
+echo '```'
+tests=$(build_dir test)
+configure test "$("$root/scripts/linux-libs.sh")" >/dev/null
+cmake --build "$tests" --target record_golden -j2 >/dev/null
+games=$(mktemp -d)
+"$tests/tests/record_golden" --minutes 10 "$games/ten.replay" >/dev/null
+"$tests/tests/record_golden" --minutes 30 "$games/thirty.replay" >/dev/null
+for run in "ten.replay" "ten.replay cold" "thirty.replay 30"; do
+  # shellcheck disable=SC2086
+  set -- $run
+  (cd "$root" && SDL_AUDIODRIVER=dummy "$build/bench/seek_bench" "$games/$1" ${2:-})
+done
+rm -rf "$games"
+echo '```'
 
 echo
 echo "### 10 s of frames on a 1920 x 1080 screen with a window manager"

@@ -299,6 +299,8 @@ class Viewer {
   void SetScanBudget(int passes) { scanBudget_ = passes; }
   // The pass about to be played is such a pass: nothing of it is heard.
   bool Scanning() const { return scanning_; }
+  // The platform's time for it is up: the shown pass comes next.
+  void EndScan() { scanned_ = scanBudget_; }
   // Every snapshot the recording can give is taken.
   bool ScanComplete() const {
     return static_cast<long long>(snapshots_.size()) * kDigestEvery > last_ - 1;

@@ -167,6 +167,12 @@ void HandleEvent(const SDL_Event& e) {
 void AwaitReplayFrame() {
   const auto start = ViewerNextStart(Pacer().Period());
   SDL_Event e;
+  // Frames a seek plays unseen come by the thousand: the window's events are
+  // looked at every millisecond or so, not before each.
+  static SteadyClock::time_point polled{};
+  const auto now = SteadyClock::now();
+  if (ViewerSkipsNext() && now < polled + std::chrono::milliseconds(1)) return;
+  polled = now;
   for (;;) {
     while (SDL_PollEvent(&e)) HandleEvent(e);
     const auto now = SteadyClock::now();

@@ -27,8 +27,9 @@ namespace {
 
 Observer observer;
 
-// A replay's frame: shown at once (its start was paced), with the bar; a
-// frame a seek or a high speed passes over is not drawn at all.
+// A replay's frame: drawn with the bar and shown a refresh after the one
+// before (its start is not paced: the frames played unseen before it take
+// the time in between); a frame passed over is not drawn at all.
 void PresentReplay() {
   VolumeShown();
   NoticeShown();
@@ -37,6 +38,8 @@ void PresentReplay() {
   DrawNotice();
   DrawViewer();
   ComposeWindow();
+  const auto showAt = ViewerShowAt(Pacer().Period());
+  if (FramePacer::Clock::now() < showAt) os::SleepUntil(showAt);
   ShowPicture();
   ViewerPresented(true);
 }

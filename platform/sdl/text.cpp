@@ -16,6 +16,7 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "video.h"
+#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -182,6 +183,7 @@ void CloseFont() {
 }
 
 int AddText(int x, int y, const char* text, SDL_Color colour, bool direct) {
+  if (!direct && ViewerSkipsFrame()) return 0;  // a replay's frame that is not shown: not drawn
   const CachedText* c = Render(text);
   if (c == nullptr || video().renderer == nullptr) return 0;
   const SDL_Color b = direct ? SDL_Color{255, 255, 255, 255} : Brightness();

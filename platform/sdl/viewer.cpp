@@ -29,8 +29,10 @@ constexpr int kSeekShort = 5 * kPassesPerSecond, kSeekLong = 30 * kPassesPerSeco
 constexpr int kSlowest = -2, kFastest = 4;
 constexpr int kLoudestSpeed = 1;  // above 2x the sound would be noise
 // Passes played ahead, unseen, before each shown one, until the whole
-// recording's snapshots are taken: a few milliseconds of a frame's 16.
-constexpr int kScanPasses = 240;
+// recording's snapshots are taken: at most this many, and for at most
+// half a frame's time, so that the frames still come at their pace.
+constexpr int kScanPasses = 2000;
+constexpr auto kScanTime = std::chrono::milliseconds(8);
 constexpr int kFontSize = 14;
 // The bar: at the bottom of the picture, right of the well, where nothing
 // of the play is.
@@ -49,6 +51,8 @@ struct State {
   SteadyClock::time_point shownAt{};
   bool muted = false;
   bool toldEnd = false;
+  bool scanning = false;
+  SteadyClock::time_point scanStart{};
 };
 State viewer;
 
@@ -209,14 +213,23 @@ void ViewerFrameStarts() {
   viewer.seekPending = Seeker().Seeking();
 }
 
-void ViewerInputTaken() { IgnoreSound(Seeker().Scanning()); }
+void ViewerInputTaken() {
+  const bool scanning = Seeker().Scanning();
+  IgnoreSound(scanning);
+  const auto now = SteadyClock::now();
+  if (scanning && !viewer.scanning) viewer.scanStart = now;
+  if (scanning && now - viewer.scanStart > kScanTime) Seeker().EndScan();
+  viewer.scanning = scanning;
+}
 
 SteadyClock::time_point ViewerNextStart(SteadyClock::duration period) {
-  if (!viewer.presented) return SteadyClock::now();
-  // The slow speeds show each pass for several refreshes.
-  const int refreshes = viewer.speed < 0 && !viewer.paused ? 1 << -viewer.speed : 1;
-  return viewer.shownAt + period * refreshes;
+  // The slow speeds show each pass for several refreshes: the frame after
+  // one shown waits out all but the last, which its showing waits for.
+  if (!viewer.presented || viewer.speed >= 0 || viewer.paused) return SteadyClock::now();
+  return viewer.shownAt + period * ((1 << -viewer.speed) - 1);
 }
+
+SteadyClock::time_point ViewerShowAt(SteadyClock::duration period) { return viewer.shownAt + period; }
 
 bool ViewerSkipsFrame() {
   if (!ViewerOn()) return false;
@@ -230,6 +243,8 @@ void ViewerPresented(bool shown) {
   viewer.presented = shown;
   if (shown) viewer.shownAt = SteadyClock::now();
 }
+
+bool ViewerSkipsNext() { return Seeker().Seeking() || Seeker().Scanning(); }
 
 bool ViewerStops() { return viewer.stop; }
 

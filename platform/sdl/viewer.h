@@ -17,12 +17,16 @@ bool ViewerEvent(const SDL_Event& e);
 // At PumpEvents, before the frame's wait: the loop is held (paused, at the
 // end, between the slow speeds' frames) until this is false.
 bool ViewerHolds();
-// When the coming frame may start: a refresh after the last one shown (more
-// at the slow speeds); at once after one not shown.
+// When the coming frame may start: at once but at the slow speeds (the
+// frames played unseen between two shown take the time in between).
 std::chrono::steady_clock::time_point ViewerNextStart(std::chrono::steady_clock::duration period);
+// When a drawn frame is shown: a refresh after the last one.
+std::chrono::steady_clock::time_point ViewerShowAt(std::chrono::steady_clock::duration period);
 // The frame being played is not shown: a seek's way, or the high speeds'
 // frames between two shown.
 bool ViewerSkipsFrame();
+// The coming frame is likely to be one not shown (a seek's, a scan's).
+bool ViewerSkipsNext();
 // The frame was presented (or, not shown, passed over).
 void ViewerPresented(bool shown);
 // Redraws the frame on show with the bar (held, the bar changed).

@@ -2,7 +2,9 @@
 // on the scripted platform: run it (scripts/record-golden.sh) after changing
 // a rule on purpose, and commit the new files.
 //   record_golden DIR
+//   record_golden --minutes N FILE   a bot's game of N minutes (the seek benchmark's)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bot.h"
@@ -46,8 +48,19 @@ Outcome Record(const std::string& path, std::deque<bool> answers, Play play) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--minutes") {
+    const int frames = std::atoi(argv[2]) * 60 * 60;
+    if (frames <= 0) return 2;
+    // Played well, and again after each top-out, until the time is up.
+    const Outcome game = Record(argv[3], std::deque<bool>(1000, true), [&](int frame) {
+      bot::Play(frame, true, speedLevel < 8 ? 9 : 5);
+      return frame < frames;
+    });
+    std::printf("%s: %d frames, level %d, %d questions\n", argv[3], game.frames, game.bestLevel, game.questions);
+    return game.frames >= frames ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: record_golden DIR\n");
+    std::fprintf(stderr, "usage: record_golden DIR | --minutes N FILE\n");
     return 2;
   }
   const std::string dir = argv[1];
