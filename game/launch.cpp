@@ -67,11 +67,11 @@ void Item(FILE* out, const char* name, const std::string& text) {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--help] [--version] [--scale N|auto]\n"
-               "          [--record FILE | --replay [FILE] | --play-through FILE | --replays]\n"
+               "Usage: %s [--scale N|auto] [--record FILE | --replay [FILE] | --play-through FILE]\n"
+               "Or:    %s --replays | --help | --version\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n",
-               kProgramName);
+               kProgramName, kProgramName);
   Item(out, "--scale N",
        "show the picture N times its size (1 to " + std::to_string(kMaxWindowScale) +
            "); auto fits it\nto the screen (the default). Kept for later runs");

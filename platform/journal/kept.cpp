@@ -72,6 +72,8 @@ std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why) {
 }
 
 int Rotate(const std::string& folder, const std::string& keep, int maxGames, long long maxBytes) {
+  // By name: the path may have been joined with either separator.
+  const std::string keepName = keep.substr(keep.find_last_of("/\\") + 1);
   std::string why;
   std::vector<KeptGame> games = KeptGames(folder, why);
   long long bytes = 0;
@@ -80,7 +82,7 @@ int Rotate(const std::string& folder, const std::string& keep, int maxGames, lon
   for (size_t i = 0; i < games.size(); ++i) {
     const long long left = static_cast<long long>(games.size() - i);
     if (left <= maxGames && bytes <= maxBytes) break;
-    if (games[i].path == keep) continue;
+    if (games[i].name == keepName) continue;
     os::RemoveFile(games[i].path);
     bytes -= games[i].bytes;
     ++removed;

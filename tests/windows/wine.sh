@@ -184,6 +184,28 @@ status=$?
 [ "$status" -eq 1 ] || fail "a drifted replay under wine ended with $status (124: it hung): $(cat "$WORK/altered.err")"
 grep -q "frame [0-9]*: the game drew more random numbers than recorded" "$WORK/altered.err" ||
   fail "a drifted replay under wine said: $(cat "$WORK/altered.err")"
+# The viewer on both systems: a sequence of seeks, steps and speeds over the
+# Linux recording, then the end's key: the replay plays on to its end as
+# recorded, every digest matching (status 0), under wine as on Linux.
+viewer_seeks() {
+  sleep 0.5
+  for key in End Home Right comma comma period bracketright Next Prior shift+Left End; do
+    press "$key"
+    sleep 0.15
+  done
+  sleep 1
+  kill -0 "$GAME_PID" 2>/dev/null || fail "$1: the viewer did not wait at the end"
+  screenshot "viewer-$1"
+  press space
+  wait_game || fail "$1: the replay after the viewer's seeks ended with $?"
+}
+start_wine /dev/null --replay "$WORK/linux.replay"
+viewer_seeks wine
+(cd "$ROOT" && exec "$LINUX" --replay "$WORK/linux.replay") >/dev/null 2>"$WORK/viewer-linux.err" &
+GAME_PID=$!
+WINDOW=$(window_of $GAME_PID) || fail "no game window for the Linux viewer"
+viewer_seeks linux
+
 # The same frame on both systems, pixel for pixel: both decode the pictures
 # with SDL_image's own decoders and set the letters by the font's advances (the
 # Linux program as the test command builds it, with its own SDL2_image and
