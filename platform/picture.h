@@ -18,11 +18,25 @@ constexpr int kWellWidth = 240;
 constexpr int kBorderWidth = 10;
 constexpr int kScorePanelHeight = 320;
 constexpr int kCounterBoxSize = 100;
+// The replay viewer's bar, at the bottom right of the well, out of play;
+// its track, where a click or tap seeks, runs along its lower part, inset
+// at both ends.
+constexpr int kViewerBarLeft = 458;
+constexpr int kViewerBarTop = 580;
+constexpr int kViewerBarWidth = 254;
+constexpr int kViewerBarHeight = 52;
+constexpr int kViewerTrackInset = 10;
+constexpr int kViewerTrackTop = 616;
 
 struct PictureRect {
   int x1, y1, x2, y2;
 };
 constexpr int kWellRight = kWellLeft + kWellWidth;
+static_assert(kViewerBarLeft >= kWellRight + kBorderWidth && kViewerBarLeft + kViewerBarWidth <= kScreenWidth &&
+                  kViewerBarTop + kViewerBarHeight <= kScreenHeight,
+              "the viewer's bar covers nothing of the well and stays in the picture");
+static_assert(kViewerTrackTop > kViewerBarTop && kViewerTrackTop < kViewerBarTop + kViewerBarHeight,
+              "the track is in the bar");
 constexpr PictureRect kWholePicture{0, 0, kScreenWidth, kScreenHeight};
 constexpr PictureRect kWellRect{kWellLeft, 0, kWellRight, kScreenHeight};
 // The left frame overlaps the well's first two pixels; the right one starts at its edge.

@@ -289,7 +289,8 @@ class Viewer {
   // Asks for pass `pass` to be shown next, clamped to 1..Last(); the passes
   // before it are played without being shown.
   void SeekTo(long long pass);
-  // The next or the previous chain's first pass; at none, the end or the start.
+  // The next or the previous chain's first pass; at none, the start or the
+  // pass before the last (the last ends the game).
   void NextChain();
   void PreviousChain();
   // The pass about to be played is one to play without showing it.

@@ -206,9 +206,10 @@ void Viewer::BeforeFrame(Player& player) {
   lastChain_ = chain;
   if (hunting_) {
     const auto next = chains_.upper_bound(huntFrom_);
-    if (next != chains_.end() || n >= last_) {
+    // None further: the frame before the last, which ends the game.
+    if (next != chains_.end() || n + 1 >= last_) {
       hunting_ = false;
-      target_ = next != chains_.end() ? *next : last_;
+      target_ = next != chains_.end() ? *next : std::max<long long>(1, last_ - 1);
     }
   }
   // Its digest, if it has one, was compared after the pass: the snapshot is

@@ -34,10 +34,7 @@ constexpr int kLoudestSpeed = 1;  // above 2x the sound would be noise
 constexpr int kScanPasses = 2000;
 constexpr auto kScanTime = std::chrono::milliseconds(8);
 constexpr int kFontSize = 14;
-// The bar: at the bottom of the picture, right of the well, where nothing
-// of the play is.
-constexpr int kBarLeft = kWellRight + kBorderWidth + 8, kBarHeight = 52, kBarMargin = 8;
-constexpr int kTrackInset = 10, kTrackFromTop = 36;
+constexpr int kTrackHeight = 4;
 
 struct State {
   bool throughToEnd = false;  // a script's replay: no hold at the end
@@ -66,17 +63,16 @@ long long Shown() { return Seeker().Shown(); }
 long long EndPass() { return std::max<long long>(1, Seeker().Last() - 1); }
 bool AtEnd() { return !Seeker().Seeking() && Shown() >= EndPass(); }
 
+// Never past the end's hold: the last frame ends the game.
 void Seek(long long pass) {
   viewer.endReleased = false;
-  Seeker().SeekTo(pass);
+  Seeker().SeekTo(std::min(pass, EndPass()));
 }
 
-SDL_Rect Bar() {
-  return SDL_Rect{kBarLeft, video().height - kBarHeight - kBarMargin, video().width - kBarLeft - kBarMargin, kBarHeight};
-}
+SDL_Rect Bar() { return SDL_Rect{kViewerBarLeft, kViewerBarTop, kViewerBarWidth, kViewerBarHeight}; }
 SDL_Rect Track() {
-  const SDL_Rect bar = Bar();
-  return SDL_Rect{bar.x + kTrackInset, bar.y + kTrackFromTop, bar.w - 2 * kTrackInset, 4};
+  return SDL_Rect{kViewerBarLeft + kViewerTrackInset, kViewerTrackTop, kViewerBarWidth - 2 * kViewerTrackInset,
+                  kTrackHeight};
 }
 
 // A click or tap on the bar seeks to where it fell along the track.
@@ -177,7 +173,7 @@ void DrawBar() {
   const char* state = AtEnd() ? "END" : viewer.paused ? "PAUSED" : "PLAY";
   const std::string text = std::string("REPLAY ") + state + " " + SpeedText() + "  " + Clock(Shown()) + " / " +
                            Clock(Seeker().Last());
-  AddText(bar.x + kTrackInset, bar.y + 8, text.c_str(), SDL_Color{255, 255, 255, 255}, true);
+  AddText(bar.x + kViewerTrackInset, bar.y + 8, text.c_str(), SDL_Color{255, 255, 255, 255}, true);
   Fill(track, 90, 90, 90);
   const long long last = std::max<long long>(1, Seeker().Last());
   auto x = [&](long long pass) { return track.x + static_cast<int>(track.w * std::min(pass, last) / last); };

@@ -11,8 +11,8 @@ const crypto = require('crypto');
 const [build, out, fixtures] = process.argv.slice(2);
 const bench = process.argv.includes('--bench');
 // The picture's geometry, as the build made it from platform/picture.h.
-const { kScreenWidth, kScreenHeight, kPanelSize, kWellLeft, kWellWidth } =
-  require(path.resolve(build, 'generated', 'picture.js'));
+const { kScreenWidth, kScreenHeight, kPanelSize, kWellLeft, kWellWidth, kViewerBarLeft, kViewerBarWidth,
+  kViewerTrackInset, kViewerTrackTop } = require(path.resolve(build, 'generated', 'picture.js'));
 
 function fail(why) {
   console.error(`web page: ${why}`);
@@ -60,7 +60,7 @@ function watchFrames() {
   };
   const look = () => {
     const sdl = window.Module && window.Module.SDL2;
-    if (sdl && sdl.ctx) {
+    if (sdl && sdl.ctx && sdl.ctx.canvas.width > 0) {  // (0 wide while the page goes)
       const row = sdl.ctx.getImageData(0, sdl.ctx.canvas.height >> 1, sdl.ctx.canvas.width, 1).data;
       const colours = new Set();
       for (let i = 0; i < row.length; i += 4) colours.add((row[i] << 16) | (row[i + 1] << 8) | row[i + 2]);
@@ -175,6 +175,13 @@ async function replayEnds(page, what, ms) {
   if (await ended()) return;
   await page.keyboard.press('Space');
   await until(`${what}, once a key plays its last frame`, ended, ms);
+}
+
+// Where the replay viewer's track is on the page, `along` (0 to 1) of its length.
+async function viewerTrackAt(page, along) {
+  const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / c.width]; });
+  const left = kViewerBarLeft + kViewerTrackInset, width = kViewerBarWidth - 2 * kViewerTrackInset;
+  return [r[0] + (left + along * (width - 1)) * r[2], r[1] + (kViewerTrackTop + 2) * r[2]];
 }
 
 // Where the middle of the panel at (column, board row) is on the page now.
@@ -319,6 +326,7 @@ module.exports = {
   press,
   until,
   replayEnds,
+  viewerTrackAt,
   panelAt,
   centre,
   drag,

@@ -130,6 +130,26 @@ async function playByKeys(browser, url, downloads) {
   await page.mouse.click(box[0] + 2 * 432, box[1] + 2 * 372);  // the middle of No
   await until('a click on No answers the question', () => log.trace.includes('answer no'));
   await until('No ends the game', () => page.$eval('#ended', (e) => !e.hidden));
+
+  // The game that ended is kept in the browser: after a reload the list of
+  // recent games holds it, the newest first, with its score and speed, and
+  // chosen it plays again as it was played.
+  const whole = log.trace.slice();
+  await page.reload({ waitUntil: 'load' });
+  await until('the game that ended is in the list of recent games',
+    () => page.$eval('#kept', (s) => !s.hidden && s.options.length > 1), 10000);
+  const keptLine = await page.$eval('#kept', (s) => s.options[1].textContent);
+  check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · \d+:\d\d · score \d+ · speed \d+$/.test(keptLine),
+    `the recent game is listed as "${keptLine}"`);
+  log.trace.length = 0;
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.$eval('#kept', (s) => {
+    s.selectedIndex = 1;
+    s.dispatchEvent(new Event('change'));
+  })]);
+  await replayEnds(page, 'the recent game plays to its end', 60000);
+  const again = log.trace.slice();
+  check(again.length > 10 && again.every((l, i) => l === whole[i]),
+    `the recent game replays otherwise than it was played (${again.length} frames)`);
   await page.setViewport({ width: 1280, height: 800 });
 
   // The downloaded recording plays back in the page as it was played.

@@ -8,7 +8,8 @@
 const fs = require('fs');
 const path = require('path');
 const { out, kScreenHeight, kPanelSize, kWellLeft, kWellWidth, check, sleep, open, firstFrame, grab,
-  differing, parse, traceAfter, last, press, until, panelAt, centre, drag, tap, quietPair, touchTargets } = require('../lib');
+  differing, parse, traceAfter, last, press, until, panelAt, centre, drag, tap, quietPair, touchTargets, fixtures,
+  viewerTrackAt } = require('../lib');
 
 async function playByTouch(browser, url, plainUrl) {
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -206,6 +207,21 @@ async function playByTouch(browser, url, plainUrl) {
   await until('a tap on No answers the question', () => log.trace.includes('answer no'));
   await until('No ends the game on the phone', () => page.$eval('#ended', (e) => !e.hidden));
   check(await page.$eval('#pad', (p) => p.getBoundingClientRect().height === 0), 'Raise and Pause stay after the end');
+
+  // A replay on the phone: a tap at the far end of the viewer's bar seeks
+  // to the end of a four-minute game at once, where the viewer waits; End
+  // replay ends it.
+  const heldAtEnd = () => page.evaluate(() => document.documentElement.classList.contains('replay-end'));
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }),
+    (await page.$('#open')).uploadFile(path.join(fixtures, '..', 'replays', 'long.replay'))]);
+  await firstFrame(page);
+  await sleep(500);
+  check(!(await heldAtEnd()), 'the replay is at its end before the tap');
+  await tap(page, await viewerTrackAt(page, 1));
+  await until('a tap on the end of the bar seeks to the end', heldAtEnd, 10000);
+  await page.screenshot({ path: path.join(out, 'web-phone-replay-end.png') });
+  await tap(page, await centre(page, '#endreplay'));
+  await until('End replay ends the replay on the phone', () => page.$eval('#ended', (e) => !e.hidden));
 
   // Held on its side, the whole picture; on a tablet, panels of 40 pixels.
   const side = await open(context, url, { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true });

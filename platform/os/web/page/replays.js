@@ -107,6 +107,9 @@
   }
 
   page.downloadRecording = downloadRecording;
+  page.recordingFile = recordingFile;
+  page.bytesToString = bytesToString;
+  page.stringToBytes = stringToBytes;
   page.playReplay = playReplay;
   page.kReplayLine = kReplayLine;
   page.kReplayFile = kReplayFile;

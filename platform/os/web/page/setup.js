@@ -48,6 +48,11 @@
     document.addEventListener('visibilitychange', page.keepSettings);
     setInterval(page.keepSettings, 1000);
     $('fullscreen').addEventListener('click', function (e) { e.target.blur(); page.toggleFullscreen(); });
+    page.showKeptGames();
+    $('kept').addEventListener('change', function (e) {
+      if (e.target.value !== '') page.playKept(e.target.value);
+      e.target.blur();
+    });
     $('open').addEventListener('change', function (e) {
       if (e.target.files.length > 0) page.playReplay(e.target.files[0]);
       e.target.blur();

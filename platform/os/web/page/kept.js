@@ -1,0 +1,120 @@
+// The kept games: each game played on the page is kept, when it ends, in
+// the browser's storage (IndexedDB), the newest few; the list beside the
+// buttons plays one again, the newest first.
+(function (page) {
+  'use strict';
+  var $ = page.$, say = page.say;
+  var kDatabase = 'kururira', kStore = 'games';
+  var kKeptGames = 20;            // the newest this many
+  var kKeptBytes = 20 << 20;      // and within this much
+  var startedAt = new Date();     // the game starts with the page
+
+  function open(then) {
+    if (!window.indexedDB) return;
+    var request;
+    try {
+      request = indexedDB.open(kDatabase, 1);
+    } catch (e) {
+      return;  // storage off (a private window in some browsers)
+    }
+    request.onupgradeneeded = function () { request.result.createObjectStore(kStore, { keyPath: 'name' }); };
+    request.onsuccess = function () { then(request.result); };
+    request.onerror = function () {};
+  }
+
+  // What the list shows of a recording: its length by its clock, the
+  // result its end line carries (format 5 on), whether it ended.
+  function summary(text) {
+    var ms = 0, ended = false, score = null, level = null;
+    text.split('\n').forEach(function (line, i) {
+      if (i === 0) return;
+      var end = /^e(?: (\d+) (\d+))?$/.exec(line);
+      if (end) {
+        ended = true;
+        if (end[1] !== undefined) { score = +end[1]; level = +end[2]; }
+        return;
+      }
+      var clock = / ?t([\d,]+)/.exec(line);
+      if (clock) clock[1].split(',').forEach(function (d) { ms += +d; });
+    });
+    return { ms: ms, ended: ended, score: score, level: level };
+  }
+
+  function describe(game) {
+    var s = Math.floor(game.ms / 1000);
+    var when = game.name.replace(/^kururira-/, '').replace(/\.replay$/, '').replace('T', ' ')
+      .replace(/-(\d\d)-(\d\d)$/, ':$1:$2');
+    return when + ' · ' + Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0') +
+      (game.score !== null ? ' · score ' + game.score + ' · speed ' + game.level : game.ended ? '' : ' · unfinished');
+  }
+
+  // The newest first; the oldest beyond the count or the size removed.
+  function list(then) {
+    open(function (db) {
+      var request = db.transaction(kStore, 'readonly').objectStore(kStore).getAll();
+      request.onsuccess = function () {
+        then(db, request.result.sort(function (a, b) { return a.name < b.name ? 1 : -1; }));
+      };
+    });
+  }
+
+  function showList() {
+    list(function (db, games) {
+      var select = $('kept');
+      while (select.options.length > 1) select.remove(1);
+      games.forEach(function (g) {
+        var option = document.createElement('option');
+        option.value = g.name;
+        option.textContent = describe(g);
+        select.appendChild(option);
+      });
+      select.hidden = games.length === 0;
+    });
+  }
+
+  // At the game's end: the recording, whole, or as far as it went.
+  function keepGame() {
+    var path = page.recordingFile();
+    if (path === null) return;  // a replay is not kept again
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      return;
+    }
+    var text = page.bytesToString(bytes);
+    var stamp = startedAt.getFullYear() + '-' + String(startedAt.getMonth() + 1).padStart(2, '0') + '-' +
+      String(startedAt.getDate()).padStart(2, '0') + 'T' + [startedAt.getHours(), startedAt.getMinutes(),
+      startedAt.getSeconds()].map(function (n) { return String(n).padStart(2, '0'); }).join('-');
+    var game = summary(text);
+    game.name = 'kururira-' + stamp + (game.ended ? '' : '.part-page') + '.replay';
+    game.text = text;
+    open(function (db) {
+      var tx = db.transaction(kStore, 'readwrite');
+      var store = tx.objectStore(kStore);
+      store.put(game);
+      var all = store.getAll();
+      all.onsuccess = function () {
+        var games = all.result.sort(function (a, b) { return a.name < b.name ? 1 : -1; });
+        var bytesKept = 0;
+        games.forEach(function (g, i) {
+          bytesKept += g.text.length;
+          if (g.name !== game.name && (i >= kKeptGames || bytesKept > kKeptBytes)) store.delete(g.name);
+        });
+      };
+      tx.oncomplete = showList;
+      tx.onerror = function () { say('This game could not be kept in the browser (its storage is full or off).'); };
+    });
+  }
+
+  function playKept(name) {
+    list(function (db, games) {
+      var game = games.filter(function (g) { return g.name === name; })[0];
+      if (game) page.playReplay(new File([page.stringToBytes(game.text)], game.name));
+    });
+  }
+
+  page.keepGame = keepGame;
+  page.showKeptGames = showList;
+  page.playKept = playKept;
+})(kururiraPage);
