@@ -16,4 +16,13 @@ for f in index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.pn
   gz=$((gz + packed))
 done
 printf '%-14s %9d bytes, %9d gzipped\n' "all" "$total" "$gz"
-"$root/tests/web/page.sh" "$web" "$root/build-package/web-bench" --bench
+# A bot's 10-minute game, for the viewer's seeks in the page.
+. "$root/scripts/lib.sh"
+tests=$(build_dir test)
+configure test "$("$root/scripts/linux-libs.sh")" >/dev/null
+cmake --build "$tests" --target record_golden -j2 >/dev/null
+games=$(mktemp -d)
+"$tests/tests/record_golden" --minutes 10 "$games/ten-minutes.replay" >/dev/null
+KURURIRA_PICTURE_JS=$(build_dir web)/generated/picture.js KURURIRA_BENCH_REPLAY=$games/ten-minutes.replay \
+  "$root/tests/web/page.sh" "$web" "$root/build-package/web-bench" --bench
+rm -rf "$games"

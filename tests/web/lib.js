@@ -10,9 +10,11 @@ const crypto = require('crypto');
 
 const [build, out, fixtures] = process.argv.slice(2);
 const bench = process.argv.includes('--bench');
-// The picture's geometry, as the build made it from platform/picture.h.
+// The picture's geometry, as the build made it from platform/picture.h (a
+// packaged page, which ships no such file, names its build's).
 const { kScreenWidth, kScreenHeight, kPanelSize, kWellLeft, kWellWidth, kViewerBarLeft, kViewerBarWidth,
-  kViewerTrackInset, kViewerTrackTop } = require(path.resolve(build, 'generated', 'picture.js'));
+  kViewerTrackInset, kViewerTrackTop } =
+  require(process.env.KURURIRA_PICTURE_JS || path.resolve(build, 'generated', 'picture.js'));
 
 function fail(why) {
   console.error(`web page: ${why}`);

@@ -7,6 +7,34 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { out, bench, check, sleep, launchOptions, open, firstFrame, look } = require('../lib');
 
+// Seeks in the page's viewer over a long recording: End from the start, the
+// first right after the page opened (before the snapshots ahead are taken)
+// and then once they are, timed from the key to the page's mark that the
+// viewer holds at the end (the end's frame shown).
+async function seeks(page, replay) {
+  const held = () => page.evaluate(() => document.documentElement.classList.contains('replay-end'));
+  const timeEnd = async () => {
+    const t0 = Date.now();
+    await page.keyboard.press('End');
+    while (!(await held())) await sleep(2);
+    return Date.now() - t0;
+  };
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(replay)]);
+  await firstFrame(page);
+  const cold = await timeEnd();
+  await sleep(5000);  // every snapshot taken meanwhile
+  const times = [];
+  for (let i = 0; i < 15; ++i) {
+    await page.keyboard.press('Home');
+    while (await held()) await sleep(2);
+    await sleep(200);
+    times.push(await timeEnd());
+  }
+  times.sort((x, y) => x - y);
+  console.log(`seek to the end of ${path.basename(replay)} in the page, key to the end shown: first thing ${cold} ms; ` +
+    `with the snapshots taken median ${times[times.length >> 1]} ms, worst ${times[times.length - 1]} ms (15)`);
+}
+
 async function shippedPage(browser, plainUrl) {
   if (bench) {
     // A first visit: a browser of its own, started afresh, nothing cached.
@@ -53,6 +81,7 @@ async function shippedPage(browser, plainUrl) {
       `${((framesB[0] - framesA[0]) / wall).toFixed(1)} put on the canvas; page's main thread busy ` +
       `${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(0)} % (script ` +
       `${(100 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(0)} %)`);
+    if (process.env.KURURIRA_BENCH_REPLAY) await seeks(shipped.page, process.env.KURURIRA_BENCH_REPLAY);
     return;
   }
   const screen = await look(shipped.page, [[580, 20], [600, 290], [100, 100], [490, 370]]);
