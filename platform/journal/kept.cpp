@@ -55,6 +55,20 @@ bool IsKeptName(const std::string& name) {
          name.compare(at + sizeof kSuffix - 1, sizeof kUnfinishedMark - 1, kUnfinishedMark) == 0;
 }
 
+std::string FreeKeptName(const std::string& folder, long long startSeconds) {
+  std::vector<std::string> names;
+  std::string why;
+  if (!os::ListFolder(folder, names, why)) return "";
+  for (int attempt = 1; attempt <= 99; ++attempt) {
+    const std::string name = KeptName(startSeconds, attempt);
+    const bool taken = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+      return n == name || n.compare(0, name.size() + sizeof kUnfinishedMark - 1, name + kUnfinishedMark) == 0;
+    });
+    if (!taken) return name;
+  }
+  return "";
+}
+
 std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why) {
   std::vector<std::string> names;
   std::vector<KeptGame> games;

@@ -22,6 +22,10 @@ std::string KeptFolder();
 std::string KeptName(long long startSeconds, int attempt);
 // A name KeptName makes, or its working file (a game that did not end).
 bool IsKeptName(const std::string& name);
+// The first of KeptName's names for a game started then that nothing in the
+// folder has yet, not even as the working file of a game being recorded
+// (another copy of the game, started the same second); "" when none is free.
+std::string FreeKeptName(const std::string& folder, long long startSeconds);
 
 struct KeptGame {
   std::string name, path;

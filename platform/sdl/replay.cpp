@@ -35,15 +35,9 @@ void StartKeeping() {
   const std::string folder = journal::KeptFolder();
   if (folder.empty()) why = "no home folder";
   else if (os::MakePrivateFolder(folder, why)) {
-    const long long now = static_cast<long long>(std::time(nullptr));
-    std::string ignored;
-    for (int attempt = 1; attempt <= 9 && keptPath.empty(); ++attempt) {
-      const std::string path = os::JoinPath(folder, journal::KeptName(now, attempt));
-      if (os::KindOf(path, ignored) != os::PathKind::Missing) continue;
-      if (Journal().Record(path, recordVersion, why)) keptPath = path;
-      else break;
-    }
-    if (keptPath.empty() && why.empty()) why = "a game of this second is kept already";
+    const std::string name = journal::FreeKeptName(folder, static_cast<long long>(std::time(nullptr)));
+    if (name.empty()) why = "no free name in " + folder;
+    else if (Journal().Record(os::JoinPath(folder, name), recordVersion, why)) keptPath = os::JoinPath(folder, name);
   }
   if (keptPath.empty()) {
     Say("this game is not kept: " + why);

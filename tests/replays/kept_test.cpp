@@ -59,6 +59,20 @@ TEST(KeptGames, NamesAreTheStartTimeAndOnlyThoseCount) {
   for (const auto& tc : cases) EXPECT_EQ(journal::IsKeptName(tc.name), tc.kept) << tc.name;
 }
 
+// Two copies started in the same second (each with settings of its own) keep
+// two games: the second sees the first's working file.
+TEST(KeptGames, AGameOfTheSameSecondGetsANameOfItsOwn) {
+  const std::string folder = Folder("same-second");
+  const long long now = 1798761600;
+  const std::string first = journal::KeptName(now, 1);
+  EXPECT_EQ(journal::FreeKeptName(folder, now), first);
+  Put(folder, first + ".part-Ab12Cd", "");
+  EXPECT_EQ(journal::FreeKeptName(folder, now), journal::KeptName(now, 2));
+  Put(folder, journal::KeptName(now, 2), "");
+  Put(folder, first.substr(0, first.size() - 7) + "-3.replayish", "");  // not a name of ours
+  EXPECT_EQ(journal::FreeKeptName(folder, now), journal::KeptName(now, 3));
+}
+
 TEST(KeptGames, RotationKeepsTheNewestWithinTheCountAndTheSize) {
   const struct {
     const char* name;

@@ -133,14 +133,35 @@ press space
 ends_with 0 "the long game's replay after the viewer's seeks"
 grep -q "replay" "$OUT/stderr.log" && fail "the replay after the seeks: $(cat "$OUT/stderr.log")"
 
-# Turned off in the settings: nothing is kept.
+# Two copies at once, each with settings of its own, one data folder: two
+# games kept, neither over the other.
 SETTINGS="$XDG_CONFIG_HOME/kururira/settings"
+before=$(ls "$KEPT" | wc -l)
+pids=""
+for copy in 1 2; do
+  mkdir -p "$WORK/copy$copy/kururira"
+  cp "$SETTINGS" "$WORK/copy$copy/kururira/settings"
+  (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/copy$copy" exec "$GAME") >/dev/null 2>"$WORK/copy$copy.err" &
+  pids="$pids $!"
+done
+for pid in $pids; do
+  WINDOW=$(window_of "$pid") || fail "two copies at once: no window for $pid: $(cat "$WORK"/copy*.err)"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+  press BackSpace
+done
+for pid in $pids; do
+  GAME_PID=$pid
+  wait_game || fail "two copies at once: a copy ended with $?"
+done
+[ "$(ls "$KEPT" | wc -l)" -eq $((before + 2)) ] || fail "two copies at once kept: $(ls "$KEPT")"
+
+# Turned off in the settings: nothing is kept.
 cp "$SETTINGS" "$WORK/settings.saved"
 echo keep_replays=0 >>"$SETTINGS"
 start_game /dev/null
 press BackSpace
 ends_with 0 "a game not kept"
-[ "$(ls "$KEPT")" = "$kept" ] || fail "keep_replays=0 kept a game: $(ls "$KEPT")"
+[ "$(ls "$KEPT" | wc -l)" -eq $((before + 2)) ] || fail "keep_replays=0 kept a game: $(ls "$KEPT")"
 cp "$WORK/settings.saved" "$SETTINGS"
 
 # A folder that cannot be made (a file in its place): said once, and the game
