@@ -23,6 +23,22 @@ configure test "$("$root/scripts/linux-libs.sh")" >/dev/null
 cmake --build "$tests" --target record_golden -j2 >/dev/null
 games=$(mktemp -d)
 "$tests/tests/record_golden" --minutes 10 "$games/ten-minutes.replay" >/dev/null
+# The floors: bare SDL2 pages of the game's size (bench/bare_page.c) built
+# with the same emcc and SDL2, on the browser's main loop and with ASYNCIFY.
+floors=$(mktemp -d)
+export NODE_PATH=/usr/share/nodejs  # emcc's helper modules are Debian's node modules
+sdl=$root/build-web/third-party/prefix
+for floor in bare:"" bare-asyncify:"-DBARE_ASYNCIFY -sASYNCIFY"; do
+  name=${floor%%:*}
+  mkdir -p "$floors/$name"
+  # shellcheck disable=SC2086
+  emcc -O2 -sENVIRONMENT=web ${floor#*:} "$root/bench/bare_page.c" -I"$sdl/include/SDL2" "$sdl/lib/libSDL2.a" \
+    -o "$floors/$name/bare.js"
+  printf '%s\n' '<!doctype html><html><body style="margin:0;background:#000"><canvas id="canvas" width="720"' \
+    'height="640"></canvas><script>var Module = { canvas: document.getElementById("canvas") };</script>' \
+    '<script src="bare.js"></script></body></html>' >"$floors/$name/index.html"
+done
+KURURIRA_BENCH_FLOORS="bare SDL2 page=$floors/bare,bare SDL2 page with ASYNCIFY=$floors/bare-asyncify" \
 KURURIRA_PICTURE_JS=$(build_dir web)/generated/picture.js KURURIRA_BENCH_REPLAY=$games/ten-minutes.replay \
   "$root/tests/web/page.sh" "$web" "$root/build-package/web-bench" --bench
-rm -rf "$games"
+rm -rf "$games" "$floors"

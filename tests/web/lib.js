@@ -31,15 +31,16 @@ const launchOptions = {
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--no-default-browser-check'],
 };
 
-// A static server of the build folder, as any host would serve it: no
-// special headers. /kururira.js is the program named by `program`.
+// A static server of the build folder (or of `program.dir`: a benchmark's
+// floor), as any host would serve it: no special headers. /kururira.js is
+// the program named by `program.name`.
 function serve(program) {
   const types = { '.png': 'image/png', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json' };
   const server = http.createServer((req, res) => {
     let name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'index.html';
     if (name === 'kururira.js') name = `${program.name}.js`;
-    const file = path.join(build, name);
+    const file = path.join(program.dir || build, name);
     if (!types[path.extname(name)] || !fs.existsSync(file)) {
       res.writeHead(404);
       res.end();

@@ -5,7 +5,7 @@
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { out, bench, check, sleep, launchOptions, open, firstFrame, look } = require('../lib');
+const { out, bench, check, sleep, launchOptions, serve, open, firstFrame, look } = require('../lib');
 
 // Seeks in the page's viewer over a long recording: End from the start, the
 // first right after the page opened (before the snapshots ahead are taken)
@@ -35,12 +35,34 @@ async function seeks(page, replay) {
     `with the snapshots taken median ${times[times.length >> 1]} ms, worst ${times[times.length - 1]} ms (15)`);
 }
 
+// The floors (KURURIRA_BENCH_FLOORS: name=folder,...): bare SDL2 pages the
+// benchmark built with the game's emcc and SDL2, each a first visit in a
+// browser of its own, taken in turn with the game's.
+async function floorPages() {
+  const floors = [];
+  for (const spec of (process.env.KURURIRA_BENCH_FLOORS || '').split(',').filter((s) => s !== '')) {
+    const [name, dir] = spec.split('=');
+    const server = await serve({ name: 'bare', dir });
+    floors.push({ name, url: `http://127.0.0.1:${server.address().port}/`, server, cold: [] });
+  }
+  return floors;
+}
+async function coldFirstFrame(url) {
+  const fresh = await puppeteer.launch(launchOptions);
+  const tab = await open(fresh, url);
+  const ms = Math.round(await firstFrame(tab.page));
+  await fresh.close();
+  return ms;
+}
+
 async function shippedPage(browser, plainUrl) {
   if (bench) {
     // A first visit: a browser of its own, started afresh, nothing cached.
     // Then visits again in that browser (the program's compiled code kept).
     const cold = [], warm = [];
+    const floors = await floorPages();
     for (let i = 0; i < 5; ++i) {
+      for (const f of floors) f.cold.push(await coldFirstFrame(f.url));
       const fresh = await puppeteer.launch(launchOptions);
       const tab = await open(fresh, plainUrl);
       cold.push(Math.round(await firstFrame(tab.page)));
@@ -54,6 +76,11 @@ async function shippedPage(browser, plainUrl) {
     const median = (a) => a.slice().sort((x, y) => x - y)[a.length >> 1];
     console.log(`first frame after opening the page, first visit: ${cold.join(', ')} ms (median ${median(cold)})`);
     console.log(`first frame after opening the page, again: ${warm.join(', ')} ms (median ${median(warm)})`);
+    for (const f of floors) {
+      console.log(`first frame of ${f.name}, first visit: ${f.cold.join(', ')} ms (median ${median(f.cold)}): ` +
+        `the game takes ${(median(cold) / median(f.cold)).toFixed(2)} times as long`);
+      f.server.close();
+    }
   }
   const shipped = await open(browser, plainUrl);
   const firstMs = await firstFrame(shipped.page);
