@@ -52,6 +52,11 @@ struct Mixer {
   SDL_Thread* opener = nullptr;  // an SDL thread: SDL frees its per-thread state
   std::atomic<bool> openerDone{false};
   bool openerOk = false;  // written by the opener before openerDone
+  // No thread to open it on (the page): opened on the game's thread once
+  // the first frame is out, which it would otherwise hold back (a page's
+  // audio context takes a tenth of a second to make).
+  bool openAfterFirstFrame = false;
+  int settles = 0;
   std::vector<Sound> sounds;  // handle h lives at index h - 1
   std::vector<int> freeChannels;
   int channelCount = 0;
@@ -199,11 +204,18 @@ void OpenAudio() {
   device.audio = Audio::Starting;
   device.openerDone = false;
   device.opener = SDL_CreateThread(OpenDevice, "audio opener", nullptr);
-  if (device.opener == nullptr) OpenDevice(nullptr);  // no thread: open it here
+  device.openAfterFirstFrame = device.opener == nullptr;
+  device.settles = 0;
 }
 
 void SettleAudio(bool wait) {
-  if (device.audio != Audio::Starting || (!wait && !device.openerDone)) return;
+  if (device.audio != Audio::Starting) return;
+  // Called at each frame's start: the second is after the first is shown.
+  if (device.openAfterFirstFrame && (wait || ++device.settles >= 2)) {
+    device.openAfterFirstFrame = false;
+    OpenDevice(nullptr);
+  }
+  if (!wait && !device.openerDone) return;
   if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
   device.opener = nullptr;
   device.audio = device.openerOk ? Audio::Ready : Audio::Failed;
