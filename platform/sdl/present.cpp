@@ -27,35 +27,29 @@ namespace {
 
 Observer observer;
 
-// A replay's frame: drawn with the bar and shown a refresh after the one
-// before (its start is not paced: the frames played unseen before it take
-// the time in between); a frame passed over is not drawn at all.
-void PresentReplay() {
-  VolumeShown();
-  NoticeShown();
-  FrameDraw(true);
-  DrawVolume();
-  DrawNotice();
-  DrawViewer();
-  ComposeWindow();
-  const auto showAt = ViewerShowAt(Pacer().Period());
-  if (FramePacer::Clock::now() < showAt) os::SleepUntil(showAt);
-  ShowPicture();
-  ViewerPresented(true);
-}
-
 void Present() {
   if (video().renderer == nullptr) return;
-  if (ViewerOn()) return PresentReplay();
-  // Both asked every frame: each notes when its overlay goes.
+  // Both asked every frame: each notes when its overlay goes. A replay's
+  // bar is always up.
   const bool volume = VolumeShown();
   const bool notice = NoticeShown();
-  const bool changed = FrameDraw(volume || notice);
+  const bool replay = ViewerOn();
+  const bool changed = FrameDraw(volume || notice || replay);
   if (changed) {
     DrawVolume();
     DrawNotice();
+    DrawViewer();
+    ComposeWindow();
   }
-  if (changed) ComposeWindow();
+  // A replay's frame is shown a refresh after the one before: its start is
+  // not paced, the frames played unseen before it take the time in between.
+  if (replay) {
+    const auto showAt = ViewerShowAt(Pacer().Period());
+    if (FramePacer::Clock::now() < showAt) os::SleepUntil(showAt);
+    ShowPicture();
+    ViewerPresented(true);
+    return;
+  }
   // A frame a key started is shown at once; the others at a steady point of
   // their interval, so that frames stay evenly spaced.
   Pacer().FrameReady(FramePacer::Clock::now());

@@ -36,8 +36,9 @@ void StartKeeping() {
   if (folder.empty()) why = "no home folder";
   else if (os::MakePrivateFolder(folder, why)) {
     const std::string name = journal::FreeKeptName(folder, static_cast<long long>(std::time(nullptr)));
-    if (name.empty()) why = "no free name in " + folder;
-    else if (Journal().Record(os::JoinPath(folder, name), recordVersion, why)) keptPath = os::JoinPath(folder, name);
+    const std::string path = name.empty() ? "" : os::JoinPath(folder, name);
+    if (path.empty()) why = "no free name in " + folder;
+    else if (Journal().Record(path, recordVersion, why)) keptPath = path;
   }
   if (keptPath.empty()) {
     Say("this game is not kept: " + why);

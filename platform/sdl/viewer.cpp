@@ -265,8 +265,6 @@ void ViewerRepaint() {
   FrameRepaint();
 }
 
-bool ViewerOverlayShown() { return ViewerOn(); }
-
 void DrawViewer() {
   if (!ViewerOn()) return;
   const int savedSize = FontSize();

@@ -31,8 +31,7 @@ bool ViewerSkipsNext();
 void ViewerPresented(bool shown);
 // Redraws the frame on show with the bar (held, the bar changed).
 void ViewerRepaint();
-// Over a presented frame: the bar, and the mark that it is a replay.
-bool ViewerOverlayShown();
+// Over a presented frame: the bar, which says it is a replay.
 void DrawViewer();
 // The frame starts (no longer held): a step asked is taken.
 void ViewerFrameStarts();

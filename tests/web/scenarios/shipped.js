@@ -40,8 +40,8 @@ async function seeks(page, replay) {
 // browser of its own, taken in turn with the game's.
 async function floorPages() {
   const floors = [];
-  for (const spec of (process.env.KURURIRA_BENCH_FLOORS || '').split(',').filter((s) => s !== '')) {
-    const [name, dir] = spec.split('=');
+  for (const floor of (process.env.KURURIRA_BENCH_FLOORS || '').split(',').filter((s) => s !== '')) {
+    const [name, dir] = floor.split('=');
     const server = await serve({ name: 'bare', dir });
     floors.push({ name, url: `http://127.0.0.1:${server.address().port}/`, server, cold: [] });
   }
