@@ -23,8 +23,10 @@ include(${CMAKE_SOURCE_DIR}/cmake/platform-sdl.cmake)
 set(KURURIRA_THREADS OFF)
 
 include(${CMAKE_SOURCE_DIR}/cmake/shipped-font.cmake)
-# A program for the page: its waits yield to the browser (ASYNCIFY),
-# returning from main ends it (the page then offers a new game), the data and
+# A program for the page: its waits yield to the browser (ASYNCIFY, which
+# instruments only the functions a direct call chain leads from to a wait:
+# no wait is reached through a function pointer, SDL's drawing included, see
+# os::YieldAfterPresent), returning from main ends it (the page then offers a new game), the data and
 # the font are packed beside it, and platform/os/web/page/ is its side of the
 # page: a file a subject, run in this order before the program starts, after
 # the picture's numbers.
@@ -41,7 +43,7 @@ function(kururira_target_program name)
   set_target_properties(${name} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KURURIRA_PAGE_SCRIPTS} ${library_js})
   add_dependencies(${name} font)
-  target_link_options(${name} PRIVATE -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXPORTED_RUNTIME_METHODS=FS
+  target_link_options(${name} PRIVATE -sENVIRONMENT=web -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536 -sEXPORTED_RUNTIME_METHODS=FS
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=kururira_audio_helpers
     "SHELL:--js-library ${library_js}" ${pre_js}
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/dat@/dat"

@@ -151,6 +151,10 @@ bool EnterFolder(const std::string& folder, std::string& why);
 // meanwhile (its events, its drawing); elsewhere the thread sleeps.
 void SleepUntil(std::chrono::steady_clock::time_point at);
 
+// After a picture is put on the screen: in a browser, control goes back to
+// the page for a moment so that it shows it; elsewhere nothing.
+void YieldAfterPresent();
+
 // One copy of the program per lock folder: an exclusive lock on a file of
 // the program's name there, held until the process ends however it ends (a
 // crash leaves no stale lock). A lock file that is a link, a folder or

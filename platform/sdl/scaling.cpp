@@ -316,6 +316,7 @@ void ShowPicture() {
   SDL_RenderPresent(r);
   if (screen.canvas != nullptr) SDL_SetRenderTarget(r, screen.canvas);
   screen.composed = false;
+  os::YieldAfterPresent();
 }
 
 bool FullscreenKey(const SDL_Event& e) {

@@ -21,8 +21,11 @@ third_party_set_up() {
 third_party_build() {
   build_freetype
   # No threads: a page that used them would need cross-origin isolation
-  # headers from its server.
-  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+  # headers from its server. The page draws with the software renderer and
+  # asks nothing of haptics, sensors, power or locales: their code is left
+  # out of what every player downloads.
+  cmake_build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_OPENGL=OFF \
+    -DSDL_OPENGLES=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
   build_ttf_image
   # CMake misreads the sizes of types from Emscripten's test programs.
   cmake_build libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DHAVE_INT16_SIZE=TRUE -DINT16_SIZE=2 \

@@ -30,6 +30,8 @@ void TuneAllocator() {
 
 void SleepUntil(std::chrono::steady_clock::time_point at) { std::this_thread::sleep_until(at); }
 
+void YieldAfterPresent() {}
+
 std::string ProgramPath() {
   char buf[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

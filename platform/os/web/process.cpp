@@ -26,6 +26,11 @@ void SleepUntil(std::chrono::steady_clock::time_point at) {
   emscripten_sleep(ms > 0 ? static_cast<unsigned>(std::ceil(ms)) : 0);
 }
 
+// The page paints only when the program yields, and a late frame has no wait
+// of its own. Called here rather than inside SDL, every wait is a direct call
+// from the loop: only the loop's own code needs ASYNCIFY's instrumentation.
+void YieldAfterPresent() { emscripten_sleep(0); }
+
 // The page loads the program's data into the root of its file system.
 std::string ProgramPath() { return "/kururira"; }
 

@@ -20,6 +20,8 @@ void TuneAllocator() {}
 
 void SleepUntil(std::chrono::steady_clock::time_point at) { std::this_thread::sleep_until(at); }
 
+void YieldAfterPresent() {}
+
 std::string ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
