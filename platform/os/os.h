@@ -208,6 +208,12 @@ const char* VorbisLibraryFile();
 // enough.
 void QuietSoundSystem();
 
+// Where the audio device is opened on the game's own thread (a page): false
+// until the system has what opening it needs ready, which it begins to make
+// at the first call, once the picture on the screen is shown; elsewhere
+// always true.
+bool SoundDeviceMayOpen();
+
 // ---------------------------------------------------------------------------
 // The display (X11 on POSIX; elsewhere these do nothing)
 // ---------------------------------------------------------------------------

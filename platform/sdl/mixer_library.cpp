@@ -56,6 +56,8 @@ const MixerLibrary* LoadMixerLibrary() {
   return loaded ? &m : nullptr;
 }
 
+bool MixerLinked() { return false; }
+
 const VorbisLibrary* LoadVorbisLibrary() {
   static VorbisLibrary v;
   static const bool loaded = Load(os::VorbisLibraryFile(), [](auto& bind) {

@@ -35,6 +35,8 @@ struct MixerLibrary {
 
 // Loads the library and every function; nullptr when any is missing.
 const MixerLibrary* LoadMixerLibrary();
+// Linked into the program, where loading it costs nothing.
+bool MixerLinked();
 
 // The Vorbis decoder SDL_mixer itself uses, loaded beside it: short sounds
 // are decoded by the game, piece by piece, so that what a file holds is

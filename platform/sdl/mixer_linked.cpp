@@ -15,6 +15,8 @@ const MixerLibrary* LoadMixerLibrary() {
   return &m;
 }
 
+bool MixerLinked() { return true; }
+
 const VorbisLibrary* LoadVorbisLibrary() {
   static const VorbisLibrary v{ov_open_callbacks, ov_info, ov_read, ov_clear};
   return &v;

@@ -3,9 +3,9 @@
 //
 // The audio device is brought up on a thread of its own: finding out that a
 // machine has none can take a tenth of a second, which the first frame should
-// not wait for. Sounds loaded meanwhile are decoded, and their plays carried
-// out, at the first frame after the device is ready; without a device they
-// become dead handles that play nothing.
+// not wait for. Sounds loaded meanwhile are decoded one a frame once the
+// device is ready (one asked to play sooner at once), and their plays carried
+// out; without a device they become dead handles that play nothing.
 #include "sound.h"
 
 #include <atomic>
@@ -53,8 +53,9 @@ struct Mixer {
   std::atomic<bool> openerDone{false};
   bool openerOk = false;  // written by the opener before openerDone
   // No thread to open it on (the page): opened on the game's thread once
-  // the first frame is out, which it would otherwise hold back (a page's
-  // audio context takes a tenth of a second to make).
+  // the first frame is out and the system says it may, which it would
+  // otherwise hold back (a page's audio context takes a tenth of a second to
+  // make).
   bool openAfterFirstFrame = false;
   int settles = 0;
   std::vector<Sound> sounds;  // handle h lives at index h - 1
@@ -67,20 +68,26 @@ struct Mixer {
 Mixer device;
 const MixerLibrary* mix = nullptr;
 
+// Whether SDL opens a device at all: asked before the mixer is loaded, so
+// that a machine without sound never loads it.
+bool DeviceOpens() {
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (probe != 0) SDL_CloseAudioDevice(probe);
+  return probe != 0;
+}
+
 int OpenDevice(void*) {
   bool ok = false;
   os::QuietSoundSystem();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    // Probe with SDL itself first, so a machine without sound never loads
-    // the mixer at all.
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (probe != 0) {
-      SDL_CloseAudioDevice(probe);
+    // A mixer linked in is opened at once: a probe would open the device
+    // twice (in a page, making and closing an audio context on the way).
+    if (MixerLinked() || DeviceOpens()) {
       mix = LoadMixerLibrary();
       if (mix != nullptr) {
         mix->Init(MIX_INIT_OGG);
@@ -208,30 +215,43 @@ void OpenAudio() {
   device.settles = 0;
 }
 
-void SettleAudio(bool wait) {
-  if (device.audio != Audio::Starting) return;
-  // Called at each frame's start: the second is after the first is shown.
-  if (device.openAfterFirstFrame && (wait || ++device.settles >= 2)) {
-    device.openAfterFirstFrame = false;
-    OpenDevice(nullptr);
+namespace {
+
+// A sound loaded before the device was ready, decoded now.
+void Settle(Sound& s) {
+  s.pending = false;
+  if (device.audio != Audio::Ready || !Decode(s)) {
+    Release(s);
+    s.used = true;  // the handle stays taken until the game deletes it
+    s.dead = true;
+  } else if (s.playPending) {
+    Play(s, s.pendingMode);
   }
-  if (!wait && !device.openerDone) return;
-  if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
-  device.opener = nullptr;
-  device.audio = device.openerOk ? Audio::Ready : Audio::Failed;
-  if (device.audio == Audio::Ready) device.channelCount = mix->AllocateChannels(0);
-  if (device.audio == Audio::Ready) SetAudioVolume(device.audioVolume);
-  if (device.audio == Audio::Failed) Say("no audio device: playing without sound");
+}
+
+}  // namespace
+
+void SettleAudio(bool wait) {
+  if (device.audio == Audio::Starting) {
+    // Called at each frame's start: the third is after the first with the
+    // board is shown (the first is drawn before the game deals it).
+    if (device.openAfterFirstFrame && (wait || (++device.settles >= 3 && os::SoundDeviceMayOpen()))) {
+      device.openAfterFirstFrame = false;
+      OpenDevice(nullptr);
+    }
+    if (!wait && !device.openerDone) return;
+    if (device.opener != nullptr) SDL_WaitThread(device.opener, nullptr);
+    device.opener = nullptr;
+    device.audio = device.openerOk ? Audio::Ready : Audio::Failed;
+    if (device.audio == Audio::Ready) device.channelCount = mix->AllocateChannels(0);
+    if (device.audio == Audio::Ready) SetAudioVolume(device.audioVolume);
+    if (device.audio == Audio::Failed) Say("no audio device: playing without sound");
+  }
+  // One decoded a frame, so that no frame holds them all.
   for (Sound& s : device.sounds) {
     if (!s.used || !s.pending) continue;
-    s.pending = false;
-    if (device.audio != Audio::Ready || !Decode(s)) {
-      Release(s);
-      s.used = true;  // the handle stays taken until the game deletes it
-      s.dead = true;
-    } else if (s.playPending) {
-      Play(s, s.pendingMode);
-    }
+    Settle(s);
+    if (!wait && device.audio == Audio::Ready) break;
   }
 }
 
@@ -345,6 +365,7 @@ bool PlaySound(int handle, PlayMode mode) {
   if (s->pending) {
     s->playPending = true;
     s->pendingMode = mode;
+    if (device.audio == Audio::Ready) Settle(*s);  // asked for before its turn
     return true;
   }
   return Play(*s, mode);

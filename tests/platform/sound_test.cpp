@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -61,6 +62,29 @@ TEST_F(Sound, LoadsBeforeTheDeviceIsUpWaitForIt) {
   EXPECT_FALSE(PlaySound(broken, PlayMode::Once)) << "undecodable: a dead handle";
   EXPECT_FALSE(FreeSound(broken));
   EXPECT_TRUE(FreeSound(music));
+}
+
+// Sounds loaded while the device comes up are decoded one a frame once it is
+// up, so that no frame decodes them all; one played before its turn is
+// decoded then. Undecodable ones show which have been: their plays fail.
+TEST_F(Sound, LoadedEarlyAreDecodedOneAFrame) {
+  const std::string corrupt = std::string(::testing::TempDir()) + "/early.ogg";
+  std::ofstream(corrupt) << "OggS but not really";
+  const int first = LoadSound(corrupt.c_str(), 1);
+  const int second = LoadSound(corrupt.c_str(), 1);
+  const int third = LoadSound(corrupt.c_str(), 1);
+  ASSERT_GT(third, 0);
+  // Frames until the device is up: the first frame after it decodes the first.
+  for (int frame = 0; PlaySound(first, PlayMode::Once); ++frame) {
+    ASSERT_LT(frame, 500) << "the device never came up";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sdl::SettleAudio(false);
+  }
+  EXPECT_TRUE(PlaySound(second, PlayMode::Once)) << "still waiting for its turn: taken as a play";
+  EXPECT_FALSE(PlaySound(second, PlayMode::Once)) << "decoded when it was played";
+  EXPECT_TRUE(PlaySound(third, PlayMode::Once)) << "still waiting";
+  sdl::SettleAudio(false);
+  EXPECT_FALSE(PlaySound(third, PlayMode::Once)) << "decoded at the next frame";
 }
 
 TEST_F(Sound, AFifoIsRefusedWithoutWaitingForAWriter) {

@@ -151,7 +151,8 @@ async function traceAfter(log, count, what, test, ms = 5000) {
     const found = log.trace.slice(count).map(parse).find((s) => s && test(s));
     if (found) return found;
   }
-  fail(`${what}: no such frame in ${ms} ms (last: ${log.trace[log.trace.length - 1]})`);
+  fail(`${what}: no such frame in ${ms} ms (last: ${log.trace[log.trace.length - 1]})` +
+    (log.errors.length > 0 ? ` (console errors: ${log.errors.slice(-3).join(' | ')})` : ''));
 }
 const last = (log) => parse(log.trace[log.trace.length - 1]);
 

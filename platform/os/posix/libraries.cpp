@@ -20,4 +20,6 @@ void QuietSoundSystem() {
   if (set != nullptr) set(QuietAlsa);
 }
 
+bool SoundDeviceMayOpen() { return true; }
+
 }  // namespace os

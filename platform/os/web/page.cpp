@@ -23,6 +23,35 @@ FontFace FindGothicFace() {
 // and nothing to quiet.
 void QuietSoundSystem() {}
 
+// The audio context takes the page's thread a tenth of a second to make (more
+// on a slow phone): made in a moment of its own after the first picture is
+// painted, so that neither that picture nor the first key's frame waits for
+// it. SDL opens its device on it; made before a gesture, it starts suspended
+// and the first key or touch resumes it, as SDL's own would be. Under node
+// (the tests) there is none to make.
+EM_JS(int, kururira_sound_device_may_open, (), {
+  var Context = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
+  if (!Context) return 1;
+  var sdl = Module['SDL2'] = Module['SDL2'] || {};
+  if (sdl.audioContext || sdl.noAudioContext) return 1;
+  if (!sdl.audioContextAsked) {
+    sdl.audioContextAsked = true;
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        if (sdl.audioContext) return;  // made by SDL meanwhile, at a quick end
+        try {
+          sdl.audioContext = new Context();
+          autoResumeAudioContext(sdl.audioContext);
+        } catch (e) {
+          sdl.noAudioContext = true;
+        }
+      }, 0);
+    });
+  }
+  return 0;
+});
+bool SoundDeviceMayOpen() { return kururira_sound_device_may_open() != 0; }
+
 DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
 
 void CatchDisplayLoss(void (*)()) {}

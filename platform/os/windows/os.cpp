@@ -256,4 +256,6 @@ const char* VorbisLibraryFile() { return "libvorbisfile.dll"; }
 
 void QuietSoundSystem() {}
 
+bool SoundDeviceMayOpen() { return true; }
+
 }  // namespace os
