@@ -236,6 +236,12 @@ struct PointerInput {
   }
 };
 void ReadPointer(PointerInput& pointer);
+// Where moves of the held pointer change nothing for the game as it stands:
+// x from `left` up to, not including, `right` (drawing-area pixels). A move
+// out of that stretch starts the next frame at once, as a key does; one
+// within it waits for the frame's usual start. Told after each ReadPointer;
+// until then, and after a press, every move may matter.
+void PointerQuietBetween(int left, int right);
 
 // ---------------------------------------------------------------------------
 // The yes/no question

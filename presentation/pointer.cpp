@@ -7,6 +7,7 @@
 // panel (a tap's wobble is a fifth at most) swaps nothing. Everything goes
 // through the rules' own cursor moves and swap, so a game played by pointer
 // obeys the same rules as one played by keys.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +60,23 @@ bool SwapPair(int column) {
   return wasLeft == wasRight || left.kind != wasLeft;
 }
 
+// The column a drag carries its panel to with the pointer at x: no further
+// than the well's edge columns.
+int Target(const PointerInput& p, int x) {
+  const int target = p.swapsAtEdges ? ColumnAt(x, panelSize) : drag.pressColumn + PanelsTravelled(x - drag.pressX);
+  return target < 0 ? 0 : target >= kColumns ? kColumns - 1 : target;
+}
+
+// Tells the platform over which stretch of the picture the held panel stays
+// where it is: moves within it can wait for the next frame.
+void TellQuietStretch(const PointerInput& p) {
+  if (!drag.active) return PointerQuietBetween(INT_MIN, INT_MAX);
+  int left = p.x, right = p.x + 1;
+  while (left > 0 && Target(p, left - 1) == drag.column) --left;
+  while (right < kScreenWidth && Target(p, right) == drag.column) ++right;
+  PointerQuietBetween(left > 0 ? left : INT_MIN, right < kScreenWidth ? right : INT_MAX);
+}
+
 }  // namespace
 
 void ResetPointer() { drag = Drag{}; }
@@ -72,9 +90,9 @@ void SavePointerState(unsigned char (&bytes)[kPointerStateBytes]) {
 
 void RestorePointerState(const unsigned char (&bytes)[kPointerStateBytes]) { std::memcpy(&drag, bytes, sizeof drag); }
 
-void HandlePointer() {
-  PointerInput p;
-  ReadPointer(p);
+namespace {
+
+void Follow(const PointerInput& p) {
   if (gameState != kStatePlaying) drag.active = false;  // a new game holds nothing
   if (p.pressed) {
     drag.active = false;
@@ -95,9 +113,7 @@ void HandlePointer() {
     drag.active = false;
     return;
   }
-  int target = p.swapsAtEdges ? ColumnAt(p.x, panelSize) : drag.pressColumn + PanelsTravelled(p.x - drag.pressX);
-  // The panel goes no further than the well's edge columns.
-  target = target < 0 ? 0 : target >= kColumns ? kColumns - 1 : target;
+  const int target = Target(p, p.x);
   while (drag.active && drag.column != target) {
     const int step = target > drag.column ? 1 : -1;
     // A refused swap lets the panel go: the finger holds nothing after it.
@@ -105,4 +121,13 @@ void HandlePointer() {
     drag.column += step;
   }
   if (!p.held) drag.active = false;
+}
+
+}  // namespace
+
+void HandlePointer() {
+  PointerInput p;
+  ReadPointer(p);
+  Follow(p);
+  TellQuietStretch(p);
 }

@@ -144,6 +144,7 @@ int TakeTypedChar() {
 void ClearTypedChars() { headless().chars.clear(); }
 
 void ReadPointer(PointerInput& pointer) { pointer = headless().pointer; }
+void PointerQuietBetween(int, int) {}  // frames come as fast as they are asked for
 
 bool AskYesNo(const char*, const char*) { return headless().session.Answer(false); }
 

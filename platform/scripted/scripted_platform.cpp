@@ -276,6 +276,10 @@ int TakeTypedChar() {
 void ClearTypedChars() { state().chars.clear(); }
 
 void ReadPointer(PointerInput& pointer) { pointer = state().pointer; }
+void PointerQuietBetween(int left, int right) {
+  state().quietLeft = left;
+  state().quietRight = right;
+}
 
 bool AskYesNo(const char* text, const char* caption) {
   Event e = script::Make(Op::Ask);

@@ -51,8 +51,10 @@ struct State {
   bool keyDown[kKeyStateSize] = {};
   std::deque<int> chars;
 
-  // The pointer, as ReadPointer hands it to the game in the frame.
+  // The pointer, as ReadPointer hands it to the game in the frame, and the
+  // stretch the game last said its moves change nothing over.
   PointerInput pointer;
+  int quietLeft = 0, quietRight = 0;
 
   // Random draws: scripted values first, then a fixed generator.
   std::deque<int> draws;

@@ -26,6 +26,7 @@ constexpr Uint32 kRepeatEveryMs = 40;
 struct Pointer {
   PointerInput frame;
   bool down = false;
+  int quietLeft = 0, quietRight = 0;  // PointerQuietBetween; empty: every move matters
   bool raiseHeld = false;
   Uint32 nextRaise = 0;  // SDL ticks
   bool wantVisible = true;
@@ -52,6 +53,7 @@ void Press(int wx, int wy) {
   p.pressX = p.x = at.x;
   p.pressY = p.y = at.y;
   pointer.down = true;
+  pointer.quietLeft = pointer.quietRight = 0;
 }
 
 void Move(int wx, int wy) {
@@ -72,8 +74,14 @@ void Raise(bool held) {
 }  // namespace
 
 bool IsPointerInput(const SDL_Event& e) {
-  return (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) ||
-         (e.type == SDL_MOUSEMOTION && pointer.down);
+  if (e.type == SDL_MOUSEBUTTONDOWN) return e.button.button == SDL_BUTTON_LEFT;
+  if (e.type != SDL_MOUSEMOTION || !pointer.down) return false;
+  // A held drag's moves come several a frame: only one the game would act
+  // on starts a frame early, so that the frame is not already spent when the
+  // pointer reaches the next column.
+  SDL_Point at;
+  InPicture(e.motion.x, e.motion.y, true, at);
+  return at.x < pointer.quietLeft || at.x >= pointer.quietRight;
 }
 
 bool PointerEvent(const SDL_Event& e) {
@@ -136,3 +144,8 @@ void PointerReplace(const PointerInput& p) { pointer.frame = p; }
 using namespace sdl;
 
 void ReadPointer(PointerInput& p) { p = pointer.frame; }
+
+void PointerQuietBetween(int left, int right) {
+  pointer.quietLeft = left;
+  pointer.quietRight = right;
+}

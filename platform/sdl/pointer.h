@@ -15,8 +15,9 @@ bool PointerEvent(const SDL_Event& event);
 void PointerNewFrame();
 // Forgets the pointer (focus lost, the question answered, paused).
 void PointerReleaseAll();
-// Whether the event is the pointer's press or a move of a held pointer: the
-// frame then starts at once, as for a key.
+// Whether the event is the pointer's press or a move of a held pointer that
+// the game would act on (PointerQuietBetween): the frame then starts at
+// once, as for a key.
 bool IsPointerInput(const SDL_Event& event);
 // The mouse pointer's wish (ShowMousePointer): shown when the mouse moves,
 // hidden while keys are typed.

@@ -2,6 +2,7 @@
 // is the pointer's input frame by frame, then the board and the cursor.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -240,6 +241,55 @@ TEST(Pointer, TheSwapIsInTheFrameItIsReached) {
   EXPECT_EQ(before, std::vector<std::string>{"HSTCHS"}) << "pressing swaps nothing";
   EXPECT_EQ(after, std::vector<std::string>{"SHTCHS"}) << "swapped by the end of the frame that travelled far enough";
   EXPECT_EQ(script::Count(script::Op::PlaySound, assetTable[kSlotSwapSound]), 1);
+}
+
+// The stretch of x the game tells the platform its held pointer's moves
+// change nothing over is exactly that: a move to either end of it swaps
+// nothing, one a pixel beyond swaps. Pressed at the middle of a panel, at the
+// well's edge columns, after a swap, and on an empty cell (nothing held).
+TEST(Pointer, TheQuietStretchIsWhereMovesChangeNothing) {
+  struct Case {
+    const char* name;
+    int column, row;  // pressed at the middle of this panel
+    int dx;           // then held dx from there
+  };
+  const Case cases[] = {{"column 2", 2, 3, 0},         {"the left edge column", 0, 3, 0},
+                        {"the right edge column", 5, 3, 0}, {"after a swap to column 3", 2, 3, 25},
+                        {"an empty cell", 1, 5, 0}};
+  // Pressed, then held dx along, then (when `to` is given) moved there.
+  auto run = [](const Case& tc, std::optional<int> to) {
+    loop::Reset();
+    std::vector<std::string> rows;
+    loop::Run(to ? 5 : 4, [&](int frame) {
+      script::State& s = script::state();
+      if (frame == 1) PutBoard();
+      const int x = XOf(tc.column), y = YOf(tc.row);
+      if (frame == 2) s.pointer = PointerInput{true, true, x, y, x, y};
+      if (frame == 3) s.pointer = PointerInput{false, true, 0, 0, x + tc.dx, y};
+      if (frame == 4) rows = fixture::Rows(6, 2);
+      if (frame == 4 && to) s.pointer.x = *to;
+      stepMark = stepClock = riseMark = riseClock = s.now;
+    });
+    return std::make_pair(rows, fixture::Rows(6, 2));
+  };
+  for (const Case& tc : cases) {
+    run(tc, std::nullopt);
+    const int left = script::state().quietLeft, right = script::state().quietRight;
+    ASSERT_LT(left, right) << tc.name;
+    for (int x : {left, right - 1, left - 1, right}) {
+      const bool inside = x >= left && x < right;
+      if (x < 0 || x >= kScreenWidth) continue;  // no pointer goes there
+      const auto [before, after] = run(tc, x);
+      EXPECT_EQ(before == after, inside) << tc.name << ", moved to x " << x << " of [" << left << ", " << right << ")";
+    }
+    if (tc.row == 5) {
+      EXPECT_TRUE(left == INT_MIN && right == INT_MAX) << "nothing held: every move is quiet";
+    } else if (tc.column == 0) {
+      EXPECT_EQ(left, INT_MIN) << "nothing left of the left edge column";
+    } else if (tc.column == 5) {
+      EXPECT_EQ(right, INT_MAX) << "nothing right of the right edge column";
+    }
+  }
 }
 
 // The picture's two directions meet: every pixel of a panel leads back to

@@ -3,6 +3,7 @@
 // mapped to the picture's pixels at every window scale and when letterboxed
 // fullscreen, one pointer at a time, presses outside the picture ignored, and
 // the right button typing the raise key's character.
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -164,6 +165,40 @@ TEST_F(Pointer, TheMousePointerGoesWithTheKeysAndComesWithTheMouse) {
   Frame();
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "not when the game hides it";
   ShowMousePointer(true);
+}
+
+// A held pointer's move starts the frame early only out of the stretch the
+// game said changes nothing; a press always does, and forgets the stretch.
+TEST_F(Pointer, OnlyMovesTheGameActsOnStartAFrame) {
+  auto motion = [](int x) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = 300;
+    return e;
+  };
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  EXPECT_FALSE(sdl::IsPointerInput(motion(300))) << "not held";
+  PushButton(true, 300, 300);
+  Frame();
+  EXPECT_TRUE(sdl::IsPointerInput(motion(301))) << "nothing told yet: every move may matter";
+  PointerQuietBetween(281, 320);
+  const struct {
+    int x;
+    bool starts;
+  } cases[] = {{281, false}, {300, false}, {319, false}, {280, true}, {320, true}, {0, true}, {719, true}};
+  for (const auto& tc : cases) EXPECT_EQ(sdl::IsPointerInput(motion(tc.x)), tc.starts) << tc.x;
+  EXPECT_TRUE(sdl::IsPointerInput(press));
+  PushButton(false, 300, 300);
+  PushButton(true, 300, 300);
+  Frame();
+  EXPECT_TRUE(sdl::IsPointerInput(motion(300))) << "a press forgets the stretch";
+  PointerQuietBetween(INT_MIN, INT_MAX);
+  EXPECT_FALSE(sdl::IsPointerInput(motion(0)));
+  PushButton(false, 300, 300);
+  Frame();
 }
 
 TEST_F(Pointer, TheRightButtonTypesTheRaiseKeyAndRepeatsWhileHeld) {
