@@ -9,9 +9,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 libs=$("$root/scripts/linux-libs.sh" --required)
 build=$(build_dir bench)
 configure bench "$libs"
-cmake --build "$build" --target kururira_probe bare_window assets_bench key_window key_latency seek_bench -j2 >/dev/null
+cmake --build "$build" --target kururira_probe bare_window assets_bench key_window drag_window input_latency seek_bench -j2 \
+  >/dev/null
 
 . "$root/scripts/private-display.sh"
+
+# settings TEXT: the game's settings file for the next launches; the
+# how-to-play card seen, so that the game plays at once.
+settings() {
+  mkdir -p "$XDG_CONFIG_HOME/kururira"
+  printf '%s\n' help_seen=keys,pad,touch "$@" >"$XDG_CONFIG_HOME/kururira/settings"
+}
+settings
 
 echo "### Asset loading and drawing"
 echo
@@ -88,11 +97,12 @@ measure game "$build/bench/kururira_probe"
 # decoded.
 SDL_AUDIODRIVER=dummy measure "game, with a sound device" "$build/bench/kururira_probe"
 
-# latency NAME BINARY: key-to-screen over 150 XTest presses at random phases.
+# latency NAME BINARY keys|drag: input-to-screen over 150 XTest presses or
+# drags at random phases.
 latency() {
   launch "$2"
   sleep 2  # past the first board's settling
-  read -r n median p90 p99 max < <("$build/bench/key_latency" "$win" 150)
+  read -r n median p90 p99 max < <("$build/bench/input_latency" "$win" 150 "$3")
   quit
   echo "| $1 | $n | $median | $p90 | $p99 | $max |"
 }
@@ -102,14 +112,19 @@ echo "### Key to screen under Xvfb: XTest press to changed pixels, 150 presses a
 echo
 echo "| program | presses measured | median (ms) | p90 (ms) | p99 (ms) | max (ms) |"
 echo "|---|---|---|---|---|---|"
-latency "window that redraws on each key event" "$build/bench/key_window"
-latency game "$build/bench/kururira_probe"
+latency "window that redraws on each key event" "$build/bench/key_window" keys
+latency game "$build/bench/kururira_probe" keys
 
-# settings TEXT: the game's settings file for the next launches.
-settings() {
-  mkdir -p "$XDG_CONFIG_HOME/kururira"
-  printf '%s\n' "$@" >"$XDG_CONFIG_HOME/kururira/settings"
-}
+echo
+echo "### Drag to screen under Xvfb: a held drag in 4 px steps at 125 Hz, from the move that crosses half a panel"
+echo "### to changed pixels, 150 drags at random phases, the floor and the game in turn"
+echo
+echo "| program | drags measured | median (ms) | p90 (ms) | p99 (ms) | max (ms) |"
+echo "|---|---|---|---|---|---|"
+for round in 1 2; do
+  latency "window that swaps two blocks on the crossing (round $round)" "$build/bench/drag_window" drag
+  latency "game (round $round)" "$build/bench/kururira_probe" drag
+done
 
 echo
 echo "### Seeking in a replay: a bot's games of 10 and 30 minutes in the viewer"

@@ -29,12 +29,12 @@ async function main() {
   fs.rmSync(downloads, { recursive: true, force: true });
   fs.mkdirSync(downloads, { recursive: true });
   // Everything a first visit fetches (the service worker keeps all of it),
-  // gzipped as servers send it: at most 1.5 MB.
+  // gzipped as servers send it: at most 1.0 MB.
   const firstVisit = ['index.html', 'kururira.js', 'kururira.wasm', 'kururira.data', 'manifest.webmanifest', 'sw.js',
     'icon.png', 'icon-192.png', 'icon-512.png'];
   const gzipped = firstVisit.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(build, f)), { level: 9 }).length, 0);
   console.log(`a first visit fetches ${(gzipped / 1e6).toFixed(2)} MB gzipped`);
-  check(gzipped <= 1.5e6, `a first visit fetches ${gzipped} bytes gzipped (1.5 MB allowed)`);
+  check(gzipped <= 1.0e6, `a first visit fetches ${gzipped} bytes gzipped (1.0 MB allowed)`);
   const browser = await puppeteer.launch(launchOptions);
   const servers = [];
   try {

@@ -52,10 +52,16 @@ function serve(program) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Notes the first frame the canvas shows the game (many colours on one row)
-// and counts the frames put on it.
+// Notes the first frame the canvas shows the game (many colours on one row),
+// counts the frames put on it, and keeps the page's long tasks (the browser
+// reports those of 50 ms or more) as [start, duration].
 function watchFrames() {
   window.__frames = 0;
+  window.__long = [];
+  try {
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => window.__long.push([e.startTime, e.duration])))
+      .observe({ type: 'longtask' });
+  } catch (e) { /* a browser without them: none reported */ }
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     window.__frames++;
@@ -80,9 +86,12 @@ function watchFrames() {
 // A page in the browser (or a context of it), on a screen of its own: the
 // desktop's by default, or a phone's or tablet's with touch.
 // A page of the game. Its player has seen the how-to-play card unless
-// `seenCard` is false (a settings entry stored only where there is none).
-async function open(browser, url, screen = { width: 1280, height: 800 }, { seenCard = true } = {}) {
+// `seenCard` is false (a settings entry stored only where there is none);
+// with `cpuSlowdown`, its main thread runs that many times slower, as on a
+// phone.
+async function open(browser, url, screen = { width: 1280, height: 800 }, { seenCard = true, cpuSlowdown = 1 } = {}) {
   const page = await browser.newPage();
+  if (cpuSlowdown > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
   if (seenCard) {
     await page.evaluateOnNewDocument(() => {
       try {

@@ -35,6 +35,38 @@ async function seeks(page, replay) {
     `with the snapshots taken median ${times[times.length >> 1]} ms, worst ${times[times.length - 1]} ms (15)`);
 }
 
+// What the sound's start costs the page's thread: its audio context is made
+// after the first picture, before any key; the first key resumes it. The
+// longest tasks (the browser reports those of 50 ms or more) and the longest
+// gap between painted frames, after the first frame and before the key, and
+// in the 2 s after the key.
+async function soundStart(page) {
+  await page.evaluate(() => {
+    window.__paints = [];
+    const paint = (t) => { window.__paints.push(t); requestAnimationFrame(paint); };
+    requestAnimationFrame(paint);
+  });
+  await sleep(2000);
+  const key = await page.evaluate(() => performance.now());
+  await page.keyboard.press('ArrowLeft');  // the sound starts
+  await sleep(2000);
+  const r = await page.evaluate((key) => {
+    const first = window.__firstFrameMs;
+    const longest = (from, to) => Math.max(0, ...window.__long.filter(([t]) => t >= from && t < to).map(([, d]) => d));
+    const gap = (from, to) => {
+      const p = window.__paints.filter((t) => t >= from && t < to);
+      return Math.max(0, ...p.slice(1).map((t, i) => t - p[i]));
+    };
+    return { before: longest(first, key), after: longest(key, key + 2000), gapBefore: gap(first, key),
+      gapAfter: gap(key, key + 2000), context: !!(window.Module.SDL2 && window.Module.SDL2.audioContext) };
+  }, key);
+  const task = (ms) => (ms > 0 ? `${Math.round(ms)} ms` : 'none of 50 ms or more');
+  console.log(`the sound's start: audio context made ${r.context ? 'before the first key' : 'never'}; the longest task ` +
+    `between the first frame and the first key ${task(r.before)}, the longest gap between painted frames ` +
+    `${Math.round(r.gapBefore)} ms; in the 2 s after the key: the longest task ${task(r.after)}, the longest gap ` +
+    `${Math.round(r.gapAfter)} ms`);
+}
+
 // The floors (KURURIRA_BENCH_FLOORS: name=folder,...): bare SDL2 pages the
 // benchmark built with the game's emcc and SDL2, each a first visit in a
 // browser of its own, taken in turn with the game's.
@@ -47,9 +79,9 @@ async function floorPages() {
   }
   return floors;
 }
-async function coldFirstFrame(url) {
+async function coldFirstFrame(url, cpuSlowdown = 1) {
   const fresh = await puppeteer.launch(launchOptions);
-  const tab = await open(fresh, url);
+  const tab = await open(fresh, url, undefined, { cpuSlowdown });
   const ms = Math.round(await firstFrame(tab.page));
   await fresh.close();
   return ms;
@@ -59,7 +91,7 @@ async function shippedPage(browser, plainUrl) {
   if (bench) {
     // A first visit: a browser of its own, started afresh, nothing cached.
     // Then visits again in that browser (the program's compiled code kept).
-    const cold = [], warm = [];
+    const cold = [], warm = [], slowed = [];
     const floors = await floorPages();
     for (let i = 0; i < 5; ++i) {
       for (const f of floors) f.cold.push(await coldFirstFrame(f.url));
@@ -73,12 +105,20 @@ async function shippedPage(browser, plainUrl) {
       }
       await fresh.close();
     }
+    // As on a mid-range phone: the main thread four times slower.
+    for (let i = 0; i < 5; ++i) {
+      for (const f of floors) (f.slowed = f.slowed || []).push(await coldFirstFrame(f.url, 4));
+      slowed.push(await coldFirstFrame(plainUrl, 4));
+    }
     const median = (a) => a.slice().sort((x, y) => x - y)[a.length >> 1];
     console.log(`first frame after opening the page, first visit: ${cold.join(', ')} ms (median ${median(cold)})`);
     console.log(`first frame after opening the page, again: ${warm.join(', ')} ms (median ${median(warm)})`);
+    console.log(`first frame after opening the page, first visit, the CPU 4 times slower: ${slowed.join(', ')} ms ` +
+      `(median ${median(slowed)})`);
     for (const f of floors) {
       console.log(`first frame of ${f.name}, first visit: ${f.cold.join(', ')} ms (median ${median(f.cold)}): ` +
-        `the game takes ${(median(cold) / median(f.cold)).toFixed(2)} times as long`);
+        `the game takes ${(median(cold) / median(f.cold)).toFixed(2)} times as long; the CPU 4 times slower: ` +
+        `${f.slowed.join(', ')} ms (median ${median(f.slowed)}): ${(median(slowed) / median(f.slowed)).toFixed(2)} times`);
       f.server.close();
     }
   }
@@ -92,7 +132,7 @@ async function shippedPage(browser, plainUrl) {
       const m = (await cdp.send('Performance.getMetrics')).metrics;
       return Object.fromEntries(m.map((x) => [x.name, x.value]));
     };
-    await shipped.page.keyboard.press('ArrowLeft');  // the sound starts
+    await soundStart(shipped.page);
     // The game's frames are the recording's lines (one a frame, drawn or
     // not: an unchanged picture is not put on the canvas again).
     const frames = () => shipped.page.evaluate(() => {
