@@ -276,7 +276,11 @@ TEST(Pointer, TheQuietStretchIsWhereMovesChangeNothing) {
     run(tc, std::nullopt);
     const int left = script::state().quietLeft, right = script::state().quietRight;
     ASSERT_LT(left, right) << tc.name;
-    for (int x : {left, right - 1, left - 1, right}) {
+    // Either end, and a pixel beyond each where there is a beyond.
+    std::vector<int> ends = {left, right - 1};
+    if (left != INT_MIN) ends.push_back(left - 1);
+    if (right != INT_MAX) ends.push_back(right);
+    for (int x : ends) {
       const bool inside = x >= left && x < right;
       if (x < 0 || x >= kScreenWidth) continue;  // no pointer goes there
       const auto [before, after] = run(tc, x);
