@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 libs=$("$root/scripts/linux-libs.sh" --required)
 build=$(build_dir bench)
 configure bench "$libs"
-cmake --build "$build" --target kururira_probe bare_window assets_bench key_window drag_window input_latency seek_bench -j2 \
+cmake --build "$build" --target kururira_probe bare_window assets_bench input_window input_latency seek_bench -j2 \
   >/dev/null
 
 . "$root/scripts/private-display.sh"
@@ -112,7 +112,7 @@ echo "### Key to screen under Xvfb: XTest press to changed pixels, 150 presses a
 echo
 echo "| program | presses measured | median (ms) | p90 (ms) | p99 (ms) | max (ms) |"
 echo "|---|---|---|---|---|---|"
-latency "window that redraws on each key event" "$build/bench/key_window" keys
+latency "window that redraws on each key event" "$build/bench/input_window" keys
 latency game "$build/bench/kururira_probe" keys
 
 echo
@@ -122,7 +122,7 @@ echo
 echo "| program | drags measured | median (ms) | p90 (ms) | p99 (ms) | max (ms) |"
 echo "|---|---|---|---|---|---|"
 for round in 1 2; do
-  latency "window that swaps two blocks on the crossing (round $round)" "$build/bench/drag_window" drag
+  latency "window that swaps two blocks on the crossing (round $round)" "$build/bench/input_window" drag
   latency "game (round $round)" "$build/bench/kururira_probe" drag
 done
 
