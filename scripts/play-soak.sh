@@ -17,7 +17,7 @@ export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/tests/lsan.s
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$root" && exec "$build/tests/kururira_traced") >"$work/trace" 2>"$work/stderr" &
 game=$!
-win=$(timeout 30 xdotool search --sync --pid $game --classname kururira | head -n1)
+win=$(timeout 30 xdotool search --all --sync --pid $game --classname kururira | head -n1)
 keys=(Left Right Up Down a a a q)
 start=$(date +%s)
 end=$((start + seconds))

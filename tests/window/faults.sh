@@ -31,7 +31,7 @@ launch() {
 # the game stands goes to stderr, for whoever reads the failure.
 window_of() {
   local w
-  w=$(timeout 60 xdotool search --sync --pid "$1" --classname kururira 2>/dev/null | head -n1)
+  w=$(timeout 60 xdotool search --all --sync --pid "$1" --classname kururira 2>/dev/null | head -n1)
   if [ -z "$w" ] && kill -0 "$1" 2>/dev/null; then
     gdb -p "$1" -batch -ex "thread apply all bt 10" 2>/dev/null | grep -E '^(Thread|#)' >&2
   fi

@@ -95,11 +95,12 @@ start_wm() {
 }
 
 # window_of PID: prints the game's window on DISPLAY once it is mapped;
-# false when the game ends or LIMIT seconds pass first.
+# false when the game ends or LIMIT seconds pass first. (--all: by default
+# xdotool takes a window that meets any one condition, another copy's too.)
 window_of() {
   local end=$(($(date +%s) + LIMIT)) w
   while kill -0 "$1" 2>/dev/null && [ "$(date +%s)" -lt "$end" ]; do
-    w=$(xdotool search --onlyvisible --pid "$1" --classname kururira 2>/dev/null | head -n1)
+    w=$(xdotool search --all --onlyvisible --pid "$1" --classname kururira 2>/dev/null | head -n1)
     [ -n "$w" ] && echo "$w" && return 0
     sleep 0.1
   done
