@@ -51,10 +51,10 @@ bool HasFamily(FcPattern* p, const char* wantFamily) {
   return false;
 }
 
-FcPattern* Pattern(const char* text) {
+FcPattern* Pattern(FcConfig* config, const char* text) {
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(text));
   if (pat == nullptr) return nullptr;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   return pat;
 }
@@ -62,12 +62,12 @@ FcPattern* Pattern(const char* text) {
 // The preferred gothic faces by name first (fontconfig answers any request
 // with some face, so the family it returns is checked), then any installed
 // face that shows both scripts, then one that shows Latin at least.
-FontFace ChooseFace() {
+FontFace ChooseFace(FcConfig* config) {
   for (const char* family : kFamilies) {
-    FcPattern* pat = Pattern(family);
+    FcPattern* pat = Pattern(config, family);
     if (pat == nullptr) continue;
     FcResult result;
-    FcPattern* found = FcFontMatch(nullptr, pat, &result);
+    FcPattern* found = FcFontMatch(config, pat, &result);
     FontFace face;
     if (found != nullptr && HasFamily(found, family)) face = Describe(found);
     if (found != nullptr) FcPatternDestroy(found);
@@ -75,10 +75,10 @@ FontFace ChooseFace() {
     if (face.latin && face.japanese) return face;
   }
   FontFace best;
-  FcPattern* pat = Pattern("monospace:lang=ja");
+  FcPattern* pat = Pattern(config, "monospace:lang=ja");
   if (pat == nullptr) return best;
   FcResult result;
-  FcFontSet* sorted = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+  FcFontSet* sorted = FcFontSort(config, pat, FcFalse, nullptr, &result);
   for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
     const FontFace face = Describe(sorted->fonts[i]);
     if (face.latin && face.japanese) {
@@ -95,11 +95,18 @@ FontFace ChooseFace() {
 }  // namespace
 
 FontFace FindGothicFace() {
-  FontFace face = ChooseFace();
+  // A configuration of our own, destroyed when the path is known: its parsed
+  // rules and font lists do not stay in memory for the whole game. The
+  // library's shared one is never made, so FcFini, which tears down the
+  // library's global state and is safe only where nothing else could be
+  // using it, is never needed.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FontFace face;
+  if (config != nullptr) {
+    face = ChooseFace(config);
+    FcConfigDestroy(config);
+  }
   face.advice = "install fonts-ipafont-gothic";
-  // Only the path is needed from here on; fontconfig's parsed configuration
-  // and caches would otherwise stay in memory for the whole game.
-  FcFini();
   return face;
 }
 
