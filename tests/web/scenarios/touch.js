@@ -11,6 +11,13 @@ const { out, kScreenHeight, kPanelSize, kWellLeft, kWellWidth, check, sleep, ope
   differing, parse, traceAfter, last, press, until, panelAt, centre, drag, tap, quietPair, touchTargets, fixtures,
   viewerTrackAt } = require('../lib');
 
+// Whether the stack rose a whole row in the trace since line `from`: its
+// rise offset starts again from the bottom.
+function roseSince(log, from) {
+  const states = log.trace.slice(Math.max(from, 0)).map(parse).filter((t) => t);
+  return states.some((t, i) => i > 0 && t.rise < states[i - 1].rise);
+}
+
 async function playByTouch(browser, url, plainUrl) {
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const context = await browser.createBrowserContext();
@@ -62,12 +69,13 @@ async function playByTouch(browser, url, plainUrl) {
   let three = null;
   for (let tries = 0; !three && tries < 5; ++tries) {
     ({ s: at, c, was, row } = await quietPair(log, 0));
+    const seenFrom = log.trace.length - 1;
     const start = Math.min(c, 2);
     const want = was.slice(0, start) + was.slice(start + 1, start + 4) + was[start] + was.slice(start + 4);
     if (want === was) continue;
     n = log.trace.length;
     await drag(page, await panelAt(page, at, start, row), await panelAt(page, at, start + 3, row), 9);
-    for (const end = Date.now() + 2000; !three && Date.now() < end; await sleep(50))
+    for (const end = Date.now() + 2000; !three && Date.now() < end && !roseSince(log, seenFrom); await sleep(50))
       three = log.trace.slice(n).map(parse).find((t) => t && t.rows[row - 1] === want);
   }
   check(three, 'a three-column drag never moved the panel three places');
@@ -84,6 +92,7 @@ async function playByTouch(browser, url, plainUrl) {
     for (let tries = 0; seen === null && tries < 5; ++tries) {
       // A run of panels (no gap a panel would fall into) that the drag changes.
       ({ s: at } = await quietPair(log, tries));
+      const seenFrom = log.trace.length - 1;  // the frame `at` was read from
       const span = Math.max(places, 1);
       const choice = [3, 2, 4, 1].flatMap((r) => [...Array(6 - span).keys()].map((k) => [r, (k + tries) % (6 - span)]))
         .find(([r, k]) => !at.rows[r - 1].slice(k, k + span + 1).includes('.') && at.rows[r - 1][k] !== at.rows[r - 1][k + 1]);
@@ -100,10 +109,13 @@ async function playByTouch(browser, url, plainUrl) {
       await drag(page, p, [p[0] + travel * scale / kPanelSize, p[1]], 4);
       await sleep(200);
       const after = log.trace.slice(n).map(parse).filter((t) => t);
-      if (places === 0) seen = after.some((t) => t.rows[row - 1] === moved) ? 'swapped' : 'stayed';
-      else if (after.some((t) => t.rows[row - 1] === want)) seen = `${places} places`;
+      if (places > 0 && after.some((t) => t.rows[row - 1] === want)) seen = `${places} places`;
+      // A new row came up since the board was read (on a slow machine, between
+      // the reading and the press): the finger was on another row: again.
+      else if (roseSince(log, seenFrom)) continue;
+      else if (places === 0) seen = after.some((t) => t.rows[row - 1] === moved) ? 'swapped' : 'stayed';
       else if (after.some((t) => /\*/.test(t.rows.join('')))) continue;  // a line cleared meanwhile: again
-      else seen = 'not as wanted';
+      else seen = `not as wanted (the row became ${after.length > 0 ? after[after.length - 1].rows[row - 1] : 'nothing new'})`;
     }
     const wanted = places === 0 ? 'stayed' : `${places} places`;
     check(seen === wanted, `a ${travel} px slide from ${offset} px off a panel's middle (${was}, column ${start}): ${seen}, not ${wanted}`);
