@@ -31,7 +31,9 @@ int OnIoError(Display*) { EndForLostDisplay("lost the connection to the display"
 int OnError(Display*, XErrorEvent* e) {
   // SDL wraps the requests that may fail harmlessly in handlers of its own;
   // an error that reaches this one means the window or display went away.
-  EndForLostDisplay("the window or the display went away (X error " + std::to_string(e->error_code) + ")");
+  // The request that failed tells a maintainer which call met the loss.
+  EndForLostDisplay("the window or the display went away (X error " + std::to_string(e->error_code) + " on request " +
+                    std::to_string(e->request_code) + "." + std::to_string(e->minor_code) + ")");
 }
 
 }  // namespace
