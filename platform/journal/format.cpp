@@ -2,6 +2,7 @@
 // replaces, and the reader, which refuses what is not a frame of this game.
 #include "journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -48,22 +49,53 @@ bool ParseResult(const std::string& text, Result& result) {
   return true;
 }
 
+// The length of the well-formed UTF-8 sequence at text[i] and its code
+// point, or 0 for a byte that starts none (overlong forms and surrogates
+// included): such a byte is shown escaped.
+size_t Utf8At(const std::string& text, size_t i, char32_t& point) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  size_t len = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) len = 2, point = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) len = 3, point = c & 0x0F, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+  else if (c >= 0xF0 && c <= 0xF4) len = 4, point = c & 0x07, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+  if (len == 0 || i + len > text.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char b = byte(i + k);
+    if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+    point = (point << 6) | (b & 0x3F);
+  }
+  return len;
+}
+
+// Code points a terminal acts on rather than shows: the C1 controls (0x9B
+// starts a command as ESC [ does), the bidirectional controls that reorder
+// what follows them, and the line and paragraph separators.
+bool TerminalActsOn(char32_t p) {
+  return (p >= 0x80 && p <= 0x9F) || p == 0x061C || p == 0x200E || p == 0x200F || (p >= 0x2028 && p <= 0x202E) ||
+         (p >= 0x2066 && p <= 0x2069);
+}
+
 }  // namespace
 
 std::string Printable(const std::string& text, size_t max) {
   std::string out;
-  for (size_t i = 0; i < text.size() && i < max; ++i) {
+  const size_t n = std::min(text.size(), max);
+  for (size_t i = 0; i < n;) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    char32_t point = 0;
+    const size_t sequence = c >= 0x80 ? Utf8At(text, i, point) : 0;
+    char escape[16] = "";
     if (c == '\r') out += "\\r";
     else if (c == '\n') out += "\\n";
     else if (c == '\t') out += "\\t";
-    else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);  // UTF-8 in a path stays readable
-    }
+    else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    else if (sequence == 0) std::snprintf(escape, sizeof escape, "\\x%02X", c);
+    else if (TerminalActsOn(point)) std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(point));
+    else out.append(text, i, sequence);  // UTF-8 in a path stays readable
+    out += escape;
+    i += sequence > 0 ? sequence : 1;
   }
   if (text.size() > max) out += "...";
   return out;

@@ -160,8 +160,10 @@ class Reader {
   KeyState keys_;
 };
 
-// A text fit for a message: control characters and bytes that are not
-// printable ASCII shown as \xNN (\r, \n and \t by name), at most `max` bytes.
+// A text from outside fit for a message or a terminal: control characters
+// and bytes that are not UTF-8 shown as \xNN (\r, \n and \t by name), the C1,
+// bidirectional and separator controls as \uNNNN, the rest of UTF-8 as it
+// is; at most `max` bytes of it.
 std::string Printable(const std::string& text, size_t max = 80);
 
 // Reads a whole file once to check it: "" when it is a sound recording, else

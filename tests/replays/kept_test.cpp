@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/journal/journal.h"
 #include "platform/journal/kept.h"
 
 namespace {
@@ -116,6 +117,29 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   EXPECT_EQ(lines[1], "2027-01-02 11:00:00    0:00        -      -  2027-01-02_11-00-00.replay");
   EXPECT_EQ(lines[2], "2027-01-02 12:00:00    3:20        -      -  2027-01-02_12-00-00.replay.part-Ab12Cd  (unfinished)");
   EXPECT_NE(lines[3].find("(cannot be read)"), std::string::npos) << lines[3];
+}
+
+// What the list and the messages print of a name from outside: nothing a
+// terminal would act on (a C0 or C1 control, a bidirectional override, a
+// byte that is not UTF-8) reaches it raw; readable UTF-8 does.
+TEST(KeptGames, NamesReachTheTerminalWithNothingItWouldActOn) {
+  const struct {
+    std::string raw, shown;
+  } cases[] = {
+      {"plain-name.replay", "plain-name.replay"},
+      {"a\x1b[2Jb\x07", "a\\x1B[2Jb\\x07"},
+      {"line\nbreak\r", "line\\nbreak\\r"},
+      {"csi\xc2\x9b" "31m", "csi\\u009B31m"},              // U+009B, UTF-8
+      {"lone\x9b", "lone\\x9B"},                            // a bare C1 byte
+      {"rtl\xe2\x80\xaeyalp.replay", "rtl\\u202Eyalp.replay"},  // U+202E
+      {"iso\xe2\x81\xa6x", "iso\\u2066x"},                   // U+2066
+      {"\xe3\x82\xaf\xe3\x83\xab\xc3\xa9", "\xe3\x82\xaf\xe3\x83\xab\xc3\xa9"},  // kana, e-acute
+      {"over\xc0\xafx", "over\\xC0\\xAFx"},                  // an overlong '/'
+      {"cut\xe3\x82", "cut\\xE3\\x82"},                      // a sequence cut short
+      {"surrogate\xed\xa0\x80", "surrogate\\xED\\xA0\\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(journal::Printable(c.raw, 64), c.shown) << c.shown;
+  EXPECT_EQ(journal::Printable("abcdef", 3), "abc...");
 }
 
 }  // namespace
