@@ -375,6 +375,12 @@ bool Reader::Next(Frame& f, std::string& error) {
   error.clear();
   std::string line;
   if (file_ == nullptr || endMarked_ || !ReadLine(line, error)) return false;
+  if (line.rfind("e ", 0) == 0 && format_ >= 2 && format_ < kFirstResultFormat) {
+    error = LineError(path_, line_,
+                      "a game's result in a format " + std::to_string(format_) + " file (results begin with format " +
+                          std::to_string(kFirstResultFormat) + ")");
+    return false;
+  }
   if ((line == "e" && format_ >= 2) || (line.rfind("e ", 0) == 0 && format_ >= kFirstResultFormat)) {
     endMarked_ = true;
     Result result;

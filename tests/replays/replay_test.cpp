@@ -235,6 +235,8 @@ TEST(Replay, BrokenFilesAreRefusedByLine) {
       {"overlong line", head + std::string(300000, 'y') + "\n", "line 2: line longer than"},
       {"no frames", head, "no frames"},
       {"an end line in format 1", head + "t1\ne\n", "line 3: unknown token 'e'"},
+      {"a result in format 2", head2 + "t1\ne 2300 7\n",
+       "line 3: a game's result in a format 2 file (results begin with format 5)"},
       {"a pointer in format 1", head + "t1 p3,1,1,1,1\n", "line 2: a pointer in a format-1 replay, which has none: 'p3,1,1,1,1'"},
       {"a clock with a leading zero", head + "t016\n", "line 2: bad clock reading"},
       {"a draw with a leading zero", head + "t16 r07\n", "line 2: bad random draw 'r07'"},
