@@ -69,19 +69,30 @@ std::string FreeKeptName(const std::string& folder, long long startSeconds) {
   return "";
 }
 
-std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why) {
+std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why, int* links) {
   std::vector<std::string> names;
   std::vector<KeptGame> games;
+  if (links != nullptr) *links = 0;
   if (!os::ListFolder(folder, names, why)) return games;
+  // A day's margin: names are in local time, which a trip or a summer moves.
+  const std::string tomorrow = KeptName(static_cast<long long>(std::time(nullptr)) + 24 * 3600, 1);
   for (const std::string& name : names) {
     if (!IsKeptName(name)) continue;
     const std::string path = os::JoinPath(folder, name);
     os::FileStamp stamp;
-    if (!os::StampOf(path.c_str(), stamp)) continue;  // a folder of that name, or gone meanwhile
-    games.push_back({name, path, stamp.size});
+    bool link = false;
+    if (!os::EntryStamp(path, stamp, link)) {  // a link, a folder of that name, or gone meanwhile
+      if (link && links != nullptr) ++*links;
+      continue;
+    }
+    games.push_back({name, path, stamp.size, name.compare(0, kStampLength, tomorrow, 0, kStampLength) > 0});
   }
-  // The names begin with the time the game started: their order is the games'.
-  std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) { return a.name < b.name; });
+  // The names begin with the time the game started: their order is the
+  // games', but for those a wrong clock dated ahead, which would otherwise
+  // stay the newest for ever.
+  std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) {
+    return a.future != b.future ? a.future : a.name < b.name;
+  });
   return games;
 }
 
@@ -89,16 +100,17 @@ int Rotate(const std::string& folder, const std::string& keep, int maxGames, lon
   // By name: the path may have been joined with either separator.
   const std::string keepName = keep.substr(keep.find_last_of("/\\") + 1);
   std::string why;
-  std::vector<KeptGame> games = KeptGames(folder, why);
+  const std::vector<KeptGame> games = KeptGames(folder, why);
+  int kept = 0, removed = 0;
   long long bytes = 0;
-  for (const KeptGame& g : games) bytes += g.bytes;
-  int removed = 0;
-  for (size_t i = 0; i < games.size(); ++i) {
-    const long long left = static_cast<long long>(games.size() - i);
-    if (left <= maxGames && bytes <= maxBytes) break;
-    if (games[i].name == keepName) continue;
-    os::RemoveFile(games[i].path);
-    bytes -= games[i].bytes;
+  for (auto g = games.rbegin(); g != games.rend(); ++g) {
+    const bool fits = kept < maxGames && g->bytes <= maxBytes - bytes;
+    if (fits || g->name == keepName || os::HeldOpen(g->path)) {
+      ++kept;
+      bytes += g->bytes;
+      continue;
+    }
+    os::RemoveFile(g->path);
     ++removed;
   }
   return removed;
@@ -140,6 +152,16 @@ std::string Describe(const KeptGame& game, const Summary& s) {
   return line;
 }
 
+namespace {
+
+void SayLinksPassedOver(const std::string& folder, int links) {
+  if (links == 0) return;
+  std::fprintf(stderr, "%s: %s: %d link%s under a kept game's name passed over (kept games are the folder's own files)\n",
+               kProgramName, Printable(folder, 4096).c_str(), links, links == 1 ? "" : "s");
+}
+
+}  // namespace
+
 bool ListKeptGames(FILE* out) {
   const std::string folder = KeptFolder();
   std::string why;
@@ -148,11 +170,13 @@ bool ListKeptGames(FILE* out) {
     std::fprintf(out, "No games kept yet%s%s.\n", folder.empty() ? "" : " in ", Printable(folder, 4096).c_str());
     return true;
   }
-  const std::vector<KeptGame> games = KeptGames(folder, why);
+  int links = 0;
+  const std::vector<KeptGame> games = KeptGames(folder, why, &links);
   if (!why.empty()) {
     std::fprintf(stderr, "%s: cannot list the kept games: %s\n", kProgramName, Printable(why, 4096).c_str());
     return false;
   }
+  SayLinksPassedOver(folder, links);
   std::fprintf(out, "Games kept in %s, the newest last:\n", Printable(folder, 4096).c_str());
   std::fprintf(out, "  %-19s  %6s  %7s  %5s  %s\n", "started", "length", "score", "speed", "file");
   for (const KeptGame& g : games) std::fprintf(out, "  %s\n", Describe(g, Summarize(g.path)).c_str());
@@ -165,7 +189,9 @@ std::string NewestKeptGame() {
   std::string why;
   const std::string folder = KeptFolder();
   if (folder.empty()) return "";
-  const std::vector<KeptGame> games = KeptGames(folder, why);
+  int links = 0;
+  const std::vector<KeptGame> games = KeptGames(folder, why, &links);
+  SayLinksPassedOver(folder, links);
   // An unfinished one (the last game crashed) is the newest too.
   return games.empty() ? "" : games.back().path;
 }

@@ -29,12 +29,18 @@ std::string FreeKeptName(const std::string& folder, long long startSeconds);
 
 struct KeptGame {
   std::string name, path;
-  long long bytes = 0;
+  long long bytes = 0;    // the file's own size
+  bool future = false;    // its name is dated after tomorrow: a clock that was wrong
 };
-// The kept games in the folder, oldest first; nothing else in it counts.
-std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why);
-// Removes the oldest kept games until at most maxGames and maxBytes are left,
-// never `keep` (the one just written). Returns how many went.
+// The kept games in the folder, oldest first (those dated in the future
+// before all others); nothing else in it counts. Only the folder's own
+// regular files are games: links under a game's name are passed over, and
+// counted in `links` when asked.
+std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why, int* links = nullptr);
+// Keeps the newest kept games within maxGames and maxBytes: from the newest
+// back, a game that no longer fits goes (one that alone breaks a limit goes
+// by itself, the others stay). Never removes `keep` (the one just written)
+// or a game another copy is still recording. Returns how many went.
 int Rotate(const std::string& folder, const std::string& keep, int maxGames, long long maxBytes);
 
 // What a list shows of one recording, read through once.

@@ -57,8 +57,13 @@ PathKind KindOf(const std::string& path, std::string& why);
 // A new file beside `path`, named `path` + `suffix` + six random characters,
 // created exclusively and private to the player: nothing planted at a name
 // (a link, a FIFO) is opened or followed. Open for writing; its name in
-// `temp`. nullptr with `why` when it cannot be made.
+// `temp`; while it is open it is held (HeldOpen). nullptr with `why` when it
+// cannot be made.
 FILE* CreateBeside(const std::string& path, const char* suffix, std::string& temp, std::string& why);
+// Whether a file CreateBeside made is still open, in this program or another
+// copy of it: a recording being written. False where the system keeps an open
+// file from being removed by itself (Windows) or knows no such hold.
+bool HeldOpen(const std::string& path);
 
 // What a regular file is at a moment: the same stamp later means the same,
 // unchanged file.
@@ -72,6 +77,9 @@ struct FileStamp {
 };
 // false when the path is not a regular file that can be looked at.
 bool StampOf(const char* path, FileStamp& stamp);
+// A folder's entry itself, a link not followed: true for a regular file, with
+// its own stamp; false for anything else, `link` saying whether it is a link.
+bool EntryStamp(const std::string& path, FileStamp& stamp, bool& link);
 
 // Puts `from` in place of `to`, replacing a file already there in one step.
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& why);

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,9 @@ FILE* CreateBeside(const std::string& path, const char* suffix, std::string& tem
     return nullptr;
   }
   fcntl(fd, F_SETFD, FD_CLOEXEC);
+  // Held for as long as it is open (HeldOpen): the kernel lets go with the
+  // last close, or with the process.
+  flock(fd, LOCK_EX | LOCK_NB);
   FILE* file = fdopen(fd, "w");
   if (file == nullptr) {
     why = std::strerror(errno);
@@ -84,14 +88,40 @@ FILE* CreateBeside(const std::string& path, const char* suffix, std::string& tem
   return file;
 }
 
-bool StampOf(const char* path, FileStamp& stamp) {
-  struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+namespace {
+
+void Stamp(const struct stat& st, FileStamp& stamp) {
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
   stamp.size = st.st_size;
   stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+bool StampOf(const char* path, FileStamp& stamp) {
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  Stamp(st, stamp);
   return true;
+}
+
+bool EntryStamp(const std::string& path, FileStamp& stamp, bool& link) {
+  struct stat st;
+  link = false;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  link = S_ISLNK(st.st_mode);
+  if (!S_ISREG(st.st_mode)) return false;
+  Stamp(st, stamp);
+  return true;
+}
+
+bool HeldOpen(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
 }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& why) {

@@ -165,6 +165,16 @@ bool StampOf(const char* path, FileStamp& stamp) {
   return true;
 }
 
+bool EntryStamp(const std::string& path, FileStamp& stamp, bool& link) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES || link || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  return StampOf(path.c_str(), stamp);
+}
+
+// A file open for writing here cannot be deleted: removing it fails by itself.
+bool HeldOpen(const std::string&) { return false; }
+
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& why) {
   if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
