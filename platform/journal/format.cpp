@@ -120,6 +120,7 @@ Writer& Writer::operator=(Writer&& other) noexcept {
     error_ = std::move(other.error_);
     lastClock_ = other.lastClock_;
     lastKeys_ = other.lastKeys_;
+    nameFor_ = std::move(other.nameFor_);
   }
   return *this;
 }
@@ -145,6 +146,7 @@ bool Writer::Open(const std::string& path, const std::string& gameVersion, std::
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   error_.clear();
+  nameFor_ = nullptr;
   if (!CheckTarget(path, error)) return false;
   std::string temp, why;
   file_ = os::CreateBeside(path, ".part-", temp, why);
@@ -245,6 +247,20 @@ bool Writer::Close() {
   // working name, and the file it was to replace stays as it was.
   if (Failed()) return false;
   std::string why;
+  if (nameFor_) {
+    for (int attempt = 1; attempt <= 99; ++attempt) {
+      const std::string to = nameFor_(attempt);
+      bool taken = false;
+      if (os::MoveIntoFreePlace(temp_, to, taken, why)) {
+        path_ = to;
+        return true;
+      }
+      if (!taken) break;
+      why = "every name for it is taken";
+    }
+    error_ = "cannot put it in place: " + why;
+    return false;
+  }
   if (!os::MoveIntoPlace(temp_, path_, why)) {
     if (!Failed()) error_ = "cannot put it in place: " + why;
     return false;

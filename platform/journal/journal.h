@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,6 +94,12 @@ class Writer {
   // when a write failed or that fails; the file is then left under its
   // temporary name.
   bool Close();
+  // Instead of replacing `path`, Close puts the file at the first of
+  // nameFor(1), nameFor(2) ... (up to 99) where nothing is yet: two copies
+  // that chose one name keep a file each.
+  void PlaceAtAFreeName(std::function<std::string(int)> nameFor) { nameFor_ = std::move(nameFor); }
+  // Where the file is: `path`, or the free name Close found.
+  const std::string& Path() const { return path_; }
   bool IsOpen() const { return file_ != nullptr; }
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
@@ -106,6 +113,7 @@ class Writer {
   std::string error_;
   long long lastClock_ = 0;
   KeyState lastKeys_;
+  std::function<std::string(int)> nameFor_;
 };
 
 // Reads a recording line by line, in bounded memory and time, checking every
@@ -178,6 +186,9 @@ std::string Check(const std::string& path, long long& frames, bool& unfinished, 
 class Recorder {
  public:
   bool Start(const std::string& path, const std::string& gameVersion, std::string& error);
+  // A kept game's: see Writer::PlaceAtAFreeName.
+  void PlaceAtAFreeName(std::function<std::string(int)> nameFor) { writer_.PlaceAtAFreeName(std::move(nameFor)); }
+  const std::string& Path() const { return writer_.Path(); }
   bool Active() const { return writer_.IsOpen() && !writer_.Failed(); }
   // A write failed: recording stopped, the frames before it are kept. The
   // reason, with where the file is, for the player; "" while all is well.
@@ -352,6 +363,11 @@ class Session {
   bool Record(const std::string& path, const std::string& gameVersion, std::string& error) {
     return recorder_.Start(path, gameVersion, error);
   }
+  // A recording that must not replace a file of its name: at the end it
+  // goes to the first free one of these (Writer::PlaceAtAFreeName).
+  void PlaceAtAFreeName(std::function<std::string(int)> nameFor) { recorder_.PlaceAtAFreeName(std::move(nameFor)); }
+  // Where the recording is, once Finish has put it in place.
+  const std::string& RecordedPath() const { return recorder_.Path(); }
   bool Replay(const std::string& path, std::string& error) {
     viewer_.Reset();
     return player_.Start(path, error);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "journal.h"
@@ -55,7 +56,7 @@ bool IsKeptName(const std::string& name) {
          name.compare(at + sizeof kSuffix - 1, sizeof kUnfinishedMark - 1, kUnfinishedMark) == 0;
 }
 
-std::string FreeKeptName(const std::string& folder, long long startSeconds) {
+std::string FreeKeptName(const std::string& folder, long long startSeconds, int* chosen) {
   std::vector<std::string> names;
   std::string why;
   if (!os::ListFolder(folder, names, why)) return "";
@@ -64,7 +65,9 @@ std::string FreeKeptName(const std::string& folder, long long startSeconds) {
     const bool taken = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
       return n == name || n.compare(0, name.size() + sizeof kUnfinishedMark - 1, name + kUnfinishedMark) == 0;
     });
-    if (!taken) return name;
+    if (taken) continue;
+    if (chosen != nullptr) *chosen = attempt;
+    return name;
   }
   return "";
 }
@@ -90,8 +93,17 @@ std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why, int
   // The names begin with the time the game started: their order is the
   // games', but for those a wrong clock dated ahead, which would otherwise
   // stay the newest for ever.
-  std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) {
-    return a.future != b.future ? a.future : a.name < b.name;
+  // (The second game of a second, "-2", comes after the first, which has no
+  // number: by the characters alone '-' would come before '.'.)
+  const auto attempt = [](const std::string& name) {
+    return name.size() > kStampLength && name[kStampLength] == '-' ? std::atoi(name.c_str() + kStampLength + 1) : 1;
+  };
+  std::sort(games.begin(), games.end(), [&](const KeptGame& a, const KeptGame& b) {
+    if (a.future != b.future) return a.future;
+    const int stamp = a.name.compare(0, kStampLength, b.name, 0, kStampLength);
+    if (stamp != 0) return stamp < 0;
+    const int na = attempt(a.name), nb = attempt(b.name);
+    return na != nb ? na < nb : a.name < b.name;
   });
   return games;
 }

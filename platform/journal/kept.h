@@ -25,7 +25,8 @@ bool IsKeptName(const std::string& name);
 // The first of KeptName's names for a game started then that nothing in the
 // folder has yet, not even as the working file of a game being recorded
 // (another copy of the game, started the same second); "" when none is free.
-std::string FreeKeptName(const std::string& folder, long long startSeconds);
+// Its attempt number in `attempt` when asked.
+std::string FreeKeptName(const std::string& folder, long long startSeconds, int* attempt = nullptr);
 
 struct KeptGame {
   std::string name, path;

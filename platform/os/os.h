@@ -83,6 +83,10 @@ bool EntryStamp(const std::string& path, FileStamp& stamp, bool& link);
 
 // Puts `from` in place of `to`, replacing a file already there in one step.
 bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& why);
+// Puts `from` at `to` only where nothing is: false with `taken` set when
+// something already is (another copy's file of the same name), never
+// replacing it.
+bool MoveIntoFreePlace(const std::string& from, const std::string& to, bool& taken, std::string& why);
 // Removes a file; a missing one is no fault.
 void RemoveFile(const std::string& path);
 

@@ -35,10 +35,20 @@ void StartKeeping() {
   const std::string folder = journal::KeptFolder();
   if (folder.empty()) why = "no home folder";
   else if (os::MakePrivateFolder(folder, why)) {
-    const std::string name = journal::FreeKeptName(folder, static_cast<long long>(std::time(nullptr)));
+    const long long started = static_cast<long long>(std::time(nullptr));
+    int attempt = 1;
+    const std::string name = journal::FreeKeptName(folder, started, &attempt);
     const std::string path = name.empty() ? "" : os::JoinPath(folder, name);
-    if (path.empty()) why = "no free name in " + folder;
-    else if (Journal().Record(path, recordVersion, why)) keptPath = path;
+    if (path.empty()) {
+      why = "no free name in " + folder;
+    } else if (Journal().Record(path, recordVersion, why)) {
+      keptPath = path;
+      // Another copy started in the same second may have chosen the same
+      // name meanwhile: the game that ends second takes the next one.
+      Journal().PlaceAtAFreeName([folder, started, attempt](int n) {
+        return os::JoinPath(folder, journal::KeptName(started, attempt + n - 1));
+      });
+    }
   }
   if (keptPath.empty()) {
     Say("this game is not kept: " + why);
@@ -75,7 +85,8 @@ void FinishJournal(bool stoppedByViewer) {
   Journal().Finish(stoppedByViewer);
   RecordingWritten();
   if (keptPath.empty()) return;
-  journal::Rotate(os::ParentFolder(keptPath), keptPath, journal::kKeptGamesMax, journal::kKeptBytesMax);
+  journal::Rotate(os::ParentFolder(keptPath), Journal().RecordedPath(), journal::kKeptGamesMax,
+                  journal::kKeptBytesMax);
   keptPath.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,34 @@ TEST(KeptGames, AGameOfTheSameSecondGetsANameOfItsOwn) {
   Put(folder, journal::KeptName(now, 2), "");
   Put(folder, first.substr(0, first.size() - 7) + "-3.replayish", "");  // not a name of ours
   EXPECT_EQ(journal::FreeKeptName(folder, now), journal::KeptName(now, 3));
+}
+
+// Two copies started in the same second both chose the first free name
+// before either had a file: each game is kept, the second under the next
+// name, and neither replaces the other.
+TEST(KeptGames, TwoCopiesThatChoseOneNameKeepAGameEach) {
+  const std::string folder = Folder("clash");
+  const long long now = 1798761600;
+  const std::string name = journal::FreeKeptName(folder, now);
+  const auto at = [&](int n) { return folder + "/" + journal::KeptName(now, n); };
+  journal::Writer first, second;
+  std::string error;
+  ASSERT_TRUE(first.Open(folder + "/" + name, "test", error)) << error;
+  ASSERT_TRUE(second.Open(folder + "/" + name, "test", error)) << error;
+  first.PlaceAtAFreeName(at);
+  second.PlaceAtAFreeName(at);
+  ASSERT_TRUE(first.WriteEnd(journal::Result{100, 1}));
+  ASSERT_TRUE(second.WriteEnd(journal::Result{200, 2}));
+  ASSERT_TRUE(second.Close()) << second.Error();
+  ASSERT_TRUE(first.Close()) << first.Error();
+  EXPECT_EQ(second.Path(), at(1));
+  EXPECT_EQ(first.Path(), at(2));
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{journal::KeptName(now, 1), journal::KeptName(now, 2)}));
+  std::ifstream one(at(1)), two(at(2));
+  const std::string secondText((std::istreambuf_iterator<char>(one)), std::istreambuf_iterator<char>());
+  const std::string firstText((std::istreambuf_iterator<char>(two)), std::istreambuf_iterator<char>());
+  EXPECT_NE(secondText.find("e 200 2"), std::string::npos) << secondText;
+  EXPECT_NE(firstText.find("e 100 1"), std::string::npos) << firstText;
 }
 
 TEST(KeptGames, RotationKeepsTheNewestWithinTheCountAndTheSize) {

@@ -130,6 +130,28 @@ bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& 
   return false;
 }
 
+bool MoveIntoFreePlace(const std::string& from, const std::string& to, bool& taken, std::string& why) {
+  taken = false;
+  // A second name for the file succeeds only where none is: the name is
+  // taken in one step, then the first one dropped.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    taken = true;
+    return false;
+  }
+  // A file system without hard links (FAT, some network ones, the page's):
+  // a look, then the rename, which leaves a moment for another copy.
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) {
+    taken = true;
+    return false;
+  }
+  return MoveIntoPlace(from, to, why);
+}
+
 void RemoveFile(const std::string& path) { unlink(path.c_str()); }
 
 bool CutFile(FILE* file, long long size) {

@@ -182,6 +182,16 @@ bool MoveIntoPlace(const std::string& from, const std::string& to, std::string& 
   return false;
 }
 
+bool MoveIntoFreePlace(const std::string& from, const std::string& to, bool& taken, std::string& why) {
+  taken = false;
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where a file is.
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD code = GetLastError();
+  taken = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+  why = LastError();
+  return false;
+}
+
 void RemoveFile(const std::string& path) { DeleteFileW(Wide(path).c_str()); }
 
 bool CutFile(FILE* file, long long size) {
