@@ -332,6 +332,8 @@ bool Reader::ReadLine(std::string& line, std::string& error) {
   }
   if (std::ferror(file_)) {
     error = Printable(path_, 4096) + ": " + std::strerror(errno);
+  } else if (!line.empty() && working_) {
+    line.clear();  // every line is written whole: this one was never finished
   } else if (!line.empty()) {
     error = LineError(path_, line_ + 1, "cut short (the file is truncated)");
   }
@@ -354,6 +356,7 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   file_ = file;
   line_ = 0;
   bytes_ = 0;
+  working_ = path.substr(path.find_last_of("/\\") + 1).find(kUnfinishedMark) != std::string::npos;
   origin_ = std::ftell(file);
   std::string header;
   if (!ReadLine(header, error)) {

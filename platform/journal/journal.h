@@ -164,6 +164,7 @@ class Reader {
   int line_ = 0;
   long long origin_ = -1;  // the file's offset at Open; -1 for a stream that cannot seek
   long long bytes_ = 0;  // read so far
+  bool working_ = false;  // a game's working file: a last line torn off (a power cut) is dropped
   long long lastClock_ = 0;
   KeyState keys_;
 };

@@ -144,7 +144,9 @@ Summary Summarize(const std::string& path) {
   }
   s.problem = error;
   s.ms = clock;
-  s.ended = reader.EndMarked();
+  // Format 1 had no end line: such a file is whole unless it is a working one.
+  s.ended = reader.EndMarked() ||
+            (reader.Format() < 2 && path.substr(path.find_last_of("/\\") + 1).find(kUnfinishedMark) == std::string::npos);
   s.result = reader.GameResult();
   return s;
 }

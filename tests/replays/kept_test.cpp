@@ -137,15 +137,30 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   Put(folder, "2027-01-02_11-00-00.replay", "kururira-replay 4 test\nt17 #0123456789abcdef\ne\n");
   Put(folder, "2027-01-02_12-00-00.replay.part-Ab12Cd", "kururira-replay 5 test\nt17\nt200000\n");
   Put(folder, "2027-01-02_13-00-00.replay", "not a replay\n");
+  // A working file whose last line a power cut tore off; a whole format-1 game.
+  Put(folder, "2027-01-02_14-00-00.replay.part-Zz99Yy", "kururira-replay 5 test\nt17\nt61000\nt620");
+  Put(folder, "2027-01-02_15-00-00.replay", "kururira-replay 1 test\nt17,0\nt2000\n");
   std::string why;
   const std::vector<journal::KeptGame> games = journal::KeptGames(folder, why);
-  ASSERT_EQ(games.size(), 4u);
+  ASSERT_EQ(games.size(), 6u);
   std::vector<std::string> lines;
   for (const journal::KeptGame& g : games) lines.push_back(journal::Describe(g, journal::Summarize(g.path)));
   EXPECT_EQ(lines[0], "2027-01-02 10:00:00    1:05     2300      7  2027-01-02_10-00-00.replay");
   EXPECT_EQ(lines[1], "2027-01-02 11:00:00    0:00        -      -  2027-01-02_11-00-00.replay");
   EXPECT_EQ(lines[2], "2027-01-02 12:00:00    3:20        -      -  2027-01-02_12-00-00.replay.part-Ab12Cd  (unfinished)");
   EXPECT_NE(lines[3].find("(cannot be read)"), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[4], "2027-01-02 14:00:00    1:01        -      -  2027-01-02_14-00-00.replay.part-Zz99Yy  (unfinished)");
+  EXPECT_EQ(lines[5], "2027-01-02 15:00:00    0:02        -      -  2027-01-02_15-00-00.replay");
+  // The torn working file plays as far as its whole lines go; the same
+  // bytes under a finished game's name are a file cut short.
+  long long frames = 0;
+  bool unfinished = false;
+  EXPECT_EQ(journal::Check(games[4].path, frames, unfinished), "");
+  EXPECT_TRUE(unfinished);
+  EXPECT_EQ(frames, 2);
+  Put(folder, "torn.replay", "kururira-replay 5 test\nt17\nt61000\nt620");
+  EXPECT_NE(journal::Check(folder + "/torn.replay", frames, unfinished).find("cut short (the file is truncated)"),
+            std::string::npos);
 }
 
 // What the list and the messages print of a name from outside: nothing a
