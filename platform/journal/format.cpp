@@ -356,6 +356,7 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   file_ = file;
   line_ = 0;
   bytes_ = 0;
+  closedBefore_ = false;
   working_ = path.substr(path.find_last_of("/\\") + 1).find(kUnfinishedMark) != std::string::npos;
   origin_ = std::ftell(file);
   std::string header;
@@ -507,6 +508,12 @@ bool Reader::Next(Frame& f, std::string& error) {
     }
   }
   f.keys = keys_;
+  // The recorder writes the window's close on the game's last frame only.
+  if (closedBefore_) {
+    error = LineError(path_, line_, "a line after the game's end (the window was closed the frame before)");
+    return false;
+  }
+  closedBefore_ = f.closed;
   return true;
 }
 

@@ -165,6 +165,7 @@ class Reader {
   long long origin_ = -1;  // the file's offset at Open; -1 for a stream that cannot seek
   long long bytes_ = 0;  // read so far
   bool working_ = false;  // a game's working file: a last line torn off (a power cut) is dropped
+  bool closedBefore_ = false;  // the frame read last closed the window: only the end may follow
   long long lastClock_ = 0;
   KeyState keys_;
 };
@@ -236,8 +237,9 @@ class Player {
   bool Answer();
   void Checkpoint(uint64_t digest);
   // The game has ended. Unless the viewer stopped it early, the recording
-  // must have ended there too.
-  void Finish(bool stoppedByViewer);
+  // must have ended there too, with the result the game ended with (when
+  // its end line gives one: `result`, what the game reached).
+  void Finish(bool stoppedByViewer, const std::optional<Result>& result = std::nullopt);
   int DigestsChecked() const { return checked_; }
   // The recording is an unfinished game's: it plays as far as it goes.
   bool Unfinished() const { return unfinished_; }
@@ -362,6 +364,7 @@ class Session {
   // Before the game: record this run into `path`, or play the recording at
   // `path` back. false with the error said in `error`.
   bool Record(const std::string& path, const std::string& gameVersion, std::string& error) {
+    result_.reset();
     return recorder_.Start(path, gameVersion, error);
   }
   // A recording that must not replace a file of its name: at the end it
@@ -370,6 +373,7 @@ class Session {
   // Where the recording is, once Finish has put it in place.
   const std::string& RecordedPath() const { return recorder_.Path(); }
   bool Replay(const std::string& path, std::string& error) {
+    result_.reset();
     viewer_.Reset();
     return player_.Start(path, error);
   }
@@ -392,12 +396,15 @@ class Session {
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
   // After the last pass: what the game ended with.
-  void SetResult(const Result& result) { recorder_.SetResult(result); }
+  void SetResult(const Result& result) {
+    recorder_.SetResult(result);
+    result_ = result;
+  }
   // The game has ended: the recording is put in place, and a replay must
   // have ended there too unless the viewer stopped it.
   void Finish(bool stoppedByViewer) {
     recorder_.Finish();
-    player_.Finish(stoppedByViewer);
+    player_.Finish(stoppedByViewer, result_);
   }
   // "" while all is well, else what went wrong (see Recorder and Player).
   const std::string& RecordingProblem() const { return recorder_.Problem(); }
@@ -408,6 +415,7 @@ class Session {
  private:
   Recorder recorder_;
   Player player_;
+  std::optional<Result> result_;  // what this run's game ended with
   Viewer viewer_;
 };
 

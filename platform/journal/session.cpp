@@ -178,14 +178,21 @@ void Player::Checkpoint(uint64_t digest) {
   if (*frame_.digest != expected) OutOfStep("the game's state differs from the recording");
 }
 
-void Player::Finish(bool stoppedByViewer) {
+void Player::Finish(bool stoppedByViewer, const std::optional<Result>& result) {
   if (!active_ || stoppedByViewer || !problem_.empty()) return;
   // A digest stored for the frame the game ended in is one it never reached.
   if (frame_.digest && !compared_) OutOfStep("the game ended before the state stored for this frame");
-  if (ended_) return;
-  Frame next;
-  std::string error;
-  if (reader_.Next(next, error)) OutOfStep("the game ended before the recording did");
+  if (!ended_) {
+    Frame next;
+    std::string error;
+    if (reader_.Next(next, error)) OutOfStep("the game ended before the recording did");
+  }
+  // The end line's result is a claim: the game's own is the one that counts.
+  const std::optional<Result>& claimed = reader_.GameResult();
+  if (claimed && result && (claimed->score != result->score || claimed->speedLevel != result->speedLevel))
+    OutOfStep("the game ended with " + std::to_string(result->score) + " at speed " +
+              std::to_string(result->speedLevel) + ", not the " + std::to_string(claimed->score) + " at speed " +
+              std::to_string(claimed->speedLevel) + " its end line claims");
 }
 
 // ---------------------------------------------------------------------------

@@ -370,6 +370,8 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
   const size_t middle = whole.find('\n', whole.size() / 2) + 1;
   std::string yes = whole;
   yes[lastFrame + last.find(" n ") + 1] = 'y';
+  std::string closedInTheMiddle = whole;
+  closedInTheMiddle.insert(whole.find('\n', middle), " x");
 
   const struct {
     const char* name;
@@ -386,6 +388,10 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
       {"a result with a sign", whole.substr(0, endLine) + "e -100 1\n", "a game's end that makes no sense"},
       {"the last answer changed to Yes", yes, "differs"},
       {"a frame after the end", whole + "t17\n", "after the game's end"},
+      {"a result the game did not reach",
+       whole.substr(0, endLine) + "e " + std::to_string(score + 100) + " " + std::to_string(speedLevel) + "\n",
+       "its end line claims"},
+      {"the window closed in the middle", closedInTheMiddle, "a line after the game's end"},
   };
   for (const auto& tc : cases) {
     const std::string problem = Play(Write("changed-end.replay", tc.text));
