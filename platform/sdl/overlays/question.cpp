@@ -238,8 +238,11 @@ bool Ask(const char* text, const char* caption) {
 
 bool AskYesNo(const char* text, const char* caption) {
   const Observer& o = CurrentObserver();
-  if (o.asked != nullptr) o.asked(text, caption);
+  // An observer hears what is shown: not a question a replay's seek or
+  // look-ahead plays unseen (how many those are depends on the machine).
+  const bool shown = !(Journal().Replaying() && ViewerSkipsFrame());
+  if (shown && o.asked != nullptr) o.asked(text, caption);
   const bool yes = Ask(text, caption);
-  if (o.answered != nullptr) o.answered(yes);
+  if (shown && o.answered != nullptr) o.answered(yes);
   return yes;
 }
