@@ -144,14 +144,26 @@ for copy in 1 2; do
   (cd "$ROOT" && XDG_CONFIG_HOME="$WORK/copy$copy" exec "$GAME") >/dev/null 2>"$WORK/copy$copy.err" &
   pids="$pids $!"
 done
+windows=""
 for pid in $pids; do
-  WINDOW=$(window_of "$pid") || fail "two copies at once: no window for $pid: $(cat "$WORK"/copy*.err)"
-  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
-  press BackSpace
+  windows="$windows $(window_of "$pid")" || fail "two copies at once: no window for $pid: $(cat "$WORK"/copy*.err)"
 done
+# A game keeps no key while its window is not in focus, and a copy whose
+# window shows takes the focus (no window manager here): a copy shown late
+# can take it between the focus given and the key. So the key again, with
+# the focus again, until the copy ends.
+set -- $windows
 for pid in $pids; do
+  WINDOW=$1
+  shift
+  for try in 1 2 3; do
+    xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+    press BackSpace
+    for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+  done
   GAME_PID=$pid
-  wait_game || fail "two copies at once: a copy ended with $?"
+  wait_game 1 || fail "two copies at once: a copy ended with $?"
 done
 [ "$(ls "$KEPT" | wc -l)" -eq $((before + 2)) ] || fail "two copies at once kept: $(ls "$KEPT")"
 
