@@ -123,6 +123,15 @@ start_game() {
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 }
 
+# focused: true once the game's window has the focus, else gives it the
+# focus (a window manager may move it while the screen changes) and is false:
+# for wait_for, before a key that an unfocused game would drop.
+focused() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WINDOW" ] && return 0
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+  return 1
+}
+
 # A key held for 80 ms, so a frame surely samples it.
 press() {
   # The key may end the game: then its release finds no window, and goes to

@@ -218,6 +218,7 @@ for size in "1280 1024" "800 600" "1024 768"; do
   sleep 1.5  # the game looks at the screen once a second
 done
 before=$(geometry)
+wait_for "$LIMIT" "the game's window to have the focus for F11" focused
 press F11
 fullscreen() { xprop -id "$WINDOW" _NET_WM_STATE | grep -q FULLSCREEN; }
 wait_for "$LIMIT" "the window manager to make the window fullscreen" fullscreen
