@@ -79,6 +79,10 @@ bool TerminalActsOn(char32_t p) {
 
 }  // namespace
 
+bool IsWorkingFile(const std::string& path) {
+  return path.find(kUnfinishedMark, path.find_last_of("/\\") + 1) != std::string::npos;
+}
+
 std::string Printable(const std::string& text, size_t max) {
   std::string out;
   const size_t n = std::min(text.size(), max);
@@ -357,7 +361,7 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   line_ = 0;
   bytes_ = 0;
   closedBefore_ = false;
-  working_ = path.substr(path.find_last_of("/\\") + 1).find(kUnfinishedMark) != std::string::npos;
+  working_ = IsWorkingFile(path);
   origin_ = std::ftell(file);
   std::string header;
   if (!ReadLine(header, error)) {
@@ -534,8 +538,7 @@ std::string Check(const std::string& path, long long& frames, bool& unfinished, 
   if (frames == 0) return Printable(path, 4096) + ": no frames";
   if (reader.Format() < 2 || (reader.EndMarked() && digest)) return "";
   // No end: an unfinished game's working file, or a file cut short.
-  const std::string name = path.substr(path.find_last_of("/\\") + 1);
-  if (!reader.EndMarked() && name.find(kUnfinishedMark) != std::string::npos) {
+  if (!reader.EndMarked() && IsWorkingFile(path)) {
     unfinished = true;
     return "";
   }

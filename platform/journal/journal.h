@@ -37,6 +37,9 @@ constexpr int kFirstResultFormat = 5;
 // An unfinished recording (a game that did not end: its file still has its
 // working name, `<name>.part-XXXXXX`) may be played as far as it goes.
 constexpr const char kUnfinishedMark[] = ".part-";
+// Whether the file's name is a game's working file (it holds kUnfinishedMark):
+// one that may lack its end, whose last line may be torn.
+bool IsWorkingFile(const std::string& path);
 constexpr const char kMagic[] = "kururira-replay";
 // A digest of the game's state is stored every this many frames.
 constexpr int kDigestEvery = 60;

@@ -145,8 +145,7 @@ Summary Summarize(const std::string& path) {
   s.problem = error;
   s.ms = clock;
   // Format 1 had no end line: such a file is whole unless it is a working one.
-  s.ended = reader.EndMarked() ||
-            (reader.Format() < 2 && path.substr(path.find_last_of("/\\") + 1).find(kUnfinishedMark) == std::string::npos);
+  s.ended = reader.EndMarked() || (reader.Format() < 2 && !IsWorkingFile(path));
   s.result = reader.GameResult();
   return s;
 }
