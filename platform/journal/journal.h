@@ -4,6 +4,7 @@
 // docs/replays.md. Used by both platforms; no SDL here.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
@@ -263,6 +264,8 @@ class Player {
     int checked = 0;
   };
   Mark Where() const;
+  // Back to a mark; a problem met since is forgotten (a mark is only ever
+  // taken of a state the recording vouches for).
   bool Return(const Mark& mark);
   // "" while all is well, else what went wrong, with the frame.
   const std::string& Problem() const { return problem_; }
@@ -323,8 +326,17 @@ class Viewer {
   void EndScan() { scanned_ = scanBudget_; }
   // Every snapshot the recording can give is taken.
   bool ScanComplete() const {
-    return static_cast<long long>(snapshots_.size()) * kDigestEvery > last_ - 1;
+    return static_cast<long long>(snapshots_.size()) * kDigestEvery > Reach() - 1;
   }
+  // The pass in which the game went out of step with the recording, found
+  // by a pass played unseen (the look-ahead, a seek): the passes before it
+  // can be watched and sought, and the replay stops with the problem when
+  // the shown pass reaches it. 0 while none is known.
+  long long StopsAt() const { return stopsAt_; }
+  const std::string& StopReason() const { return stopReason_; }
+  // The pass the viewer holds at: the one before the last (which ends the
+  // game), or before the one the recording stops matching in.
+  long long EndPass() const { return std::max<long long>(1, (stopsAt_ > 0 ? stopsAt_ : last_) - 1); }
   // A seek was asked and has not reached its pass yet.
   bool Seeking() const { return target_.has_value() || hunting_; }
   // The last pass shown (or being played), and the last the recording holds.
@@ -344,6 +356,11 @@ class Viewer {
     Player::Mark player;
     std::vector<unsigned char> game;
   };
+  // The last pass worth playing: the recording's, or the last that matches.
+  long long Reach() const { return stopsAt_ > 0 ? std::min(last_, stopsAt_ - 1) : last_; }
+  // A pass played unseen went out of step at pass n: marked, and the
+  // viewer goes back to what matched. n becomes the pass now played.
+  void MarkStop(Player& player, long long& n);
   GameStateDoors doors_;
   std::vector<Snapshot> snapshots_;  // [i]: at pass i * kDigestEvery
   std::set<long long> chains_;
@@ -357,6 +374,8 @@ class Viewer {
   Snapshot bookmark_;  // the pass on show, while scanning ahead
   long long shown_ = 0, played_ = 0, last_ = 0;
   int lastChain_ = 0;
+  long long stopsAt_ = 0;
+  std::string stopReason_;
 };
 
 // The one door each input comes through, on every platform: a replay hands

@@ -108,6 +108,7 @@ bool Player::Return(const Mark& m) {
   draw_ = m.draw;
   answer_ = m.answer;
   checked_ = m.checked;
+  problem_.clear();
   return true;
 }
 
@@ -199,9 +200,28 @@ void Player::Finish(bool stoppedByViewer, const std::optional<Result>& result) {
 // Viewer
 // ---------------------------------------------------------------------------
 
+void Viewer::MarkStop(Player& player, long long& n) {
+  stopsAt_ = std::max<long long>(1, n);
+  stopReason_ = player.Problem();
+  chains_.erase(chains_.lower_bound(stopsAt_), chains_.end());
+  hunting_ = false;
+  const bool lookingAhead = scanning_ && !target_;
+  scanning_ = false;
+  if (lookingAhead && player.Return(bookmark_.player) && doors_.restore(bookmark_.game)) {
+    n = bookmark_.player.frameNumber;
+  } else if (!snapshots_.empty()) {
+    // A seek beyond it, or a hunt for a chain, ends before it.
+    target_ = std::min(target_.value_or(EndPass()), EndPass());
+    const size_t s = std::min<size_t>((*target_ - 1) / kDigestEvery, snapshots_.size() - 1);
+    if (player.Return(snapshots_[s].player) && doors_.restore(snapshots_[s].game)) n = snapshots_[s].player.frameNumber;
+  }
+  lastChain_ = doors_.chain != nullptr ? doors_.chain() : 0;
+}
+
 void Viewer::BeforeFrame(Player& player) {
   last_ = player.Passes();
   long long n = player.FrameNumber();
+  if (Seekable() && skipping_ && stopsAt_ == 0 && !player.Problem().empty()) MarkStop(player, n);
   if (!Seekable() || !player.Problem().empty()) {
     skipping_ = false;
     shown_ = played_ = n + 1;
@@ -214,9 +234,9 @@ void Viewer::BeforeFrame(Player& player) {
   if (hunting_) {
     const auto next = chains_.upper_bound(huntFrom_);
     // None further: the frame before the last, which ends the game.
-    if (next != chains_.end() || n + 1 >= last_) {
+    if (next != chains_.end() || n + 1 >= Reach()) {
       hunting_ = false;
-      target_ = next != chains_.end() ? *next : std::max<long long>(1, last_ - 1);
+      target_ = next != chains_.end() ? *next : EndPass();
     }
   }
   // Its digest, if it has one, was compared after the pass: the snapshot is
@@ -229,14 +249,14 @@ void Viewer::BeforeFrame(Player& player) {
   // on, and the shown one's state put back: the recording's snapshots and
   // chains are all there after a few seconds of watching.
   if (scanning_) {
-    if (target_ || hunting_ || ++scanned_ >= scanBudget_ || n + 1 >= last_ || ScanComplete()) {
+    if (target_ || hunting_ || ++scanned_ >= scanBudget_ || n + 1 >= Reach() || ScanComplete()) {
       scanning_ = false;
       // A seek asked meanwhile goes on from here; else the shown pass's state.
       if (!target_ && !hunting_ && player.Return(bookmark_.player) && doors_.restore(bookmark_.game))
         n = bookmark_.player.frameNumber;
       lastChain_ = doors_.chain != nullptr ? doors_.chain() : 0;
     }
-  } else if (scanBudget_ > 0 && !target_ && !hunting_ && n > 0 && n + 1 < last_ && !ScanComplete()) {
+  } else if (scanBudget_ > 0 && !target_ && !hunting_ && n > 0 && n + 1 < Reach() && !ScanComplete()) {
     bookmark_ = Snapshot{player.Where(), {}};
     doors_.save(bookmark_.game);
     scanning_ = true;
@@ -268,7 +288,7 @@ void Viewer::BeforeFrame(Player& player) {
 void Viewer::SeekTo(long long pass) {
   if (!Seekable()) return;
   hunting_ = false;
-  target_ = std::max<long long>(1, std::min(pass, last_));
+  target_ = std::max<long long>(1, std::min(pass, stopsAt_ > 0 ? EndPass() : last_));
 }
 
 void Viewer::NextChain() {

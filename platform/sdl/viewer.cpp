@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files.h"
 #include "frame.h"
 #include "overlays/shapes.h"
 #include "platform/journal/journal.h"
@@ -50,6 +51,7 @@ struct State {
   bool toldEnd = false;
   bool scanning = false;
   SteadyClock::time_point scanStart{};
+  bool toldStop = false;      // where the recording stops matching was said
 };
 State viewer;
 
@@ -58,9 +60,10 @@ journal::Viewer& Seeker() { return Journal().View(); }
 // The pass on show (the last one played).
 long long Shown() { return Seeker().Shown(); }
 
-// The hold before the recording's last pass, which ends the game: the end
-// as the player sees it, every control still there.
-long long EndPass() { return std::max<long long>(1, Seeker().Last() - 1); }
+// The hold before the recording's last pass, which ends the game (or before
+// the pass it stops matching in): the end as the player sees it, every
+// control still there.
+long long EndPass() { return Seeker().EndPass(); }
 bool AtEnd() { return !Seeker().Seeking() && Shown() >= EndPass(); }
 
 // Never past the end's hold: the last frame ends the game.
@@ -170,7 +173,7 @@ std::string SpeedText() {
 void DrawBar() {
   const SDL_Rect bar = Bar(), track = Track();
   Fill(bar, 0, 0, 0, 170);
-  const char* state = AtEnd() ? "END" : viewer.paused ? "PAUSED" : "PLAY";
+  const char* state = AtEnd() ? (Seeker().StopsAt() > 0 ? "MISMATCH" : "END") : viewer.paused ? "PAUSED" : "PLAY";
   const std::string text = std::string("REPLAY ") + state + " " + SpeedText() + "  " + Clock(Shown()) + " / " +
                            Clock(Seeker().Last());
   AddText(bar.x + kViewerTrackInset, bar.y + 8, text.c_str(), SDL_Color{255, 255, 255, 255}, true);
@@ -179,6 +182,9 @@ void DrawBar() {
   auto x = [&](long long pass) { return track.x + static_cast<int>(track.w * std::min(pass, last) / last); };
   Fill(SDL_Rect{track.x, track.y, x(Shown()) - track.x, track.h}, 240, 140, 40);
   for (long long chain : Seeker().Chains()) Fill(SDL_Rect{x(chain) - 1, track.y - 5, 2, track.h + 10}, 255, 230, 90);
+  // What lies beyond the mismatch cannot be watched.
+  if (Seeker().StopsAt() > 0)
+    Fill(SDL_Rect{x(Seeker().StopsAt()), track.y, track.x + track.w - x(Seeker().StopsAt()), track.h}, 200, 40, 40);
   Fill(SDL_Rect{x(Shown()) - 2, track.y - 7, 4, track.h + 14}, 255, 255, 255);
 }
 
@@ -255,6 +261,11 @@ void ViewerNewFrame() {
   const bool held = ViewerHolds() && AtEnd();
   if (held != viewer.toldEnd) os::TellReplayAtEnd(held);
   viewer.toldEnd = held;
+  if (Seeker().StopsAt() > 0 && !viewer.toldStop) {
+    viewer.toldStop = true;
+    Say("this recording stops matching the game at " + Clock(Seeker().StopsAt()) + " (" + Seeker().StopReason() +
+        "): what comes before can be watched");
+  }
 }
 
 void ViewerRepaint() {

@@ -4,6 +4,7 @@
 // then plays on to its end with every stored digest matching.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "presentation/presentation.h"
 #include "rules/rules.h"
 #include "tests/fixtures/program.h"
+#include "tests/fixtures/text_file.h"
 
 namespace {
 
@@ -169,6 +171,70 @@ TEST(Seek, ScanningAheadTakesEverySnapshotEarly) {
       ADD_FAILURE() << "the picture jumped from pass " << shown[i - 1] << " to " << shown[i];
       break;
     }
+}
+
+// A recording that stops matching half a minute in (its digest of frame
+// 1800 altered): whatever finds it first, the look-ahead or a seek past it,
+// marks it and leaves the shown passes as recorded; a seek ends before it,
+// and the replay stops with the problem only once the shown pass gets there.
+TEST(Seek, ARecordingThatStopsMatchingLaterIsWatchedUpToThere) {
+  const Reference longRef = PlayThrough(kDir + "/long.replay");
+  std::string text = fixture::Slurp(kDir + "/long.replay");
+  size_t at = 0;
+  for (int line = 0; line < 1 + 1800; ++line) at = text.find('\n', at) + 1;  // the header, frames 0 to 1799
+  const size_t digest = text.find('#', at) + 1;
+  ASSERT_LT(digest, text.find('\n', at)) << "frame 1800 stores a digest";
+  text[digest] = text[digest] == '0' ? '1' : '0';
+  const std::string altered = std::string(::testing::TempDir()) + "/altered-later.replay";
+  std::ofstream(altered, std::ios::binary) << text;
+  const long long stop = 30 * journal::kDigestEvery;
+  const std::string problem = "frame 1800: the game's state differs from the recording";
+
+  const struct {
+    const char* name;
+    int scan;
+    std::vector<std::pair<int, Ask>> asks;
+    long long foundBy;  // the last pass shown before the stop is known, at the latest (0: not before it)
+  } cases[] = {
+      {"no look-ahead, nothing asked", 0, {}, 0},
+      {"the look-ahead finds it", 200, {}, 200},
+      {"a seek past it while the look-ahead goes", 200, {{300, To(9000)}}, 20},
+      {"the look-ahead finds it, then a seek past it", 200, {{2400, To(1000000)}}, 200},
+      {"a seek past it finds it", 0, {{10, To(9000)}}, 20},
+      {"a hunt for a chain past it", 0, {{1500, NextChain()}, {1510, NextChain()}, {1520, NextChain()}}, 0},
+      {"to the end while the look-ahead goes", 200, {{3, End()}}, 20},
+  };
+  for (const auto& tc : cases) {
+    long long maxShown = 0, knownAt = 0;
+    fixture::FreshProgram();
+    ASSERT_TRUE(ReplayFrom(altered.c_str()));
+    Outcome out;
+    script::state().onFrame = [&](int frame) {
+      journal::Viewer& v = script::state().session.View();
+      if (frame == 0) v.SetScanBudget(tc.scan);
+      if (frame > 0 && !v.Scanning() && !v.Seeking()) {
+        maxShown = std::max(maxShown, v.Shown());
+        if (out.wrongPass == 0 && script::state().digests.back() != longRef.states.at(v.Played() - 1))
+          out.wrongPass = v.Played();
+      }
+      if (knownAt == 0 && v.StopsAt() > 0) knownAt = std::max<long long>(1, maxShown);
+      for (const auto& [when, ask] : tc.asks)
+        if (when == frame) ask(v);
+    };
+    RunGame();
+    const journal::Viewer& v = script::state().session.View();
+    EXPECT_EQ(ReplayProblem(), problem) << tc.name;
+    EXPECT_EQ(out.wrongPass, 0) << tc.name << ": a shown pass was not the recording's";
+    EXPECT_EQ(maxShown, stop) << tc.name << ": the last pass shown";
+    if (tc.foundBy > 0) {
+      EXPECT_EQ(v.StopsAt(), stop) << tc.name;
+      EXPECT_EQ(v.EndPass(), stop - 1) << tc.name;
+      EXPECT_EQ(v.StopReason(), problem) << tc.name;
+      EXPECT_GT(knownAt, 0) << tc.name;
+      EXPECT_LE(knownAt, tc.foundBy) << tc.name << ": the stop was found this late";
+    }
+    for (long long chain : v.Chains()) EXPECT_LT(chain, stop) << tc.name << ": a chain marked past the stop";
+  }
 }
 
 // A game without a chain: the chain keys go to the end and the start, and

@@ -133,6 +133,24 @@ press space
 ends_with 0 "the long game's replay after the viewer's seeks"
 grep -q "replay" "$OUT/stderr.log" && fail "the replay after the seeks: $(cat "$OUT/stderr.log")"
 
+# A recording that stops matching 30 s in (frame 1800's digest altered): the
+# viewer's look-ahead finds it and says so while the window plays on; End
+# holds before it, and playing on stops there, with the problem and 1.
+awk 'NR == 1802 { sub(/#[0-9a-f]*/, "#0000000000000001") } { print }' "$ROOT/tests/replays/long.replay" \
+  >"$WORK/altered-later.replay"
+start_game "$WORK/altered-later.trace" --replay "$WORK/altered-later.replay"
+wait_for "$LIMIT" "the mismatch 30 s in to be found" says "$OUT/stderr.log" "stops matching the game at 0:30"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the viewer ended on a mismatch 30 s in: $(cat "$OUT/stderr.log")"
+traced "$WORK/altered-later.trace" || fail "the viewer showed nothing of a recording that matches for 30 s"
+press End
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "End went past the mismatch: $(cat "$OUT/stderr.log")"
+screenshot viewer-mismatch
+press space
+ends_with 1 "playing on into the mismatch"
+grep -q "replay .*altered-later.replay: frame 1800: the game's state differs" "$OUT/stderr.log" ||
+  fail "the mismatch at its end: $(cat "$OUT/stderr.log")"
+
 # Two copies at once, each with settings of its own, one data folder: two
 # games kept, neither over the other.
 SETTINGS="$XDG_CONFIG_HOME/kururira/settings"
