@@ -21,11 +21,14 @@ set_tests_properties(platform_by_hand PROPERTIES LABELS quick WORKING_DIRECTORY 
 # The real program under Xvfb, driven by xdotool. Each test writes only in
 # its own folder of window-tests/ (traces, logs, screenshots), so two running
 # at once share no file.
-foreach(script spine controls gameover faults replay pause scale pointer help)
+# A window manager that loses every window, for the start's test.
+add_executable(lost_maps window/lost_maps.cpp)
+target_link_libraries(lost_maps PRIVATE PkgConfig::POSIX_OS)
+foreach(script spine controls gameover faults replay pause scale pointer help start)
   add_test(NAME window_${script}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}.sh
       $<IF:$<STREQUAL:${script},spine>,$<TARGET_FILE:kururira>,$<TARGET_FILE:kururira_traced>>
-      ${CMAKE_BINARY_DIR}/window-tests/${script})
+      ${CMAKE_BINARY_DIR}/window-tests/${script} $<TARGET_FILE:lost_maps>)
   set_tests_properties(window_${script} PROPERTIES TIMEOUT 900 LABELS window)
 endforeach()
 # Tests that keep both cores busy run alone, never beside a window test,

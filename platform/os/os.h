@@ -261,6 +261,14 @@ void TellReplayAtEnd(bool atEnd);
 // own idea can be the size it asked for). false when it cannot be asked.
 bool NativeWindowSize(SDL_Window* window, int& width, int& height);
 
+// Puts a window made hidden on the screen, and waits until it is there: a
+// window manager that is starting may lose the request, so it is asked again
+// each second, for at most kWindowShowSeconds. false, with why, when it never
+// showed. Where the system shows a window at once, nothing (SDL_ShowWindow
+// does the rest).
+constexpr int kWindowShowSeconds = 10;
+bool MapWindowInTime(SDL_Window* window, std::string& why);
+
 // The size of the whole screen the window is on, asked of the display server
 // now: SDL keeps the size a screen had when it started, through a change of
 // resolution. false when it cannot be asked (then SDL's idea stands).

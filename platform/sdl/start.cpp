@@ -105,12 +105,19 @@ bool OpenPlatform() {
   TakeRequestedScale();
   const SDL_Point size = WindowSizeFor(v.width, v.height);
   const Uint32 fullscreen = PlayerSettings().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // Hidden first: the showing then has a limit of ours.
   v.window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                              SDL_WINDOW_SHOWN | fullscreen | (os::PageScalesWindow() ? 0 : SDL_WINDOW_RESIZABLE));
+                              SDL_WINDOW_HIDDEN | fullscreen | (os::PageScalesWindow() ? 0 : SDL_WINDOW_RESIZABLE));
+  std::string why;
   if (v.window == nullptr)
     Say(std::string("cannot open the window: ") + SDL_GetError());
-  else if ((v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE)) == nullptr)
-    Say(std::string("cannot draw in the window: ") + SDL_GetError());
+  else if (!os::MapWindowInTime(v.window, why))
+    Say("cannot show the window: " + why);
+  else {
+    SDL_ShowWindow(v.window);
+    v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (v.renderer == nullptr) Say(std::string("cannot draw in the window: ") + SDL_GetError());
+  }
   if (v.renderer == nullptr) {
     ClosePlatform();
     return false;

@@ -4,9 +4,9 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/os/os.h"
@@ -63,6 +63,35 @@ bool PageScalesWindow() { return false; }
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}
+
+bool MapWindowInTime(SDL_Window* window, std::string& why) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      info.info.x11.display == nullptr)
+    return true;
+  // SDL's own showing waits for the map without a limit; it passes over a
+  // window already mapped, and the map's event is left for SDL to read.
+  Display* d = info.info.x11.display;
+  const ::Window w = info.info.x11.window;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point asked = start - std::chrono::hours(1);
+  for (;;) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w, &a) != 0 && a.map_state != IsUnmapped) return true;
+    const Clock::time_point now = Clock::now();
+    if (now - start >= std::chrono::seconds(kWindowShowSeconds)) break;
+    if (now - asked >= std::chrono::seconds(1)) {
+      XMapRaised(d, w);
+      XFlush(d);
+      asked = now;
+    }
+    usleep(10 * 1000);
+  }
+  why = "the window manager did not show the window within " + std::to_string(kWindowShowSeconds) + " s";
+  return false;
+}
 
 namespace {
 

@@ -75,6 +75,7 @@ EM_JS(void, kururira_tell_replay_end, (int atEnd), {
 });
 void TellReplayAtEnd(bool atEnd) { kururira_tell_replay_end(atEnd ? 1 : 0); }
 
+bool MapWindowInTime(SDL_Window*, std::string&) { return true; }  // shown by SDL at once
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }
 

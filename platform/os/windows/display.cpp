@@ -12,6 +12,7 @@ bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}
 
+bool MapWindowInTime(SDL_Window*, std::string&) { return true; }  // shown by SDL at once
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 // SDL hears of a new resolution from the system and tells the game.
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }
