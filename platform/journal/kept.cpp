@@ -194,7 +194,10 @@ bool ListKeptGames(FILE* out) {
   std::fprintf(out, "  %-19s  %6s  %7s  %5s  %s\n", "started", "length", "score", "speed", "file");
   for (const KeptGame& g : games) std::fprintf(out, "  %s\n", Describe(g, Summarize(g.path)).c_str());
   if (games.empty()) std::fprintf(out, "  none yet\n");
-  else std::fprintf(out, "Play one again with --replay FILE, the newest with --replay alone.\n");
+  else
+    std::fprintf(out,
+                 "Play one again with --replay FILE, the newest with --replay alone.\n"
+                 "Each score and speed is as its file says, unchecked; --play-through FILE checks them.\n");
   return true;
 }
 
