@@ -188,8 +188,9 @@ async function playByKeys(browser, url, downloads) {
   const told = await page.$eval('#status', (e) => e.textContent);
   check(/^kururira: cannot replay "broken\.replay": line 3/.test(told), `a broken replay is told as "${told}"`);
 
-  // A replay that stops matching part way (a digest changed): the page says
-  // where and why, as for a file refused at once, not that all went well.
+  // A replay that stops matching part way (a digest changed): the viewer's
+  // look-ahead finds it, says so and holds before it; played on, the page
+  // says where and why, as for a file refused at once, not that all went well.
   const text = fs.readFileSync(path.join(fixtures, 'desktop.replay'), 'latin1').split('\n');
   const changed = text.findIndex((l, i) => i > 100 && / #[0-9a-f]{16}/.test(l));
   check(changed > 0, 'no digest part way through the desktop recording');
@@ -197,7 +198,9 @@ async function playByKeys(browser, url, downloads) {
   const mismatch = path.join(out, 'mismatch.replay');
   fs.writeFileSync(mismatch, text.join('\n'), 'latin1');
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(mismatch)]);
-  await until('a replay that stops matching ends the game', () => page.$eval('#ended', (e) => !e.hidden), 60000);
+  await replayEnds(page, 'a replay that stops matching ends the game', 60000);
+  check(log.warnings.some((w) => /this recording stops matching the game at \d+:\d\d \(frame \d+: the game's state differs/.test(w)),
+    `the mismatch found ahead was not said: ${log.warnings.slice(-3).join(' | ')}`);
   const stopped = await page.$eval('#status', (e) => e.textContent);
   check(/^kururira: replay "mismatch\.replay": frame \d+: the game's state differs/.test(stopped),
     `a replay that stops matching part way is told as "${stopped}"`);
@@ -208,7 +211,7 @@ async function playByKeys(browser, url, downloads) {
   const drifted = path.join(out, 'drifted.replay');
   fs.writeFileSync(drifted, golden.replace(' c97', ' c113'), 'latin1');
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(drifted)]);
-  await until('a replay that runs out of draws ends the game', () => page.$eval('#ended', (e) => !e.hidden), 20000);
+  await replayEnds(page, 'a replay that runs out of draws ends the game', 20000);
   const dry = await page.$eval('#status', (e) => e.textContent);
   check(/^kururira: replay "drifted\.replay": frame \d+: the game drew more random numbers than recorded/.test(dry),
     `a replay that runs out of draws is told as "${dry}"`);

@@ -165,6 +165,28 @@ async function storageFaults(browser, url) {
   await until('the question is answered once the tab is shown again', () => first.log.trace.includes('answer no'));
   await until('No ends the game', () => first.page.$eval('#ended', (e) => !e.hidden));
 
+  // Two tabs loaded in the same second each keep their game: the one that
+  // ends second takes the next free name, and the list shows both, the
+  // later first. (A second ahead of every game kept so far.)
+  const second = Math.floor(Date.now() / 1000 + 366 * 86400) * 1000;
+  const twins = [await open(browser, url, undefined, { atTime: second }), await open(browser, url, undefined, { atTime: second })];
+  for (const t of twins) {
+    await t.page.bringToFront();
+    await firstFrame(t.page);
+    await press(t.page, 'Backspace');
+    await until('Backspace ends a twin tab\'s game', () => t.page.$eval('#ended', (e) => !e.hidden));
+  }
+  await twins[0].page.reload({ waitUntil: 'load' });
+  await until('the twin tabs\' games are listed', () =>
+    twins[0].page.$eval('#kept', (s) => !s.hidden && s.options.length > 2), 10000);
+  const listed = await twins[0].page.$eval('#kept', (s) => [s.options[1].textContent, s.options[2].textContent]);
+  const [, when] = /^(\S+ \S+) \(2\) · /.exec(listed[0]) || [];
+  check(when !== undefined && listed[1].startsWith(when + ' · '), `two tabs in one second kept: ${JSON.stringify(listed)}`);
+  for (const t of twins) {
+    check(t.log.errors.length === 0, `console errors in a twin tab: ${t.log.errors.join(' | ')}`);
+    await t.page.close();
+  }
+
   check(first.log.errors.length === 0, `console errors in the storage cases: ${first.log.errors.join(' | ')}`);
   await first.page.close();
 }

@@ -40,10 +40,21 @@
     return { ms: ms, ended: ended, score: score, level: level };
   }
 
+  // A kept game's name: when its page loaded, and its place among the
+  // games of tabs loaded in the same second ("-2" on).
+  var kName = /^kururira-(\d{4}-\d\d-\d\d)T(\d\d)-(\d\d)-(\d\d)(?:-(\d+))?(\.part-page)?\.replay$/;
+  function order(name) {
+    var m = kName.exec(name);
+    return m ? m[1] + m[2] + m[3] + m[4] + String(m[5] || 1).padStart(4, '0') : name;
+  }
+  function newestFirst(games) {
+    return games.sort(function (a, b) { return order(a.name) < order(b.name) ? 1 : -1; });
+  }
+
   function describe(game) {
     var s = Math.floor(game.ms / 1000);
-    var when = game.name.replace(/^kururira-/, '').replace(/\.replay$/, '').replace('T', ' ')
-      .replace(/-(\d\d)-(\d\d)$/, ':$1:$2');
+    var m = kName.exec(game.name);
+    var when = m ? m[1] + ' ' + m[2] + ':' + m[3] + ':' + m[4] + (m[5] ? ' (' + m[5] + ')' : '') : game.name;
     return when + ' · ' + Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0') +
       (game.score !== null ? ' · score ' + game.score + ' · speed ' + game.level : game.ended ? '' : ' · unfinished');
   }
@@ -53,7 +64,7 @@
     open(function (db) {
       var request = db.transaction(kStore, 'readonly').objectStore(kStore).getAll();
       request.onsuccess = function () {
-        then(db, request.result.sort(function (a, b) { return a.name < b.name ? 1 : -1; }));
+        then(db, newestFirst(request.result));
       };
     });
   }
@@ -69,6 +80,8 @@
         select.appendChild(option);
       });
       select.hidden = games.length === 0;
+      // A score listed is the file's own word: the replay checks it.
+      select.title = 'Each score is as its recording says, checked when it plays again';
     });
   }
 
@@ -87,20 +100,39 @@
       String(startedAt.getDate()).padStart(2, '0') + 'T' + [startedAt.getHours(), startedAt.getMinutes(),
       startedAt.getSeconds()].map(function (n) { return String(n).padStart(2, '0'); }).join('-');
     var game = summary(text);
-    game.name = 'kururira-' + stamp + (game.ended ? '' : '.part-page') + '.replay';
+    var suffix = (game.ended ? '' : '.part-page') + '.replay';
     game.text = text;
     open(function (db) {
       var tx = db.transaction(kStore, 'readwrite');
       var store = tx.objectStore(kStore);
-      store.put(game);
-      var all = store.getAll();
-      all.onsuccess = function () {
-        var games = all.result.sort(function (a, b) { return a.name < b.name ? 1 : -1; });
-        var bytesKept = 0;
-        games.forEach(function (g, i) {
-          bytesKept += g.text.length;
-          if (g.name !== game.name && (i >= kKeptGames || bytesKept > kKeptBytes)) store.delete(g.name);
-        });
+      // Another tab loaded in the same second may have kept its game under
+      // this name: the first free one, chosen and taken in one transaction,
+      // which no other tab's can come between.
+      var names = store.getAllKeys();
+      names.onsuccess = function () {
+        var taken = {};
+        names.result.forEach(function (n) { taken[n] = true; });
+        for (var n = 1; ; ++n) {
+          game.name = 'kururira-' + stamp + (n > 1 ? '-' + n : '') + suffix;
+          if (!taken[game.name]) break;
+        }
+        store.add(game);
+        var all = store.getAll();
+        all.onsuccess = function () {
+          // The newest first, each kept while it fits within both limits:
+          // one game too large goes, and only it.
+          // This game is kept whatever it holds.
+          var count = 1, bytesKept = game.text.length;
+          newestFirst(all.result).forEach(function (g) {
+            if (g.name === game.name) return;
+            if (count < kKeptGames && bytesKept + g.text.length <= kKeptBytes) {
+              ++count;
+              bytesKept += g.text.length;
+            } else {
+              store.delete(g.name);
+            }
+          });
+        };
       };
       tx.oncomplete = showList;
       tx.onerror = function () { say('This game could not be kept in the browser (its storage is full or off).'); };
