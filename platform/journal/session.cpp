@@ -183,7 +183,9 @@ void Player::Finish(bool stoppedByViewer, const std::optional<Result>& result) {
   if (!active_ || stoppedByViewer || !problem_.empty()) return;
   // A digest stored for the frame the game ended in is one it never reached.
   if (frame_.digest && !compared_) OutOfStep("the game ended before the state stored for this frame");
-  if (!ended_) {
+  // What follows: no frame, and the end line with its result (which a game
+  // ended by closing its window has not read yet).
+  if (!ended_ || frame_.closed) {
     Frame next;
     std::string error;
     if (reader_.Next(next, error)) OutOfStep("the game ended before the recording did");

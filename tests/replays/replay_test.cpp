@@ -401,6 +401,18 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
       EXPECT_NE(problem.find(tc.expect), std::string::npos) << tc.name << ": " << problem;
   }
 
+  // A game ended by closing its window (most are): its last frame is the
+  // close, and its end line's result is compared all the same.
+  std::vector<uint64_t> ignored;
+  const std::string closedPath = Record("closed-end.replay", [](int frame) { script::state().closed = frame == 200; },
+                                        ignored);
+  const std::string closedGame = Slurp(closedPath);
+  const size_t closedEnd = closedGame.rfind('\n', closedGame.size() - 2) + 1;
+  ASSERT_EQ(closedGame.compare(closedEnd, 2, "e "), 0) << closedGame.substr(closedEnd);
+  EXPECT_EQ(Play(closedPath), "");
+  EXPECT_NE(Play(Write("closed-false-end.replay", closedGame.substr(0, closedEnd) + "e 12345 1\n")).find("its end line claims"),
+            std::string::npos);
+
   // The working file of a game that did not end plays as far as it goes,
   // known as unfinished.
   const std::string part = Write("unfinished.replay.part-Ab12Cd", whole.substr(0, middle));

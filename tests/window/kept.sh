@@ -128,4 +128,14 @@ head -n -1 "$game" | head -c -3 >"$torn"
 grep -q "an unfinished recording, played as far as it goes" "$WORK/torn.err" || fail "torn: said: $(cat "$WORK/torn.err")"
 (cd "$ROOT" && XDG_DATA_HOME="$DATA" timeout 10 "$GAME" --replays) >"$WORK/list.out" 2>&1
 grep -q "2020-01-01 00:00:09 .*(unfinished)" "$WORK/list.out" || fail "torn: listed: $(cat "$WORK/list.out")"
+# A close added part way: refused before a window opens. An end line that
+# claims more than the game reached: played, and refused at its end.
+closed_midway "$game" >"$WORK/closed.replay"
+(cd "$ROOT" && timeout 10 "$GAME" --replay "$WORK/closed.replay") >/dev/null 2>"$WORK/closed.err"
+[ $? -eq 1 ] && grep -q "closed.replay: line [0-9]*: a line after the game's end" "$WORK/closed.err" ||
+  fail "a close part way: $(cat "$WORK/closed.err")"
+false_end "$game" >"$WORK/false.replay"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --play-through "$WORK/false.replay") >/dev/null 2>"$WORK/false.err"
+[ $? -eq 1 ] && grep -q "false.replay: frame [0-9]*: the game ended with [0-9]* at speed [0-9]*, not the [0-9]* at speed [0-9]* its end line claims" \
+  "$WORK/false.err" || fail "a false end line: $(cat "$WORK/false.err")"
 echo "kept: ok"

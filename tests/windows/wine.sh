@@ -184,6 +184,22 @@ status=$?
 [ "$status" -eq 1 ] || fail "a drifted replay under wine ended with $status (124: it hung): $(cat "$WORK/altered.err")"
 grep -q "frame [0-9]*: the game drew more random numbers than recorded" "$WORK/altered.err" ||
   fail "a drifted replay under wine said: $(cat "$WORK/altered.err")"
+# A close added part way and a false end line, refused under wine in the
+# same words as on Linux.
+closed_midway "$WORK/linux.replay" >"$WORK/closed.replay"
+false_end "$WORK/linux.replay" >"$WORK/false.replay"
+for altered in closed false; do
+  (cd "$ROOT" && exec timeout "$LIMIT" "$LINUX" --play-through "$WORK/$altered.replay") >/dev/null 2>"$WORK/$altered-linux.err"
+  [ $? -eq 1 ] || fail "$altered: Linux did not refuse it: $(cat "$WORK/$altered-linux.err")"
+  (cd "$WORK" && exec timeout "$LIMIT" wine "$GAMEDIR/kururira_traced.exe" --play-through "$WORK/$altered.replay") \
+    >/dev/null 2>"$WORK/$altered-wine.err"
+  [ $? -eq 1 ] || fail "$altered: wine did not refuse it: $(cat "$WORK/$altered-wine.err")"
+  # The problem itself, after the file's name (a path in each system's form).
+  linux_said=$(sed -n 's/.*\.replay[": ]*//p' "$WORK/$altered-linux.err" | tr -d '\r')
+  wine_said=$(sed -n 's/.*\.replay[": ]*//p' "$WORK/$altered-wine.err" | tr -d '\r')
+  [ -n "$linux_said" ] && [ "$linux_said" = "$wine_said" ] ||
+    fail "$altered: Linux said '$(cat "$WORK/$altered-linux.err")', wine '$(cat "$WORK/$altered-wine.err")'"
+done
 # The viewer on both systems: a sequence of seeks, steps and speeds over the
 # Linux recording, then the end's key: the replay plays on to its end as
 # recorded, every digest matching (status 0), under wine as on Linux.
