@@ -1,9 +1,9 @@
 // The clock, the calendar and the random draws, each passed through the
 // journal: a replay hands back the recorded values, a recording keeps them.
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 
+#include "platform/journal/random.h"
 #include "platform/platform.h"
 #include "replay.h"
 
@@ -15,6 +15,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Read when the program is loaded: the clock counts from process start.
 const SteadyClock::time_point processStart = SteadyClock::now();
+
+journal::Random dealer;  // the live draws; a replay hands back the recorded ones
 
 }  // namespace
 
@@ -29,9 +31,6 @@ unsigned CalendarSeconds() {
   return Journal().Seed(seconds);
 }
 
-void SeedRandom(unsigned seed) { std::srand(seed); }
+void SeedRandom(unsigned seed) { dealer.Seed(seed); }
 
-int RandomInt() {
-  int value = std::rand();
-  return Journal().Draw(value);
-}
+int RandomInt() { return Journal().Draw(dealer.Draw()); }
