@@ -2,10 +2,12 @@
 // Kept apart: Xlib's header defines macros that clash with ordinary names.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <string>
 
@@ -29,8 +31,15 @@ void (*cleanUp)() = nullptr;
 int OnIoError(Display*) { EndForLostDisplay("lost the connection to the display"); }
 
 int OnError(Display*, XErrorEvent* e) {
-  // SDL wraps the requests that may fail harmlessly in handlers of its own;
-  // an error that reaches this one means the window or display went away.
+  // SDL wraps most requests that may fail harmlessly in handlers of its own;
+  // an error that reaches this one means the window or display went away,
+  // but for two that SDL leaves to chance and that change nothing: a wake-up
+  // sent to a window while it is destroyed (SDL: "nothing we can do"), and
+  // the focus asked for a window that a manager starting meanwhile has not
+  // shown yet. A window that did go is met by the next drawing.
+  if ((e->request_code == X_SendEvent && e->error_code == BadWindow) ||
+      (e->request_code == X_SetInputFocus && e->error_code == BadMatch))
+    return 0;
   // The request that failed tells a maintainer which call met the loss.
   EndForLostDisplay("the window or the display went away (X error " + std::to_string(e->error_code) + " on request " +
                     std::to_string(e->request_code) + "." + std::to_string(e->minor_code) + ")");
@@ -77,12 +86,22 @@ bool MapWindowInTime(SDL_Window* window, std::string& why) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point asked = start - std::chrono::hours(1);
+  std::optional<Clock::time_point> mapped;  // since when, while not yet on the screen
   for (;;) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, w, &a) != 0 && a.map_state != IsUnmapped) return true;
+    const int state = XGetWindowAttributes(d, w, &a) != 0 ? a.map_state : IsUnmapped;
     const Clock::time_point now = Clock::now();
-    if (now - start >= std::chrono::seconds(kWindowShowSeconds)) break;
-    if (now - asked >= std::chrono::seconds(1)) {
+    if (state == IsViewable) return true;
+    // Mapped into a manager's frame not shown yet: a moment for it, so
+    // that the focus SDL then gives finds the window on the screen.
+    if (state == IsUnmapped) mapped.reset();
+    else if (!mapped) mapped = now;
+    if (mapped && now - *mapped >= std::chrono::seconds(1)) return true;
+    if (now - start >= std::chrono::seconds(kWindowShowSeconds)) {
+      if (mapped) return true;
+      break;
+    }
+    if (!mapped && now - asked >= std::chrono::seconds(1)) {
       XMapRaised(d, w);
       XFlush(d);
       asked = now;
