@@ -60,6 +60,17 @@
     else say('The game could not start: ' + what + '. Reload the page; if it stays so, the files on the server are ' +
              'incomplete or of different versions.');
   }
+  // SDL resumes the sound at a key or a tap and does not wait for the
+  // answer: a resume overtaken by the game's end (which closes the sound)
+  // is refused, and that is no failure of the page's.
+  if (typeof AudioContext !== 'undefined') {
+    var resume = AudioContext.prototype.resume;
+    AudioContext.prototype.resume = function () {
+      var pending = resume.apply(this, arguments);
+      pending.catch(function () {});
+      return pending;
+    };
+  }
   window.addEventListener('error', function (e) { failedToStart(String(e.message || e.error || 'an error')); });
   window.addEventListener('unhandledrejection', function (e) {
     failedToStart(String((e.reason && e.reason.message) || e.reason || 'an error'));
