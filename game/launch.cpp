@@ -1,8 +1,10 @@
 #include "launch.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
+#include "platform/journal/day.h"
 #include "platform/journal/kept.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -67,14 +69,17 @@ void Item(FILE* out, const char* name, const std::string& text) {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--scale N|auto] [--record FILE | --replay [FILE] | --play-through FILE]\n"
+               "Usage: %s [--scale N|auto] [--daily [DAY]] [--record FILE]\n"
+               "Or:    %s [--scale N|auto] --replay [FILE] | --play-through FILE | --check FILE\n"
                "Or:    %s --replays | --help | --version\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n",
-               kProgramName, kProgramName);
+               kProgramName, kProgramName, kProgramName);
   Item(out, "--scale N",
        "show the picture N times its size (1 to " + std::to_string(kMaxWindowScale) +
            "); auto fits it\nto the screen (the default). Kept for later runs");
+  Item(out, "--daily [DAY]", "play the day's game first: the same board for everyone that day\n"
+                             "(UTC); DAY (YYYY-MM-DD) plays a past day's again");
   Item(out, "--record FILE", "record the game into FILE, to be shown again with --replay;\nan existing FILE is "
                              "replaced when the game ends");
   Item(out, "--replay FILE", "watch a recorded game again (without FILE, the newest kept game):\n"
@@ -83,6 +88,9 @@ void Usage(FILE* out) {
                              "go from chain to chain; a click on the bar seeks; Backspace ends");
   Item(out, "--play-through FILE", "play a recorded game to its end and exit: 0 when the game followed\n"
                                    "it, 1 where it stopped doing so (for scripts)");
+  Item(out, "--check FILE", "play a recorded game through unseen and print one line of JSON:\n"
+                            "followed, fairly dealt, score, level, frames, kind, day, problem;\n"
+                            "0 only when the game followed it and was dealt fairly");
   Item(out, "--replays", "list the kept games: each game played without --record is kept\nin " +
                              journal::KeptFolder() + ",\nthe newest " + std::to_string(journal::kKeptGamesMax) +
                              " (keep_replays=0 in the settings turns it off)");
@@ -125,8 +133,9 @@ std::string FindDataFolder(const std::string& exe, std::vector<std::string>& loo
 }
 
 int PrepareLaunch(int argc, char** argv) {
-  std::string record, replay;
-  bool newest = false, through = false;
+  std::string record, replay, day;
+  bool newest = false, through = false, check = false;
+  long long midnight = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -147,15 +156,24 @@ int PrepareLaunch(int argc, char** argv) {
       return BadUsage("--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale) + ", or auto");
     }
     if (arg == "--replays") return journal::ListKeptGames(stdout) ? 0 : 1;
+    if (arg == "--daily") {
+      // Today's (UTC) unless a day follows.
+      const long long now = static_cast<long long>(std::time(nullptr));
+      day = i + 1 < argc && argv[i + 1][0] != '-' ? argv[++i] : journal::DayOf(now);
+      std::string why;
+      if (!journal::DayMidnight(day, now, midnight, why)) return BadUsage("--daily: " + why);
+      continue;
+    }
     // --replay alone (or before another option): the newest kept game.
     if (arg == "--replay" && (i + 1 == argc || std::string(argv[i + 1]).rfind("--", 0) == 0)) {
       newest = true;
       continue;
     }
-    const bool takesFile = arg == "--record" || arg == "--replay" || arg == "--play-through";
+    const bool takesFile = arg == "--record" || arg == "--replay" || arg == "--play-through" || arg == "--check";
     if (takesFile && i + 1 < argc && argv[i + 1][0] != '\0') {
       (arg == "--record" ? record : replay) = FromHere(argv[++i]);
-      through = through || arg == "--play-through";
+      through = through || arg == "--play-through" || arg == "--check";
+      check = check || arg == "--check";
       continue;
     }
     if (takesFile) return BadUsage(arg + " needs a file");
@@ -171,6 +189,7 @@ int PrepareLaunch(int argc, char** argv) {
   if (!record.empty() && !replay.empty()) {
     return BadUsage("--record and --replay do not go together");
   }
+  if (midnight >= 0 && !replay.empty()) return BadUsage("--daily plays a new game, not a replay");
   std::vector<std::string> looked;
   const std::string folder = FindDataFolder(os::ProgramPath(), looked);
   if (folder.empty()) {
@@ -186,8 +205,10 @@ int PrepareLaunch(int argc, char** argv) {
     return 1;
   }
   if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;
+  if (check && !CheckReplay()) return 2;
   if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;
   if (through) PlayReplayThrough();
+  if (midnight >= 0) PlayTheDay(static_cast<unsigned>(midnight), day.c_str());
   if (record.empty() && replay.empty()) KeepGames(KURURIRA_VERSION);
   OfferHowToPlay();
   replayPath = replay;

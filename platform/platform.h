@@ -278,6 +278,24 @@ bool ReplayFrom(const char* path);
 // The platforms without a viewer always play through.
 void PlayReplayThrough();
 
+// Before OpenPlatform, not with ReplayFrom: the run's first game is the
+// day's game. Its calendar reading (the first CalendarSeconds) is `midnight`,
+// the day's in UTC, in seconds, whatever the clock says, so that everyone's
+// board that day is the same; the screen says so, with `day` (YYYY-MM-DD),
+// until the next game starts. The games after it are as any.
+void PlayTheDay(unsigned midnight, const char* day);
+
+// Before ReplayFrom: the replay is a check, for scripts and the score
+// service: nothing shown or heard, as fast as the game runs, and at the end
+// one line of JSON on stdout: whether the game followed the recording to its
+// end, whether every draw was the generator's for the seed the game was
+// dealt from, the score and speed level the game reached, the frames, the
+// kind of game and its day (a file refused is told so too, as not
+// followed). A replay that was not dealt fairly then counts
+// as one that stopped following its recording (ReplayProblem says why).
+// false, after a line on stderr, on a platform that cannot check.
+bool CheckReplay();
+
 // Before OpenPlatform, when neither RecordTo nor ReplayFrom was asked: the
 // player's program keeps each run, recorded into the player's data folder
 // (the newest journal::kKeptGamesMax games, within journal::kKeptBytesMax),

@@ -24,7 +24,7 @@ set_tests_properties(platform_by_hand PROPERTIES LABELS quick WORKING_DIRECTORY 
 # A window manager that loses every window, for the start's test.
 add_executable(lost_maps window/lost_maps.cpp)
 target_link_libraries(lost_maps PRIVATE PkgConfig::POSIX_OS)
-foreach(script spine controls gameover faults replay pause scale pointer help start kept)
+foreach(script spine controls gameover faults replay pause scale pointer help start kept day)
   add_test(NAME window_${script}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}.sh
       $<IF:$<STREQUAL:${script},spine>,$<TARGET_FILE:kururira>,$<TARGET_FILE:kururira_traced>>

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/journal/check.h"
 #include "platform/journal/journal.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
@@ -27,6 +28,11 @@ struct Headless {
   std::set<int> pictures, sounds;
   long long frames = 0;
   bool stopped = false;  // a quit request ended the replay early
+  // --check: the deal followed, the result the game reached, the problem.
+  bool checking = false;
+  journal::FairDeal deal;
+  int score = 0, level = 0;
+  std::string problem;
 };
 
 Headless& headless() {
@@ -85,10 +91,42 @@ bool PumpEvents() {
 bool BeginFrame() { return true; }
 void PresentFrame() {}
 
+namespace {
+
+// The check's line, once the game has ended (or the file was refused).
+void SayChecked(const std::string& refused) {
+  Headless& h = headless();
+  journal::CheckReport r;
+  r.problem = !refused.empty() ? refused : h.session.ReplayProblem();
+  r.followed = r.problem.empty() && !h.stopped;
+  r.fair = refused.empty() && h.deal.Fair();
+  r.score = h.score;
+  r.level = h.level;
+  r.frames = h.frames;
+  if (h.deal.FirstSeed()) r.day = journal::DayOfSeed(*h.deal.FirstSeed());
+  if (r.problem.empty() && h.stopped) r.problem = "stopped before its end";
+  // Not dealt fairly: the recording proves nothing, whatever else held. A
+  // draw changed by hand also sends the game elsewhere: the first is told.
+  long long problemFrame = 0;
+  const bool framed = std::sscanf(r.problem.c_str(), "frame %lld:", &problemFrame) == 1;
+  if (!r.fair && refused.empty() && (r.problem.empty() || (framed && h.deal.WhyFrame() < problemFrame))) {
+    h.problem = h.deal.Why();
+    r.problem = h.problem;
+  }
+  std::printf("%s\n", journal::CheckLine(r).c_str());
+}
+
+}  // namespace
+
 void ClosePlatform() {
   Headless& h = headless();
   h.session.Finish(h.stopped);
   const std::string& problem = h.session.ReplayProblem();
+  if (h.checking) {
+    SayChecked("");
+    std::fflush(stdout);
+    return;
+  }
   // How it ended, on stdout; a problem is said by the game's own closing line.
   if (problem.empty()) {
     std::printf("%s: %lld frames, %d digests checked: %s\n", h.replayPath.c_str(), h.frames,
@@ -99,8 +137,14 @@ void ClosePlatform() {
 
 long long ClockMs() { return headless().session.Clock(0); }
 unsigned CalendarSeconds() { return headless().session.Seed(0); }
-void SeedRandom(unsigned) {}
-int RandomInt() { return headless().session.Draw(0); }
+void SeedRandom(unsigned seed) { headless().deal.Seeded(seed); }
+int RandomInt() {
+  Headless& h = headless();
+  const int expected = h.deal.Next();
+  const int got = h.session.Draw(expected);
+  h.deal.Drew(got, expected, h.frames);
+  return got;
+}
 
 int LoadPicture(const char* path) { return Load(path, headless().pictures); }
 bool FreePicture(int handle) { return headless().pictures.erase(handle) == 1; }
@@ -159,6 +203,7 @@ bool ReplayFrom(const char* path) {
   std::string error;
   if (!h.session.Replay(path, error)) {
     std::fprintf(stderr, "%s: cannot replay %s\n", kProgramName, error.c_str());
+    if (h.checking) SayChecked("cannot replay " + error);
     return false;
   }
   h.replayPath = journal::Printable(path, 4096);
@@ -173,7 +218,22 @@ void CheckpointFrame(uint64_t stateDigest) { headless().session.Checkpoint(state
 void PlayReplayThrough() {}  // no viewer: always
 void OfferGameState(const GameStateDoors& doors) { headless().session.OfferGameState(doors); }
 void KeepGames(const char*) {}  // it only plays recordings
-void KeepResult(int, int) {}  // it records nothing
+void PlayTheDay(unsigned, const char*) {}  // nor deals a game
+// The game's own result: compared with the end line's claim, and checked.
+void KeepResult(int score, int speedLevel) {
+  Headless& h = headless();
+  h.score = score;
+  h.level = speedLevel;
+  h.session.SetResult({score, speedLevel});
+}
 
-const char* ReplayProblem() { return headless().session.ReplayProblem().c_str(); }
+bool CheckReplay() {
+  headless().checking = true;
+  return true;
+}
+
+const char* ReplayProblem() {
+  const Headless& h = headless();
+  return (!h.problem.empty() ? h.problem : h.session.ReplayProblem()).c_str();
+}
 const char* RecordingProblem() { return ""; }

@@ -155,7 +155,9 @@ long long ClockMs() {
 
 unsigned CalendarSeconds() {
   script::State& s = state();
-  return s.session.Seed(s.calendar);
+  const unsigned live = s.day.value_or(s.calendar);
+  s.day.reset();
+  return s.session.Seed(live);
 }
 
 void SeedRandom(unsigned seed) {
@@ -317,6 +319,8 @@ void PlayReplayThrough() {}  // no viewer: always
 void OfferGameState(const GameStateDoors& doors) { state().session.OfferGameState(doors); }
 
 void KeepGames(const char*) {}  // a test's run is its own
+void PlayTheDay(unsigned midnight, const char*) { state().day = midnight; }
+bool CheckReplay() { return true; }  // a test reads the session itself
 
 void KeepResult(int score, int speedLevel) { state().session.SetResult({score, speedLevel}); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ struct State {
   unsigned seed = 1;
   std::vector<unsigned> seeds;  // every SeedRandom call
   unsigned calendar = 1000;
+  std::optional<unsigned> day;  // PlayTheDay's midnight, until the first calendar reading
 
   // Assets: paths that fail to load; handles count up from 1.
   std::set<std::string> failPaths;

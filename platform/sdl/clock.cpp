@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "overlays/day.h"
 #include "platform/journal/random.h"
 #include "platform/platform.h"
 #include "replay.h"
@@ -27,7 +28,7 @@ long long ClockMs() {
 }
 
 unsigned CalendarSeconds() {
-  unsigned seconds = static_cast<unsigned>(std::time(nullptr));
+  unsigned seconds = DayCalendar(static_cast<unsigned>(std::time(nullptr)));
   return Journal().Seed(seconds);
 }
 

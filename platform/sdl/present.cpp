@@ -2,6 +2,7 @@
 // the copy to the window's scale, shown at its moment.
 #include "frame.h"
 #include "observer.h"
+#include "overlays/day.h"
 #include "overlays/notice.h"
 #include "overlays/volume.h"
 #include "pacing.h"
@@ -38,6 +39,7 @@ void Present() {
   if (changed) {
     DrawVolume();
     DrawNotice();
+    DrawDay();
     DrawViewer();
     ComposeWindow();
   }

@@ -107,6 +107,11 @@ bool RecordTo(const char* path, const char* gameVersion) {
 
 void PlayReplayThrough() { ViewerPlaysThrough(); }
 
+bool CheckReplay() {
+  Say("--check is the headless program's (./scripts/build.sh headless): it plays a recording through unseen");
+  return false;
+}
+
 void OfferGameState(const GameStateDoors& doors) { Journal().OfferGameState(doors); }
 
 void KeepGames(const char* gameVersion) {

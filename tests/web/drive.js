@@ -22,6 +22,7 @@ const playByTouch = require('./scenarios/touch');
 const offlineCopy = require('./scenarios/offline');
 const startFailures = require('./scenarios/start');
 const storageFaults = require('./scenarios/storage');
+const dayGame = require('./scenarios/day');
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
@@ -55,6 +56,7 @@ async function main() {
     await offlineCopy(browser, firstVisit.filter((f) => f !== 'sw.js'));
     await startFailures(browser, firstVisit.filter((f) => f !== 'sw.js'));
     await storageFaults(browser, url);
+    await dayGame(browser, url);
     const said = log.warnings.concat(shipped.log.warnings);
     if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);
     console.log('web page: all checks passed');

@@ -185,11 +185,8 @@ altered_recording() {
     { print }' "$ROOT/tests/replays/$1"
 }
 
-# closed_midway FILE: the recording FILE with the window's close added to a
-# frame half way; false_end FILE: with an end line claiming 100 points more
-# than the game reached. Both are refused, the same on every system.
-closed_midway() { awk -v mid="$(($(wc -l <"$1") / 2))" 'NR == mid { $0 = $0 " x" } { print }' "$1"; }
-false_end() { awk '/^e [0-9]+ [0-9]+$/ { $2 += 100 } { print }' "$1"; }
+# closed_midway FILE, false_end FILE: recordings altered as on every system.
+. "$ROOT/tests/fixtures/alter.sh"
 
 # raise_until_asked LOG N: types "q" until the traced game in LOG has asked
 # its N-th question, and gives the question a moment to be drawn.

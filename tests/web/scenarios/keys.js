@@ -205,6 +205,24 @@ async function playByKeys(browser, url, downloads) {
   check(/^kururira: replay "mismatch\.replay": frame \d+: the game's state differs/.test(stopped),
     `a replay that stops matching part way is told as "${stopped}"`);
 
+  // A desktop game of today's format, with its result: a close added half
+  // way is refused before it plays, and an end line that claims more than
+  // the game reached is refused at the end, in the desktop's words.
+  const ended = fs.readFileSync(path.join(fixtures, 'desktop-ended.replay'), 'latin1').split('\n');
+  const closedMidway = ended.slice();
+  closedMidway[Math.floor(ended.length / 2)] += ' x';
+  const falseEnd = ended.map((l) => l.replace(/^e (\d+) (\d+)$/, (m, score, level) => `e ${+score + 100} ${level}`));
+  for (const [name, lines, told] of [
+    ['closed.replay', closedMidway, /^kururira: cannot replay "closed\.replay": line \d+: a line after the game's end/],
+    ['false.replay', falseEnd, /^kururira: replay "false\.replay": frame \d+: the game ended with \d+ at speed \d+, not the \d+ at speed \d+ its end line claims/]]) {
+    const file = path.join(out, name);
+    fs.writeFileSync(file, lines.join('\n'), 'latin1');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(file)]);
+    await replayEnds(page, `${name} ends the game`, 60000);
+    const said = await page.$eval('#status', (e) => e.textContent);
+    check(told.test(said), `${name} is told as "${said}"`);
+  }
+
   // A recording whose first typed "a" is made a "q": the raise draws a row
   // that was never recorded, and the replay stops there, never hangs.
   const golden = fs.readFileSync(path.join(fixtures, '..', 'replays', 'long.replay'), 'latin1');

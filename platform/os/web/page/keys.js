@@ -10,7 +10,7 @@
     if (hint) hint.hidden = true;  // this key starts the sound (SDL resumes it)
     if (e.target && (e.target.tagName === 'INPUT' || e.target.tagName === 'BUTTON') && e.key !== 'F11') return;
     if (page.ended) {
-      if (e.key === 'Enter') location.reload();
+      if (e.key === 'Enter') page.playAgain();
       else if (e.key === 'r' || e.key === 'R') page.downloadRecording();
       e.preventDefault();
       e.stopImmediatePropagation();

@@ -34,12 +34,26 @@
   // An unfinished game's recording keeps that in its name, so the game plays
   // it as far as it goes instead of refusing it as cut short.
   var kReplayFile = '/replays/dropped' + (replayName.indexOf(kUnfinished) >= 0 ? '.part-page' : '') + '.replay';
+  // The day's game: ?daily (today's, UTC) or ?daily=YYYY-MM-DD (a past
+  // day's again), the program's --daily.
+  var daily = typeof location !== 'undefined' ? new URLSearchParams(location.search).get('daily') : null;
   if (replay !== null) {
     store('sessionStorage', kReplayKey, null);
     store('sessionStorage', kReplayNameKey, null);
     Module.arguments = ['--replay', kReplayFile];
   } else {
-    Module.arguments = ['--record', kRecording];
+    Module.arguments = (daily !== null ? ['--daily'].concat(daily !== '' ? [daily] : []) : [])
+      .concat(['--record', kRecording]);
+  }
+
+  // The page anew: the day's game, or (playing again) a game as any, as
+  // the desktop deals the games after the day's.
+  function playTheDay() { location.search = '?daily'; }
+  function playAgain() {
+    if (daily === null) return location.reload();
+    var url = new URL(location.href);
+    url.searchParams.delete('daily');
+    location.href = url.href;
   }
 
   Module.preRun = Module.preRun || [];
@@ -107,6 +121,8 @@
   }
 
   page.downloadRecording = downloadRecording;
+  page.playTheDay = playTheDay;
+  page.playAgain = playAgain;
   page.recordingFile = recordingFile;
   page.bytesToString = bytesToString;
   page.stringToBytes = stringToBytes;

@@ -21,13 +21,14 @@
     document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
     document.addEventListener('dblclick', function (e) { e.preventDefault(); });
-    $('stage').addEventListener('click', function () { if (page.ended && page.touch) location.reload(); });
+    $('stage').addEventListener('click', function () { if (page.ended && page.touch) page.playAgain(); });
     page.padButton('raise', function () { page.rightButton('mousedown'); }, function () { page.rightButton('mouseup'); });
     page.padButton('pause', page.pauseKey);
     // How to play (F1's card), the mute, the game so far, the end of a
     // replay: each a key's, for a finger.
     [['help', function () { page.typeKey('F1', 'F1'); }], ['mute', function () { page.typeKey('m', 'KeyM'); }],
-      ['save', page.downloadRecording], ['endreplay', function () { page.typeKey('Backspace', 'Backspace'); }]
+      ['save', page.downloadRecording], ['endreplay', function () { page.typeKey('Backspace', 'Backspace'); }],
+      ['daily', page.playTheDay]
     ].forEach(function (b) {
       $(b[0]).addEventListener('click', function (e) {
         e.preventDefault();

@@ -1,0 +1,65 @@
+#include "platform/journal/check.h"
+
+#include <cstdio>
+
+#include "platform/journal/day.h"
+
+namespace journal {
+
+std::optional<std::string> DayOfSeed(unsigned seed) {
+  if (seed % kSecondsPerDay != 0) return std::nullopt;
+  return DayOf(seed);
+}
+
+void FairDeal::Seeded(unsigned seed) {
+  random_.Seed(seed);
+  seeded_ = true;
+  seed_ = seed;
+  if (!first_) first_ = seed;
+}
+
+void FairDeal::Drew(int got, int expected, long long frame) {
+  if (!why_.empty()) return;
+  whyFrame_ = frame;
+  if (!seeded_)
+    why_ = "frame " + std::to_string(frame) + ": a draw before the game was dealt from a seed";
+  else if (got != expected)
+    why_ = "frame " + std::to_string(frame) + ": the draw " + std::to_string(got) + " is not the generator's (" +
+           std::to_string(expected) + ") for the seed " + std::to_string(*seed_);
+}
+
+std::string FairDeal::Why() const {
+  if (!seeded_ && why_.empty()) return "the game was never dealt from a seed";
+  return why_;
+}
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string CheckLine(const CheckReport& r) {
+  return std::string("{\"followed\": ") + (r.followed ? "true" : "false") + ", \"fair\": " + (r.fair ? "true" : "false") +
+         ", \"score\": " + std::to_string(r.score) + ", \"level\": " + std::to_string(r.level) +
+         ", \"frames\": " + std::to_string(r.frames) + ", \"kind\": " + (r.day ? "\"day\"" : "\"normal\"") +
+         ", \"day\": " + (r.day ? Quoted(*r.day) : "null") +
+         ", \"problem\": " + (r.problem.empty() ? "null" : Quoted(r.problem)) + "}";
+}
+
+}  // namespace journal

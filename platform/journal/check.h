@@ -1,0 +1,54 @@
+// A recording checked (--check): what the game did with it, told as one line
+// of JSON that scripts and the score service read. Used by every platform
+// that checks; the values come from the game's own run, never from the file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/journal/random.h"
+
+namespace journal {
+
+// Whether a game's draws are the generator's for the seeds it was dealt
+// from: told each seed and each draw (what the game got, in which frame).
+class FairDeal {
+ public:
+  void Seeded(unsigned seed);
+  // The draw the generator gives next, to compare with what the game got.
+  int Next() { return random_.Draw(); }
+  void Drew(int got, int expected, long long frame);
+  bool Fair() const { return seeded_ && why_.empty(); }
+  // "" while fair; else the first reason, with its frame.
+  std::string Why() const;
+  // The frame of that reason (0 before any frame).
+  long long WhyFrame() const { return whyFrame_; }
+  // The first seed (the first game's), once one came.
+  std::optional<unsigned> FirstSeed() const { return first_; }
+
+ private:
+  Random random_;
+  bool seeded_ = false;
+  std::optional<unsigned> first_, seed_;
+  std::string why_;
+  long long whyFrame_ = 0;
+};
+
+struct CheckReport {
+  bool followed = false;  // the game followed the recording to its end
+  bool fair = false;      // every draw was the generator's for its seed
+  int score = 0, level = 0;
+  long long frames = 0;
+  std::optional<std::string> day;  // the day's game: its day (YYYY-MM-DD)
+  std::string problem;             // "" when none: the first thing wrong
+};
+
+// {"followed": ..., "fair": ..., "score": ..., "level": ..., "frames": ...,
+// "kind": "day" or "normal", "day": "YYYY-MM-DD" or null, "problem": "..."
+// or null}, no newline.
+std::string CheckLine(const CheckReport& report);
+
+// The day a seed deals, when it is a day's midnight (UTC); none for another.
+std::optional<std::string> DayOfSeed(unsigned seed);
+
+}  // namespace journal
