@@ -21,6 +21,12 @@ set_tests_properties(platform_by_hand PROPERTIES LABELS quick WORKING_DIRECTORY 
 # The real program under Xvfb, driven by xdotool. Each test writes only in
 # its own folder of window-tests/ (traces, logs, screenshots), so two running
 # at once share no file.
+# --check on a table of recordings, on no display (the headless program runs
+# the same table).
+add_test(NAME check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/replays/check.sh $<TARGET_FILE:kururira>
+  ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/check-tests)
+set_tests_properties(check PROPERTIES LABELS quick WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
 # A window manager that loses every window, for the start's test.
 add_executable(lost_maps window/lost_maps.cpp)
 target_link_libraries(lost_maps PRIVATE PkgConfig::POSIX_OS)

@@ -28,11 +28,8 @@ struct Headless {
   std::set<int> pictures, sounds;
   long long frames = 0;
   bool stopped = false;  // a quit request ended the replay early
-  // --check: the deal followed, the result the game reached, the problem.
-  bool checking = false;
-  journal::FairDeal deal;
-  int score = 0, level = 0;
-  std::string problem;
+  bool checking = false;  // --check
+  journal::Checker checker;
 };
 
 Headless& headless() {
@@ -96,24 +93,7 @@ namespace {
 // The check's line, once the game has ended (or the file was refused).
 void SayChecked(const std::string& refused) {
   Headless& h = headless();
-  journal::CheckReport r;
-  r.problem = !refused.empty() ? refused : h.session.ReplayProblem();
-  r.followed = r.problem.empty() && !h.stopped;
-  r.fair = refused.empty() && h.deal.Fair();
-  r.score = h.score;
-  r.level = h.level;
-  r.frames = h.frames;
-  if (h.deal.FirstSeed()) r.day = journal::DayOfSeed(*h.deal.FirstSeed());
-  if (r.problem.empty() && h.stopped) r.problem = "stopped before its end";
-  // Not dealt fairly: the recording proves nothing, whatever else held. A
-  // draw changed by hand also sends the game elsewhere: the first is told.
-  long long problemFrame = 0;
-  const bool framed = std::sscanf(r.problem.c_str(), "frame %lld:", &problemFrame) == 1;
-  if (!r.fair && refused.empty() && (r.problem.empty() || (framed && h.deal.WhyFrame() < problemFrame))) {
-    h.problem = h.deal.Why();
-    r.problem = h.problem;
-  }
-  std::printf("%s\n", journal::CheckLine(r).c_str());
+  std::printf("%s\n", journal::CheckLine(h.checker.Report(h.session, h.frames, h.stopped, refused)).c_str());
 }
 
 }  // namespace
@@ -137,14 +117,8 @@ void ClosePlatform() {
 
 long long ClockMs() { return headless().session.Clock(0); }
 unsigned CalendarSeconds() { return headless().session.Seed(0); }
-void SeedRandom(unsigned seed) { headless().deal.Seeded(seed); }
-int RandomInt() {
-  Headless& h = headless();
-  const int expected = h.deal.Next();
-  const int got = h.session.Draw(expected);
-  h.deal.Drew(got, expected, h.frames);
-  return got;
-}
+void SeedRandom(unsigned seed) { headless().checker.Seeded(seed); }
+int RandomInt() { return headless().checker.Draw(headless().session); }
 
 int LoadPicture(const char* path) { return Load(path, headless().pictures); }
 bool FreePicture(int handle) { return headless().pictures.erase(handle) == 1; }
@@ -222,8 +196,7 @@ void PlayTheDay(unsigned, const char*) {}  // nor deals a game
 // The game's own result: compared with the end line's claim, and checked.
 void KeepResult(int score, int speedLevel) {
   Headless& h = headless();
-  h.score = score;
-  h.level = speedLevel;
+  h.checker.Result(score, speedLevel);
   h.session.SetResult({score, speedLevel});
 }
 
@@ -234,6 +207,6 @@ bool CheckReplay() {
 
 const char* ReplayProblem() {
   const Headless& h = headless();
-  return (!h.problem.empty() ? h.problem : h.session.ReplayProblem()).c_str();
+  return (!h.checker.Problem().empty() ? h.checker.Problem() : h.session.ReplayProblem()).c_str();
 }
 const char* RecordingProblem() { return ""; }

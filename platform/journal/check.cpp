@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/journal/day.h"
+#include "platform/journal/journal.h"
 
 namespace journal {
 
@@ -31,6 +32,34 @@ void FairDeal::Drew(int got, int expected, long long frame) {
 std::string FairDeal::Why() const {
   if (!seeded_ && why_.empty()) return "the game was never dealt from a seed";
   return why_;
+}
+
+int Checker::Draw(Session& session) {
+  const int expected = deal_.Next();
+  const int got = session.Draw(expected);
+  deal_.Drew(got, expected, session.ReplayFrame());
+  return got;
+}
+
+CheckReport Checker::Report(const Session& session, long long frames, bool stopped, const std::string& refused) {
+  CheckReport r;
+  r.problem = !refused.empty() ? refused : session.ReplayProblem();
+  r.followed = r.problem.empty() && !stopped;
+  r.fair = refused.empty() && deal_.Fair();
+  r.score = score_;
+  r.level = level_;
+  r.frames = frames;
+  if (deal_.FirstSeed()) r.day = DayOfSeed(*deal_.FirstSeed());
+  if (r.problem.empty() && stopped) r.problem = "stopped before its end";
+  // Not dealt fairly: the recording proves nothing, whatever else held. A
+  // draw changed by hand also sends the game elsewhere: the first is told.
+  long long problemFrame = 0;
+  const bool framed = std::sscanf(r.problem.c_str(), "frame %lld:", &problemFrame) == 1;
+  if (!r.fair && refused.empty() && (r.problem.empty() || (framed && deal_.WhyFrame() < problemFrame))) {
+    problem_ = deal_.Why();
+    r.problem = problem_;
+  }
+  return r;
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 namespace journal {
 
+class Session;
+
 // Whether a game's draws are the generator's for the seeds it was dealt
 // from: told each seed and each draw (what the game got, in which frame).
 class FairDeal {
@@ -41,6 +43,30 @@ struct CheckReport {
   long long frames = 0;
   std::optional<std::string> day;  // the day's game: its day (YYYY-MM-DD)
   std::string problem;             // "" when none: the first thing wrong
+};
+
+// A check as a platform runs it: the platform's SeedRandom, RandomInt and
+// KeepResult go through it (it deals the live draws too), and at the end it
+// tells the report.
+class Checker {
+ public:
+  void Seeded(unsigned seed) { deal_.Seeded(seed); }
+  // A draw through the session: the generator's, or the recorded one.
+  int Draw(Session& session);
+  void Result(int score, int speedLevel) {
+    score_ = score;
+    level_ = speedLevel;
+  }
+  // The report once the game has ended (`refused`: why the file was not
+  // played at all); after it, Problem() says why a followed recording still
+  // fails (it was not dealt fairly).
+  CheckReport Report(const Session& session, long long frames, bool stopped, const std::string& refused = "");
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  FairDeal deal_;
+  int score_ = 0, level_ = 0;
+  std::string problem_;
 };
 
 // {"followed": ..., "fair": ..., "score": ..., "level": ..., "frames": ...,

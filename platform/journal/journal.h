@@ -433,6 +433,8 @@ class Session {
   const std::string& ReplayProblem() const { return player_.Problem(); }
   bool ReplayUnfinished() const { return player_.Unfinished(); }
   int DigestsChecked() const { return player_.DigestsChecked(); }
+  // The recording's frame the game is in (0 before the first).
+  long long ReplayFrame() const { return player_.FrameNumber(); }
 
  private:
   Recorder recorder_;

@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "overlays/day.h"
-#include "platform/journal/random.h"
 #include "platform/platform.h"
 #include "replay.h"
 
@@ -16,8 +15,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Read when the program is loaded: the clock counts from process start.
 const SteadyClock::time_point processStart = SteadyClock::now();
-
-journal::Random dealer;  // the live draws; a replay hands back the recorded ones
 
 }  // namespace
 
@@ -32,6 +29,8 @@ unsigned CalendarSeconds() {
   return Journal().Seed(seconds);
 }
 
-void SeedRandom(unsigned seed) { dealer.Seed(seed); }
+// The live draws are the generator's; a replay hands back the recorded ones,
+// and the checker tells whether they were the generator's too.
+void SeedRandom(unsigned seed) { Checks().Seeded(seed); }
 
-int RandomInt() { return Journal().Draw(dealer.Draw()); }
+int RandomInt() { return Checks().Draw(Journal()); }

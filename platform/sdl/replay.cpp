@@ -3,6 +3,7 @@
 // input enters.
 #include "replay.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "files.h"
@@ -20,8 +21,14 @@ journal::Session& Journal() {
   return session;
 }
 
+journal::Checker& Checks() {
+  static journal::Checker checker;
+  return checker;
+}
+
 namespace {
 
+bool checking = false;
 std::string recordPath, recordVersion;  // asked for, not started yet
 std::string recordProblem;
 bool keepAsked = false;   // KeepGames: this run goes into the kept games
@@ -81,8 +88,15 @@ void RecordingWritten() {
   }
 }
 
+bool Checking() { return checking; }
+
 void FinishJournal(bool stoppedByViewer) {
   Journal().Finish(stoppedByViewer);
+  if (checking && Journal().Replaying()) {
+    const journal::CheckReport r = Checks().Report(Journal(), Journal().ReplayFrame(), stoppedByViewer);
+    std::printf("%s\n", journal::CheckLine(r).c_str());
+    std::fflush(stdout);
+  }
   RecordingWritten();
   if (keptPath.empty()) return;
   journal::Rotate(os::ParentFolder(keptPath), Journal().RecordedPath(), journal::kKeptGamesMax,
@@ -108,8 +122,9 @@ bool RecordTo(const char* path, const char* gameVersion) {
 void PlayReplayThrough() { ViewerPlaysThrough(); }
 
 bool CheckReplay() {
-  Say("--check is the headless program's (./scripts/build.sh headless): it plays a recording through unseen");
-  return false;
+  checking = true;
+  ViewerPlaysThrough();
+  return true;
 }
 
 void OfferGameState(const GameStateDoors& doors) { Journal().OfferGameState(doors); }
@@ -123,6 +138,7 @@ bool ReplayFrom(const char* path) {
   std::string error;
   if (!Journal().Replay(path, error)) {
     Say("cannot replay " + error);  // the reader escapes what the file holds
+    if (checking) std::printf("%s\n", journal::CheckLine(Checks().Report(Journal(), 0, false, "cannot replay " + error)).c_str());
     return false;
   }
   if (Journal().ReplayUnfinished())
@@ -134,8 +150,13 @@ void CheckpointFrame(uint64_t stateDigest) {
   Journal().Checkpoint(stateDigest);
 }
 
-void KeepResult(int score, int speedLevel) { Journal().SetResult({score, speedLevel}); }
+void KeepResult(int score, int speedLevel) {
+  Journal().SetResult({score, speedLevel});
+  Checks().Result(score, speedLevel);
+}
 
-const char* ReplayProblem() { return Journal().ReplayProblem().c_str(); }
+const char* ReplayProblem() {
+  return (!Checks().Problem().empty() ? Checks().Problem() : Journal().ReplayProblem()).c_str();
+}
 
 const char* RecordingProblem() { return recordProblem.c_str(); }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/journal/check.h"
 #include "platform/journal/journal.h"
 
 namespace sdl {
@@ -21,5 +22,9 @@ void RecordingWritten();
 // At the end: the recording is put in place, the replay checked to have
 // ended with the game unless the viewer stopped it.
 void FinishJournal(bool stoppedByViewer);
+// --check: the replay is played through unseen, on no display, and told as
+// a line of JSON at the end. The checker deals every draw, live ones too.
+bool Checking();
+journal::Checker& Checks();
 
 }  // namespace sdl

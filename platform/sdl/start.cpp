@@ -61,7 +61,10 @@ void SetWindowTitle(const char* title) {
 bool OpenPlatform() {
   if (video().window != nullptr) return true;
   os::CatchQuitRequests();
-  if (!TakeInstanceLock()) return false;
+  // A check shows nothing and keeps nothing: no display, no lock (checks
+  // run side by side), no font, sound or pad.
+  const bool check = Checking();
+  if (!check && !TakeInstanceLock()) return false;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest sampling
   // SDL's own software renderer: a few hundred small blits per changed frame
   // cost it about a millisecond, it needs no GPU, and it does not pull in a
@@ -75,13 +78,17 @@ bool OpenPlatform() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours: os::CatchQuitRequests
   // Nothing to open the window on: said before SDL tries every driver, some
   // of which complain on stderr in their own words.
-  const os::DisplayChoice display = os::ChooseDisplay();
+  os::DisplayChoice display = os::ChooseDisplay();
+  if (check) {
+    display = os::DisplayChoice{};
+    display.driver = "offscreen";
+  }
   // Before SDL opens the display: a server that dies while the window is
   // being made is then reported in our words, not Xlib's.
   os::CatchDisplayLoss(StopDecoder);
   if (display.driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
   const bool started = !display.none && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!started || !HaveDisplay()) {
+  if (!started || (!check && !HaveDisplay())) {
     if (display.none)
       Say("no display to open the window on (DISPLAY is not set)");
     else if (!display.name.empty() && (started || display.driver != nullptr))
@@ -97,11 +104,11 @@ bool OpenPlatform() {
   // Only now: SDL_Init may fork (D-Bus starting a session bus), and a fork
   // while another thread holds the allocator's lock leaves the child stuck
   // and the game waiting on it for ever.
-  FindFont();
+  if (!check) FindFont();
   Video& v = video();
   v.closed = false;
   ResetEvents();
-  LoadPlayerSettings();
+  if (!check) LoadPlayerSettings();
   TakeRequestedScale();
   const SDL_Point size = WindowSizeFor(v.width, v.height);
   const Uint32 fullscreen = PlayerSettings().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
@@ -127,9 +134,11 @@ bool OpenPlatform() {
   MeasureRefresh();
   ResetDrawState();
   ApplyVolume();
-  OpenGamepads();
-  OpenFont();
-  OpenAudio();
+  if (!check) {
+    OpenGamepads();
+    OpenFont();
+    OpenAudio();
+  }
   SDL_StartTextInput();
   if (!StartRecording()) {
     ClosePlatform();

@@ -235,6 +235,7 @@ SteadyClock::time_point ViewerShowAt(SteadyClock::duration period) { return view
 
 bool ViewerSkipsFrame() {
   if (!ViewerOn()) return false;
+  if (Checking()) return true;  // nothing of a check is shown
   if (Seeker().Skipping()) return true;
   if (viewer.seekPending || viewer.paused || AtEnd()) return false;  // a seek's target, a step, the end: shown
   // The high speeds play every pass and show one in 2^speed.

@@ -302,4 +302,27 @@ for i in 1 2 3; do
 done
 [ "$(temp_files)" = "$before" ] || fail "temporary files left behind: $(find "$WINEPREFIX/drive_c" -iname 'kur*.tmp')"
 
+# The day's game under wine is dealt as on Linux: the calendar reading and
+# the first draws of 2026-01-01's, as the Linux program recorded them.
+start_wine "$OUT/wine-day.trace" --daily 2026-01-01 --record "$WORK/wine-day.replay"
+wait_for "$LIMIT" "the day's game under wine to play" traced "$OUT/wine-day.trace"
+press BackSpace
+wait_game || fail "the day's game under wine ended with $?"
+dealt() { tr -d '\r' <"$1" | grep -o -m1 ' s[0-9]*'; tr -d '\r' <"$1" | grep -o ' r[0-9]*' | head -n 6; }
+[ -n "$(dealt "$WORK/wine-day.replay")" ] &&
+  [ "$(dealt "$WORK/wine-day.replay")" = "$(dealt "$ROOT/tests/web/desktop-day.replay")" ] ||
+  fail "the day's game under wine was dealt $(dealt "$WORK/wine-day.replay" | paste -sd' '), on Linux $(dealt "$ROOT/tests/web/desktop-day.replay" | paste -sd' ')"
+
+# --check under wine says what the Linux program says, of the Linux day's
+# game and of the one just recorded here.
+for recording in "$ROOT/tests/web/desktop-day.replay" "$WORK/wine-day.replay"; do
+  (cd "$ROOT" && exec env -u DISPLAY "$LINUX" --check "$recording") >"$WORK/check-linux.out" 2>&1
+  linux_status=$?
+  wine_exe kururira.exe --check "$recording" >"$WORK/check-wine.out" 2>"$WORK/check-wine.err"
+  wine_status=$?
+  [ "$linux_status" -eq 0 ] && [ "$wine_status" -eq 0 ] &&
+    [ "$(tr -d '\r' <"$WORK/check-wine.out")" = "$(cat "$WORK/check-linux.out")" ] ||
+    fail "--check $recording: Linux ($linux_status) said $(cat "$WORK/check-linux.out"), wine ($wine_status) $(cat "$WORK/check-wine.out" "$WORK/check-wine.err")"
+done
+
 echo "wine: ok"
