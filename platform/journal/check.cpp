@@ -7,10 +7,6 @@
 
 namespace journal {
 
-std::optional<std::string> DayOfSeed(unsigned seed) {
-  if (seed % kSecondsPerDay != 0) return std::nullopt;
-  return DayOf(seed);
-}
 
 void FairDeal::Seeded(unsigned seed) {
   random_.Seed(seed);

@@ -74,7 +74,4 @@ class Checker {
 // or null}, no newline.
 std::string CheckLine(const CheckReport& report);
 
-// The day a seed deals, when it is a day's midnight (UTC); none for another.
-std::optional<std::string> DayOfSeed(unsigned seed);
-
 }  // namespace journal

@@ -63,4 +63,9 @@ bool DayMidnight(const std::string& day, long long now, long long& midnight, std
   return true;
 }
 
+std::optional<std::string> DayOfSeed(unsigned seed) {
+  if (seed % kSecondsPerDay != 0) return std::nullopt;
+  return DayOf(seed);
+}
+
 }  // namespace journal

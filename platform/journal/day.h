@@ -3,6 +3,7 @@
 // calendar second.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace journal {
@@ -16,5 +17,9 @@ std::string DayOf(long long seconds);
 // 1970-01-01 up to the one `now` falls in; false, with why, for anything
 // else (a malformed date, a day that does not exist, one still to come).
 bool DayMidnight(const std::string& day, long long now, long long& midnight, std::string& why);
+
+// The day a game's seed deals: a day's midnight (UTC) is that day's game;
+// none for any other second.
+std::optional<std::string> DayOfSeed(unsigned seed);
 
 }  // namespace journal

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
+#include "day.h"
 #include "journal.h"
 #include "platform/os/os.h"
 #include "platform/program.h"
@@ -138,9 +140,14 @@ Summary Summarize(const std::string& path) {
   }
   Frame f;
   long long clock = 0;
+  bool seeded = false;
   while (reader.Next(f, error)) {
     ++s.frames;
     if (!f.clock.empty()) clock = f.clock.back();
+    if (!seeded && !f.seeds.empty()) {
+      seeded = true;
+      s.day = DayOfSeed(f.seeds.front());
+    }
   }
   s.problem = error;
   s.ms = clock;
@@ -150,7 +157,7 @@ Summary Summarize(const std::string& path) {
   return s;
 }
 
-std::string Describe(const KeptGame& game, const Summary& s) {
+std::string Describe(const KeptGame& game, const Summary& s, bool bestOfDay) {
   // 2027-01-02 23:27:49, from the name's stamp.
   std::string when = game.name.substr(0, kStampLength);
   when[10] = ' ';
@@ -158,11 +165,28 @@ std::string Describe(const KeptGame& game, const Summary& s) {
   const long long seconds = s.ms / 1000;
   const std::string score = s.result ? std::to_string(s.result->score) : "-";
   const std::string speed = s.result ? std::to_string(s.result->speedLevel) : "-";
-  const char* note = !s.problem.empty() ? "  (cannot be read)" : !s.ended ? "  (unfinished)" : "";
+  std::string note = !s.problem.empty() ? "  (cannot be read)" : !s.ended ? "  (unfinished)" : "";
+  if (s.problem.empty() && s.day) note += "  (the day's game " + *s.day + (bestOfDay ? ", the day's best)" : ")");
   char line[200];
-  std::snprintf(line, sizeof line, "%s  %3lld:%02lld  %7s  %5s  %s%s", when.c_str(), seconds / 60, seconds % 60,
-                score.c_str(), speed.c_str(), Printable(game.name, 64).c_str(), note);
-  return line;
+  std::snprintf(line, sizeof line, "%s  %3lld:%02lld  %7s  %5s  %s", when.c_str(), seconds / 60, seconds % 60,
+                score.c_str(), speed.c_str(), Printable(game.name, 64).c_str());
+  return line + note;
+}
+
+std::vector<std::string> ListLines(const std::vector<KeptGame>& games) {
+  std::vector<Summary> summaries;
+  std::map<std::string, int> best;  // of each day's games, the best score
+  for (const KeptGame& g : games) {
+    summaries.push_back(Summarize(g.path));
+    const Summary& s = summaries.back();
+    if (s.day && s.result && (!best.count(*s.day) || s.result->score > best[*s.day])) best[*s.day] = s.result->score;
+  }
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < games.size(); ++i) {
+    const Summary& s = summaries[i];
+    lines.push_back(Describe(games[i], s, s.day && s.result && best[*s.day] == s.result->score));
+  }
+  return lines;
 }
 
 namespace {
@@ -192,7 +216,7 @@ bool ListKeptGames(FILE* out) {
   SayLinksPassedOver(folder, links);
   std::fprintf(out, "Games kept in %s, the newest last:\n", Printable(folder, 4096).c_str());
   std::fprintf(out, "  %-19s  %6s  %7s  %5s  %s\n", "started", "length", "score", "speed", "file");
-  for (const KeptGame& g : games) std::fprintf(out, "  %s\n", Describe(g, Summarize(g.path)).c_str());
+  for (const std::string& line : ListLines(games)) std::fprintf(out, "  %s\n", line.c_str());
   if (games.empty()) std::fprintf(out, "  none yet\n");
   else
     std::fprintf(out,

@@ -50,11 +50,15 @@ struct Summary {
   long long ms = 0;  // the last clock reading: how long the run lasted
   bool ended = false;
   std::optional<Result> result;
+  std::optional<std::string> day;  // its first game was the day's game of this day
   std::string problem;  // the file cannot be read as a recording
 };
 Summary Summarize(const std::string& path);
-// One line of the list: when, how long, score, speed, the file's name.
-std::string Describe(const KeptGame& game, const Summary& summary);
+// One line of the list: when, how long, score, speed, the file's name, and
+// what else is known: unfinished, the day's game, the best of its day.
+std::string Describe(const KeptGame& game, const Summary& summary, bool bestOfDay = false);
+// The list's lines for these games, each day's best marked.
+std::vector<std::string> ListLines(const std::vector<KeptGame>& games);
 
 // kururira --replays: the list, or false after a line on stderr.
 bool ListKeptGames(FILE* out);

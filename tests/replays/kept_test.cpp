@@ -143,6 +143,22 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   std::string why;
   const std::vector<journal::KeptGame> games = journal::KeptGames(folder, why);
   ASSERT_EQ(games.size(), 6u);
+  // Three of one day's games and another day's: each marked, the best of each day too.
+  const char* dayGames[][2] = {{"2027-01-03_09-00-00.replay", "900"}, {"2027-01-03_10-00-00.replay", "1500"},
+                               {"2027-01-03_11-00-00.replay.part-Qq11Ww", ""}, {"2027-01-03_12-00-00.replay", "100"}};
+  for (const auto& [name, score] : dayGames)
+    Put(folder, name, std::string("kururira-replay 5 test\nt17 s") + (std::string(score) == "100" ? "1767312000" : "1767225600") +
+                          " r1\nt65000 #0123456789abcdef\n" + (score[0] != '\0' ? std::string("e ") + score + " 2\n" : ""));
+  Put(folder, "2027-01-03_13-00-00.replay", "kururira-replay 5 test\nt17 s1767225601 r1\nt65000 #0123456789abcdef\ne 5000 2\n");
+  std::string list;
+  for (const std::string& line : journal::ListLines(journal::KeptGames(folder, why))) list += line + "\n";
+  for (const char* line : {
+           "2027-01-03_09-00-00.replay  (the day's game 2026-01-01)\n",
+           "2027-01-03_10-00-00.replay  (the day's game 2026-01-01, the day's best)\n",
+           "2027-01-03_11-00-00.replay.part-Qq11Ww  (unfinished)  (the day's game 2026-01-01)\n",
+           "2027-01-03_12-00-00.replay  (the day's game 2026-01-02, the day's best)\n",
+           "2027-01-03_13-00-00.replay\n"})
+    EXPECT_NE(list.find(line), std::string::npos) << line << " in\n" << list;
   std::vector<std::string> lines;
   for (const journal::KeptGame& g : games) lines.push_back(journal::Describe(g, journal::Summarize(g.path)));
   EXPECT_EQ(lines[0], "2027-01-02 10:00:00    1:05     2300      7  2027-01-02_10-00-00.replay");

@@ -34,6 +34,10 @@ async function dayGame(browser, url) {
   await firstFrame(page);
   const again = await dealt(page);
   check(again.seed !== today && again.seed > today, `the game played again was seeded ${again.seed}`);
+  // The day's game is kept and listed as the day's, and its day's best.
+  const day = new Date(today * 1000).toISOString().slice(0, 10);
+  await until(`the day's game is listed as of ${day}`, () => page.$eval('#kept', (s, d) =>
+    [...s.options].some((o) => o.textContent.endsWith(` · the day's game ${d}, the day's best`)), day), 10000);
 
   // A day to come: the program's own line, on the page.
   await page.goto(`${url}?daily=2999-01-01`, { waitUntil: 'load' });

@@ -26,6 +26,9 @@
   // result its end line carries (format 5 on), whether it ended.
   function summary(text) {
     var ms = 0, ended = false, score = null, level = null;
+    // Its first game's seed: a day's midnight (UTC) deals that day's game.
+    var seed = /\n[^\n]* s(\d+)/.exec(text);
+    var day = seed && +seed[1] % 86400 === 0 ? new Date(+seed[1] * 1000).toISOString().slice(0, 10) : null;
     text.split('\n').forEach(function (line, i) {
       if (i === 0) return;
       var end = /^e(?: (\d+) (\d+))?$/.exec(line);
@@ -37,7 +40,7 @@
       var clock = / ?t([\d,]+)/.exec(line);
       if (clock) clock[1].split(',').forEach(function (d) { ms += +d; });
     });
-    return { ms: ms, ended: ended, score: score, level: level };
+    return { ms: ms, ended: ended, score: score, level: level, day: day };
   }
 
   // A kept game's name: when its page loaded, and its place among the
@@ -51,12 +54,13 @@
     return games.sort(function (a, b) { return order(a.name) < order(b.name) ? 1 : -1; });
   }
 
-  function describe(game) {
+  function describe(game, best) {
     var s = Math.floor(game.ms / 1000);
     var m = kName.exec(game.name);
     var when = m ? m[1] + ' ' + m[2] + ':' + m[3] + ':' + m[4] + (m[5] ? ' (' + m[5] + ')' : '') : game.name;
     return when + ' · ' + Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0') +
-      (game.score !== null ? ' · score ' + game.score + ' · speed ' + game.level : game.ended ? '' : ' · unfinished');
+      (game.score !== null ? ' · score ' + game.score + ' · speed ' + game.level : game.ended ? '' : ' · unfinished') +
+      (game.day ? ' · the day\'s game ' + game.day + (best ? ', the day\'s best' : '') : '');
   }
 
   // The newest first; the oldest beyond the count or the size removed.
@@ -73,10 +77,14 @@
     list(function (db, games) {
       var select = $('kept');
       while (select.options.length > 1) select.remove(1);
+      var best = {};  // of each day's games, the best score
+      games.forEach(function (g) {
+        if (g.day && g.score !== null && !(best[g.day] >= g.score)) best[g.day] = g.score;
+      });
       games.forEach(function (g) {
         var option = document.createElement('option');
         option.value = g.name;
-        option.textContent = describe(g);
+        option.textContent = describe(g, g.day && g.score !== null && best[g.day] === g.score);
         select.appendChild(option);
       });
       select.hidden = games.length === 0;
