@@ -88,25 +88,11 @@ bool PumpEvents() {
 bool BeginFrame() { return true; }
 void PresentFrame() {}
 
-namespace {
-
-// The check's line, once the game has ended (or the file was refused).
-void SayChecked(const std::string& refused) {
-  Headless& h = headless();
-  std::printf("%s\n", journal::CheckLine(h.checker.Report(h.session, h.frames, h.stopped, refused)).c_str());
-}
-
-}  // namespace
-
 void ClosePlatform() {
   Headless& h = headless();
   h.session.Finish(h.stopped);
   const std::string& problem = h.session.ReplayProblem();
-  if (h.checking) {
-    SayChecked("");
-    std::fflush(stdout);
-    return;
-  }
+  if (h.checking) return h.checker.Tell(h.session, h.frames, h.stopped);
   // How it ended, on stdout; a problem is said by the game's own closing line.
   if (problem.empty()) {
     std::printf("%s: %lld frames, %d digests checked: %s\n", h.replayPath.c_str(), h.frames,
@@ -177,7 +163,7 @@ bool ReplayFrom(const char* path) {
   std::string error;
   if (!h.session.Replay(path, error)) {
     std::fprintf(stderr, "%s: cannot replay %s\n", kProgramName, error.c_str());
-    if (h.checking) SayChecked("cannot replay " + error);
+    if (h.checking) h.checker.Tell(h.session, 0, false, "cannot replay " + error);
     return false;
   }
   h.replayPath = journal::Printable(path, 4096);

@@ -7,7 +7,6 @@
 
 namespace journal {
 
-
 void FairDeal::Seeded(unsigned seed) {
   random_.Seed(seed);
   seeded_ = true;
@@ -56,6 +55,11 @@ CheckReport Checker::Report(const Session& session, long long frames, bool stopp
     r.problem = problem_;
   }
   return r;
+}
+
+void Checker::Tell(const Session& session, long long frames, bool stopped, const std::string& refused) {
+  std::printf("%s\n", CheckLine(Report(session, frames, stopped, refused)).c_str());
+  std::fflush(stdout);
 }
 
 namespace {

@@ -61,6 +61,8 @@ class Checker {
   // played at all); after it, Problem() says why a followed recording still
   // fails (it was not dealt fairly).
   CheckReport Report(const Session& session, long long frames, bool stopped, const std::string& refused = "");
+  // The report's line on stdout (CheckLine).
+  void Tell(const Session& session, long long frames, bool stopped, const std::string& refused = "");
   const std::string& Problem() const { return problem_; }
 
  private:

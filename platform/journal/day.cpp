@@ -51,7 +51,7 @@ bool DayMidnight(const std::string& day, long long now, long long& midnight, std
   const int m = std::stoi(day.substr(5, 2)), d = std::stoi(day.substr(8, 2));
   const long long days = DaysFromCivil(y, m, d);
   // A date that does not exist (2027-02-30) comes back as another.
-  if (m < 1 || m > 12 || d < 1 || DayOf(days * kSecondsPerDay) != day || y < 1970) {
+  if (y < 1970 || DayOf(days * kSecondsPerDay) != day) {
     why = day + " is not a date (from 1970-01-01 on)";
     return false;
   }

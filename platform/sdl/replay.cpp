@@ -3,7 +3,6 @@
 // input enters.
 #include "replay.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "files.h"
@@ -92,11 +91,7 @@ bool Checking() { return checking; }
 
 void FinishJournal(bool stoppedByViewer) {
   Journal().Finish(stoppedByViewer);
-  if (checking && Journal().Replaying()) {
-    const journal::CheckReport r = Checks().Report(Journal(), Journal().ReplayFrame(), stoppedByViewer);
-    std::printf("%s\n", journal::CheckLine(r).c_str());
-    std::fflush(stdout);
-  }
+  if (checking && Journal().Replaying()) Checks().Tell(Journal(), Journal().ReplayFrame(), stoppedByViewer);
   RecordingWritten();
   if (keptPath.empty()) return;
   journal::Rotate(os::ParentFolder(keptPath), Journal().RecordedPath(), journal::kKeptGamesMax,
@@ -138,7 +133,7 @@ bool ReplayFrom(const char* path) {
   std::string error;
   if (!Journal().Replay(path, error)) {
     Say("cannot replay " + error);  // the reader escapes what the file holds
-    if (checking) std::printf("%s\n", journal::CheckLine(Checks().Report(Journal(), 0, false, "cannot replay " + error)).c_str());
+    if (checking) Checks().Tell(Journal(), 0, false, "cannot replay " + error);
     return false;
   }
   if (Journal().ReplayUnfinished())

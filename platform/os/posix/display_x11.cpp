@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/os/os.h"

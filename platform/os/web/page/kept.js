@@ -127,9 +127,8 @@
         store.add(game);
         var all = store.getAll();
         all.onsuccess = function () {
-          // The newest first, each kept while it fits within both limits:
-          // one game too large goes, and only it.
-          // This game is kept whatever it holds.
+          // This game, whatever it holds; then the newest first, each kept
+          // while it fits within both limits: one too large goes alone.
           var count = 1, bytesKept = game.text.length;
           newestFirst(all.result).forEach(function (g) {
             if (g.name === game.name) return;

@@ -60,7 +60,7 @@
     else say('The game could not start: ' + what + '. Reload the page; if it stays so, the files on the server are ' +
              'incomplete or of different versions.');
   }
-  // SDL resumes the sound at a key or a tap and does not wait for the
+  // SDL (and the page, at a tap) resumes the sound without waiting for the
   // answer: a resume overtaken by the game's end (which closes the sound)
   // is refused, and that is no failure of the page's.
   if (typeof AudioContext !== 'undefined') {

@@ -20,8 +20,7 @@
     if (hint) hint.hidden = true;
     // touchstart is no user activation to the browser; the end of a touch is.
     var sdl = window.Module && Module.SDL2;
-    // (A context closed meanwhile, the game ending, refuses: nothing to say.)
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume().catch(function () {});
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }
 
   function rightButton(type) {
