@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game.h"
+#include "game/invariants.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
 
@@ -86,6 +87,11 @@ bool RestoreState(const std::vector<unsigned char>& bytes) {
 
 int ChainInProgress() { return QueueEmpty() ? 0 : PeekQueue(-1); }
 
+void Result(int& points, int& level) {
+  points = score;
+  level = speedLevel;
+}
+
 }  // namespace
 
-GameStateDoors GameState() { return GameStateDoors{SaveState, RestoreState, ChainInProgress}; }
+GameStateDoors GameState() { return GameStateDoors{SaveState, RestoreState, ChainInProgress, CheckHandedState, Result}; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // kProgramName: its command, its data and lock folders, the prefix of its
@@ -314,11 +315,18 @@ void CheckpointFrame(uint64_t stateDigest);
 // appends every rule's and the presentation's state to `bytes`, `restore`
 // puts back what `save` wrote (false for bytes it did not write); `chain` is
 // the chain in progress (the highest tag waiting to be erased: 2 and up is a
-// chain), read after each frame for the viewer's marks.
+// chain), read after each frame for the viewer's marks. A recording of a game
+// that followed another in the same run begins from the state that one left:
+// `broken` says "" when the game may go on from the state put back, else
+// what is wrong with it (a file's state comes from outside); `result` is the
+// score and speed level on show, with which a game ended when a new one
+// follows in the same run.
 struct GameStateDoors {
   void (*save)(std::vector<unsigned char>& bytes) = nullptr;
   bool (*restore)(const std::vector<unsigned char>& bytes) = nullptr;
   int (*chain)() = nullptr;
+  std::string (*broken)() = nullptr;
+  void (*result)(int& score, int& speedLevel) = nullptr;
 };
 void OfferGameState(const GameStateDoors& doors);
 

@@ -90,6 +90,13 @@ void SavePointerState(unsigned char (&bytes)[kPointerStateBytes]) {
 
 void RestorePointerState(const unsigned char (&bytes)[kPointerStateBytes]) { std::memcpy(&drag, bytes, sizeof drag); }
 
+bool PointerStateSound() {
+  unsigned char active = 0;
+  std::memcpy(&active, &drag.active, 1);
+  const auto column = [](int c) { return c >= 0 && c < kColumns; };
+  return active <= 1 && column(drag.column) && column(drag.pressColumn) && drag.pressX >= 0 && drag.pressX <= 65535;
+}
+
 namespace {
 
 void Follow(const PointerInput& p) {

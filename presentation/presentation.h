@@ -54,3 +54,5 @@ void ResetPointer();
 constexpr int kPointerStateBytes = 16;
 void SavePointerState(unsigned char (&bytes)[kPointerStateBytes]);
 void RestorePointerState(const unsigned char (&bytes)[kPointerStateBytes]);
+// Whether the drag is one the pointer can be in (a state from outside).
+bool PointerStateSound();

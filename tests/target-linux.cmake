@@ -45,7 +45,7 @@ set_tests_properties(window_faults soak PROPERTIES RUN_SERIAL TRUE)
 # The fuzz target, in a clang build of its own (scripts/fuzz.sh).
 if(KURURIRA_FUZZ)
   add_executable(loop_fuzz fuzz/loop_fuzz.cpp)
-  target_link_libraries(loop_fuzz PRIVATE game scripted_platform invariants)
+  target_link_libraries(loop_fuzz PRIVATE game scripted_platform)
   target_link_options(loop_fuzz PRIVATE -fsanitize=fuzzer)
   add_executable(replay_fuzz fuzz/replay_fuzz.cpp)
   target_link_libraries(replay_fuzz PRIVATE journal)

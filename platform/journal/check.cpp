@@ -11,6 +11,7 @@ void FairDeal::Seeded(unsigned seed) {
   random_.Seed(seed);
   seeded_ = true;
   seed_ = seed;
+  ++seeds_;
   if (!first_) first_ = seed;
 }
 
@@ -44,7 +45,19 @@ CheckReport Checker::Report(const Session& session, long long frames, bool stopp
   r.score = score_;
   r.level = level_;
   r.frames = frames;
-  if (deal_.FirstSeed()) r.day = DayOfSeed(*deal_.FirstSeed());
+  const std::optional<std::string> dealt = deal_.FirstSeed() ? DayOfSeed(*deal_.FirstSeed()) : std::nullopt;
+  // A recording that says which game it holds is taken at its word, and
+  // held to it: a day's game is dealt from that day's midnight, and is all
+  // the file holds. Before that, a day's midnight tells the day's game.
+  r.day = session.ReplaySaysItsGame() ? session.ReplayGame().day : dealt;
+  std::string notTheDay;
+  if (session.ReplaySaysItsGame() && r.day && deal_.FirstSeed()) {
+    if (dealt != r.day)
+      notTheDay = "frame 1: the day's game of " + *r.day + " is dealt from the seed " +
+                  std::to_string(*deal_.FirstSeed()) + (dealt ? ", that of " + *dealt : ", no day's midnight");
+    else if (deal_.Seeds() > 1)
+      notTheDay = "the day's game of " + *r.day + " goes on into another game (a run recorded whole)";
+  }
   if (r.problem.empty() && stopped) r.problem = "stopped before its end";
   // Not dealt fairly: the recording proves nothing, whatever else held. A
   // draw changed by hand also sends the game elsewhere: the first is told.
@@ -53,6 +66,10 @@ CheckReport Checker::Report(const Session& session, long long frames, bool stopp
   if (!r.fair && refused.empty() && (r.problem.empty() || (framed && deal_.WhyFrame() < problemFrame))) {
     problem_ = deal_.Why();
     r.problem = problem_;
+  }
+  if (!notTheDay.empty() && refused.empty()) {
+    if (r.fair || r.problem.empty()) problem_ = r.problem = notTheDay;
+    r.fair = false;
   }
   return r;
 }

@@ -25,13 +25,15 @@ class FairDeal {
   std::string Why() const;
   // The frame of that reason (0 before any frame).
   long long WhyFrame() const { return whyFrame_; }
-  // The first seed (the first game's), once one came.
+  // The first seed (the first game's), once one came, and how many came.
   std::optional<unsigned> FirstSeed() const { return first_; }
+  int Seeds() const { return seeds_; }
 
  private:
   Random random_;
   bool seeded_ = false;
   std::optional<unsigned> first_, seed_;
+  int seeds_ = 0;
   std::string why_;
   long long whyFrame_ = 0;
 };

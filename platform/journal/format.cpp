@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/journal/day.h"
 #include "platform/os/os.h"
 
 namespace journal {
@@ -75,6 +76,24 @@ size_t Utf8At(const std::string& text, size_t i, char32_t& point) {
 bool TerminalActsOn(char32_t p) {
   return (p >= 0x80 && p <= 0x9F) || p == 0x061C || p == 0x200E || p == 0x200F || (p >= 0x2028 && p <= 0x202E) ||
          (p >= 0x2066 && p <= 0x2069);
+}
+
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string GameLineText(const GameLine& game) {
+  if (game.day) return "g day " + *game.day;
+  if (game.state.empty()) return "g normal";
+  std::string line = "g normal @";
+  for (unsigned char b : game.state) {
+    line += kHex[b >> 4];
+    line += kHex[b & 15];
+  }
+  return line;
+}
+
+int HexDigit(char c) {
+  const char* at = std::strchr(kHex, c);
+  return c != '\0' && at != nullptr ? static_cast<int>(at - kHex) : -1;
 }
 
 }  // namespace
@@ -146,7 +165,7 @@ bool Writer::CheckTarget(const std::string& path, std::string& error) {
   return true;
 }
 
-bool Writer::Open(const std::string& path, const std::string& gameVersion, std::string& error) {
+bool Writer::Open(const std::string& path, const std::string& gameVersion, std::string& error, const GameLine& game) {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   error_.clear();
@@ -162,7 +181,8 @@ bool Writer::Open(const std::string& path, const std::string& gameVersion, std::
   temp_ = temp;
   lastClock_ = 0;
   lastKeys_.reset();
-  const std::string header = std::string(kMagic) + " " + std::to_string(kFormatVersion) + " " + gameVersion + "\n";
+  const std::string header =
+      std::string(kMagic) + " " + std::to_string(kFormatVersion) + " " + gameVersion + "\n" + GameLineText(game) + "\n";
   if (std::fputs(header.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     error = Printable(temp, 4096) + ": " + std::strerror(errno);
     std::fclose(file_);
@@ -288,6 +308,7 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     format_ = other.format_;
     endMarked_ = other.endMarked_;
     result_ = other.result_;
+    game_ = std::move(other.game_);
     line_ = other.line_;
     origin_ = other.origin_;
     bytes_ = other.bytes_;
@@ -392,6 +413,38 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   format_ = static_cast<int>(format);
   endMarked_ = false;
   result_.reset();
+  game_ = GameLine{};
+  return format_ < kFirstGameLineFormat || ReadGameLine(error);
+}
+
+bool Reader::ReadGameLine(std::string& error) {
+  std::string line;
+  if (!ReadLine(line, error)) {
+    if (error.empty()) error = LineError(path_, 2, "no game line (a format " + std::to_string(format_) + " file has one)");
+    return false;
+  }
+  auto bad = [&](const std::string& why) {
+    error = LineError(path_, line_, why + " '" + Printable(line) + "'");
+    return false;
+  };
+  if (line == "g normal") return true;
+  const std::string dayMark = "g day ", stateMark = "g normal @";
+  if (line.rfind(dayMark, 0) == 0) {
+    // Any day whose midnight a seed can hold; whether it had come is the check's.
+    long long midnight = 0;
+    std::string why;
+    if (!DayMidnight(line.substr(dayMark.size()), UINT_MAX, midnight, why)) return bad("a day's game of no day (" + why + "):");
+    game_.day = line.substr(dayMark.size());
+    return true;
+  }
+  if (line.rfind(stateMark, 0) != 0) return bad("not a game line");
+  const size_t digits = line.size() - stateMark.size();
+  if (digits == 0 || digits % 2 != 0 || digits / 2 > kMaxStateBytes) return bad("a state that is none:");
+  for (size_t i = stateMark.size(); i < line.size(); i += 2) {
+    const int high = HexDigit(line[i]), low = HexDigit(line[i + 1]);
+    if (high < 0 || low < 0) return bad("a state that is none:");
+    game_.state.push_back(static_cast<unsigned char>(high << 4 | low));
+  }
   return true;
 }
 

@@ -32,9 +32,23 @@ using KeyState = std::bitset<kKeyStateSize>;
 // and are compared so.
 // 5: the end line may carry the game's result, "e <score> <speed level>",
 // so a list of recordings can show it without playing them.
-constexpr int kFormatVersion = 5;
+// 6: one game, one recording. The line after the header says which game:
+// "g normal", "g day YYYY-MM-DD" (the day's game), or "g normal @<hex>" for
+// a game that followed another in the same run, from the state (the game's
+// state doors' bytes) that one left.
+constexpr int kFormatVersion = 6;
 constexpr int kFirstRunningDigestFormat = 4;
 constexpr int kFirstResultFormat = 5;
+constexpr int kFirstGameLineFormat = 6;
+// A state is a few hundred bytes packed; anything near this is not one.
+constexpr size_t kMaxStateBytes = 64 * 1024;
+
+// What game a recording holds (format 6 on; an older file is a whole run,
+// from the program's start, its kind told by its first seed).
+struct GameLine {
+  std::optional<std::string> day;    // the day's game: its day, YYYY-MM-DD
+  std::vector<unsigned char> state;  // the state it began from; empty: the program's start
+};
 // An unfinished recording (a game that did not end: its file still has its
 // working name, `<name>.part-XXXXXX`) may be played as far as it goes.
 constexpr const char kUnfinishedMark[] = ".part-";
@@ -88,7 +102,8 @@ class Writer {
   // Refuses a path that names anything but a regular file (a folder, a FIFO,
   // a device), and a folder that does not exist, before anything is written.
   static bool CheckTarget(const std::string& path, std::string& error);
-  bool Open(const std::string& path, const std::string& gameVersion, std::string& error);
+  bool Open(const std::string& path, const std::string& gameVersion, std::string& error,
+            const GameLine& game = {});
   // false, with Error() set, once a write has failed; later calls do nothing.
   bool Write(const Frame& frame);
   // The game ended: the end line, after its last frame, with its result
@@ -157,11 +172,15 @@ class Reader {
   bool Return(const Mark& mark);
   // The result the end line carried (format 5 on), once it has been read.
   const std::optional<Result>& GameResult() const { return result_; }
+  // The game line (format 6 on; before it, a game from the program's start).
+  const GameLine& Game() const { return game_; }
 
  private:
   bool ReadLine(std::string& line, std::string& error);
+  bool ReadGameLine(std::string& error);
   FILE* file_ = nullptr;
   int format_ = 0;
+  GameLine game_;
   bool endMarked_ = false;
   std::optional<Result> result_;
   std::string path_;
@@ -191,10 +210,14 @@ std::string Check(const std::string& path, long long& frames, bool& unfinished, 
 // to the game, and the start of each frame.
 class Recorder {
  public:
-  bool Start(const std::string& path, const std::string& gameVersion, std::string& error);
+  // `first`: frame 0 as it is to be written (a game after the first of a run
+  // begins with the run's own, which its state then replaces).
+  bool Start(const std::string& path, const std::string& gameVersion, std::string& error, const GameLine& game = {},
+             const Frame* first = nullptr);
   // A kept game's: see Writer::PlaceAtAFreeName.
   void PlaceAtAFreeName(std::function<std::string(int)> nameFor) { writer_.PlaceAtAFreeName(std::move(nameFor)); }
   const std::string& Path() const { return writer_.Path(); }
+  const std::string& WorkingPath() const { return writer_.TempPath(); }
   bool Active() const { return writer_.IsOpen() && !writer_.Failed(); }
   // A write failed: recording stopped, the frames before it are kept. The
   // reason, with where the file is, for the player; "" while all is well.
@@ -247,6 +270,11 @@ class Player {
   int DigestsChecked() const { return checked_; }
   // The recording is an unfinished game's: it plays as far as it goes.
   bool Unfinished() const { return unfinished_; }
+  // Which game it holds (its day, the state it began from).
+  const GameLine& Game() const { return reader_.Game(); }
+  int Format() const { return reader_.Format(); }
+  // The game's own state was found unfit to begin from: the replay stops.
+  void Refuse(const std::string& why) { OutOfStep(why); }
   // The frames handed out so far: the file's frame the game is in (0 before
   // the first PumpEvents), and how many passes of the loop the recording holds.
   long long FrameNumber() const { return frameNumber_; }
@@ -306,6 +334,7 @@ class Viewer {
   }
   Viewer() = default;
   bool Seekable() const { return doors_.save != nullptr && doors_.restore != nullptr; }
+  const GameStateDoors& Doors() const { return doors_; }
   // At each PumpEvents of a replay, before the player reads the next frame.
   void BeforeFrame(Player& player);
   // Asks for pass `pass` to be shown next, clamped to 1..Last(); the passes
@@ -385,15 +414,46 @@ class Session {
  public:
   // Before the game: record this run into `path`, or play the recording at
   // `path` back. false with the error said in `error`.
-  bool Record(const std::string& path, const std::string& gameVersion, std::string& error) {
+  // `game`: the game the run begins with (the day's, when asked for).
+  bool Record(const std::string& path, const std::string& gameVersion, std::string& error, const GameLine& game = {}) {
     result_.reset();
-    return recorder_.Start(path, gameVersion, error);
+    game_ = game;
+    return recorder_.Start(path, gameVersion, error, game);
   }
+  // How a game of the run ended, for the platform between two games.
+  struct GameEnd {
+    Result result;
+    GameLine game;           // which game it was
+    int longestChain = 0;
+    long long ms = 0;        // its length by the game's clock
+  };
+  // One game, one recording: at the pump after a live Yes to the play-again
+  // question, or after AskTheDay, the recording in progress (if any) ends
+  // with the game's result, and `next` is told how the game ended and which
+  // begins, to start its recording (RecordNext) or not. Without it a run is
+  // one recording (--record), and the day is not asked.
+  void OnNextGame(std::function<void(const GameEnd& ended, const GameLine& next)> next) { next_ = std::move(next); }
+  // The next game's recording, in `next`: it begins with the run's own frame
+  // 0 (the start-up's readings), which the game's state line then replaces.
+  bool RecordNext(const std::string& path, const std::string& gameVersion, std::string& error, const GameLine& game) {
+    return recorder_.Start(path, gameVersion, error, game, &start_);
+  }
+  // The day's game next, at the next pump: the game in progress ends, and
+  // the state the program started in is put back (the platform's clock must
+  // then read on from StartClock). false where a run is one recording, or
+  // in a replay.
+  bool AskTheDay(const std::string& day);
+  // The last clock reading the program's start made, before its first pump.
+  long long StartClock() const { return start_.clock.empty() ? 0 : start_.clock.back(); }
+  // The game in progress as it would end now.
+  GameEnd Ending() const;
   // A recording that must not replace a file of its name: at the end it
   // goes to the first free one of these (Writer::PlaceAtAFreeName).
   void PlaceAtAFreeName(std::function<std::string(int)> nameFor) { recorder_.PlaceAtAFreeName(std::move(nameFor)); }
   // Where the recording is, once Finish has put it in place.
   const std::string& RecordedPath() const { return recorder_.Path(); }
+  // Where it is being written until then (its working file).
+  const std::string& RecordingFile() const { return recorder_.WorkingPath(); }
   bool Replay(const std::string& path, std::string& error) {
     result_.reset();
     viewer_.Reset();
@@ -404,8 +464,9 @@ class Session {
   void OfferGameState(const GameStateDoors& doors) { viewer_.Offer(doors); }
   Viewer& View() { return viewer_; }
   const Viewer& View() const { return viewer_; }
-  // At each PumpEvents, first: the frame before is complete.
-  void NextFrame() { recorder_.NextFrame(); }
+  // At each PumpEvents, first: the frame before is complete (and, between
+  // two games, the next one's recording begins).
+  void NextFrame();
   // A frame's input, after NextFrame: `live` holds the keys, typed
   // characters, pointer and close flag the platform has. A replay puts the
   // recorded ones in their place (false when it has no frame left); a
@@ -435,12 +496,27 @@ class Session {
   int DigestsChecked() const { return player_.DigestsChecked(); }
   // The recording's frame the game is in (0 before the first).
   long long ReplayFrame() const { return player_.FrameNumber(); }
+  // Which game the recording holds; whether it says so (format 6 on).
+  const GameLine& ReplayGame() const { return player_.Game(); }
+  bool ReplaySaysItsGame() const { return player_.Format() >= kFirstGameLineFormat; }
 
  private:
+  void BetweenGames(const GameLine& next);
+  bool BeginFromState(const std::vector<unsigned char>& state);
   Recorder recorder_;
   Player player_;
   std::optional<Result> result_;  // what this run's game ended with
   Viewer viewer_;
+  std::function<void(const GameEnd&, const GameLine&)> next_;
+  Frame start_;                       // what the program's start read, before its first pump
+  std::vector<unsigned char> startState_;  // the state it left
+  bool started_ = false;              // the first pump has come
+  bool yes_ = false;                  // a live Yes: a new game follows
+  std::optional<std::string> day_;    // AskTheDay's
+  GameLine game_;                     // the game in progress
+  int longestChain_ = 0;
+  std::optional<long long> firstClock_;  // the game's first clock reading
+  long long lastClock_ = 0;
 };
 
 }  // namespace journal

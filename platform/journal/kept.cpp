@@ -36,6 +36,27 @@ std::string KeptFolder() {
   return data.empty() ? "" : os::JoinPath(os::JoinPath(data, kProgramName), "replays");
 }
 
+std::string ResultPath(const std::string& keptPath) {
+  const size_t suffix = keptPath.rfind(kSuffix);
+  return (suffix == std::string::npos ? keptPath : keptPath.substr(0, suffix)) + kResultSuffix;
+}
+
+bool KeepResultLine(const std::string& keptPath, const std::string& line, std::string& why) {
+  const std::string path = ResultPath(keptPath);
+  std::string temp;
+  FILE* file = os::CreateBeside(path, ".", temp, why);
+  if (file == nullptr) return false;
+  const bool written = std::fputs((line + "\n").c_str(), file) >= 0;
+  if (std::fclose(file) != 0 || !written) {
+    why = temp + ": cannot write it";
+    os::RemoveFile(temp);
+    return false;
+  }
+  if (os::MoveIntoPlace(temp, path, why)) return true;
+  os::RemoveFile(temp);
+  return false;
+}
+
 std::string KeptName(long long startSeconds, int attempt) {
   const std::time_t at = static_cast<std::time_t>(startSeconds);
   const std::tm* local = std::localtime(&at);
@@ -125,6 +146,7 @@ int Rotate(const std::string& folder, const std::string& keep, int maxGames, lon
       continue;
     }
     os::RemoveFile(g->path);
+    os::RemoveFile(ResultPath(g->path));
     ++removed;
   }
   return removed;
@@ -139,9 +161,12 @@ Summary Summarize(const std::string& path) {
     return s;
   }
   Frame f;
-  long long clock = 0;
+  long long clock = 0, began = 0;
   bool seeded = false;
   while (reader.Next(f, error)) {
+    // A game that followed another reads the clock on from it: its length
+    // counts from its own first frame.
+    if (s.frames == 1 && !reader.Game().state.empty() && !f.clock.empty()) began = f.clock.front();
     ++s.frames;
     if (!f.clock.empty()) clock = f.clock.back();
     if (!seeded && !f.seeds.empty()) {
@@ -149,8 +174,11 @@ Summary Summarize(const std::string& path) {
       s.day = DayOfSeed(f.seeds.front());
     }
   }
+  // A recording that says which game it holds is taken at its word (a
+  // seed that deals another day's is --check's to find).
+  if (reader.Format() >= kFirstGameLineFormat) s.day = reader.Game().day;
   s.problem = error;
-  s.ms = clock;
+  s.ms = clock - began;
   // Format 1 had no end line: such a file is whole unless it is a working one.
   s.ended = reader.EndMarked() || (reader.Format() < 2 && !IsWorkingFile(path));
   s.result = reader.GameResult();

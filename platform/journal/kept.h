@@ -20,6 +20,10 @@ std::string KeptFolder();
 // "2027-01-02_23-27-49.replay" for a game started then (local time); a
 // second attempt at the same second gets "-2" before the suffix, and so on.
 std::string KeptName(long long startSeconds, int attempt);
+// A day's game's result line, kept beside it: "<name>.result".
+constexpr char kResultSuffix[] = ".result";
+std::string ResultPath(const std::string& keptPath);
+bool KeepResultLine(const std::string& keptPath, const std::string& line, std::string& why);
 // A name KeptName makes, or its working file (a game that did not end).
 bool IsKeptName(const std::string& name);
 // The first of KeptName's names for a game started then that nothing in the
@@ -41,7 +45,8 @@ std::vector<KeptGame> KeptGames(const std::string& folder, std::string& why, int
 // Keeps the newest kept games within maxGames and maxBytes: from the newest
 // back, a game that no longer fits goes (one that alone breaks a limit goes
 // by itself, the others stay). Never removes `keep` (the one just written)
-// or a game another copy is still recording. Returns how many went.
+// or a game another copy is still recording. A game's result line goes with
+// it. Returns how many went.
 int Rotate(const std::string& folder, const std::string& keep, int maxGames, long long maxBytes);
 
 // What a list shows of one recording, read through once.
@@ -50,7 +55,7 @@ struct Summary {
   long long ms = 0;  // the last clock reading: how long the run lasted
   bool ended = false;
   std::optional<Result> result;
-  std::optional<std::string> day;  // its first game was the day's game of this day
+  std::optional<std::string> day;  // the day's game of this day (before format 6: its first game was)
   std::string problem;  // the file cannot be read as a recording
 };
 Summary Summarize(const std::string& path);

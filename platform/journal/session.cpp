@@ -12,14 +12,15 @@ namespace journal {
 // Recorder
 // ---------------------------------------------------------------------------
 
-bool Recorder::Start(const std::string& path, const std::string& gameVersion, std::string& error) {
-  frame_ = Frame{};
+bool Recorder::Start(const std::string& path, const std::string& gameVersion, std::string& error, const GameLine& game,
+                     const Frame* first) {
+  frame_ = first != nullptr ? *first : Frame{};
   frames_ = 0;
   running_ = kRunningDigestStart;
   checkpointed_ = false;
   result_.reset();
   problem_.clear();
-  return writer_.Open(path, gameVersion, error);
+  return writer_.Open(path, gameVersion, error, game);
 }
 
 void Recorder::Write() {
@@ -323,10 +324,85 @@ size_t Viewer::SnapshotBytes() const {
 // Session
 // ---------------------------------------------------------------------------
 
+void Session::NextFrame() {
+  const GameStateDoors& doors = viewer_.Doors();
+  if (!started_) {
+    started_ = true;
+    if (doors.save != nullptr) doors.save(startState_);
+  }
+  if (doors.chain != nullptr) longestChain_ = std::max(longestChain_, doors.chain());
+  if (!player_.Active() && (yes_ || day_)) {
+    GameLine line;
+    if (day_) line.day = day_;
+    else if (doors.save != nullptr) doors.save(line.state);
+    yes_ = false;
+    day_.reset();
+    if (next_) {
+      BetweenGames(line);
+    } else {  // one recording for the run: the game goes on in it
+      game_ = line;
+      longestChain_ = 0;
+      firstClock_.reset();
+    }
+  }
+  recorder_.NextFrame();
+}
+
+void Session::BetweenGames(const GameLine& next) {
+  const GameEnd ended = Ending();
+  recorder_.SetResult(ended.result);
+  recorder_.Finish();
+  // The day's game begins as the program does, whatever came before.
+  const GameStateDoors& doors = viewer_.Doors();
+  if (next.day && doors.restore != nullptr && !startState_.empty()) doors.restore(startState_);
+  game_ = next;
+  longestChain_ = 0;
+  firstClock_.reset();
+  result_.reset();
+  next_(ended, next);
+}
+
+bool Session::AskTheDay(const std::string& day) {
+  if (!next_ || player_.Active()) return false;
+  day_ = day;
+  return true;
+}
+
+Session::GameEnd Session::Ending() const {
+  GameEnd end;
+  end.game = game_;
+  end.longestChain = longestChain_;
+  end.ms = firstClock_ ? lastClock_ - *firstClock_ : 0;
+  const GameStateDoors& doors = viewer_.Doors();
+  if (result_) end.result = *result_;
+  else if (doors.result != nullptr) doors.result(end.result.score, end.result.speedLevel);
+  return end;
+}
+
+// A recording of a game that followed another begins from the state that
+// one left, put back before its first pass; the file is from outside, so the
+// state must be one the game can be in.
+bool Session::BeginFromState(const std::vector<unsigned char>& state) {
+  const GameStateDoors& doors = viewer_.Doors();
+  if (doors.save == nullptr || doors.restore == nullptr || doors.broken == nullptr) {
+    player_.Refuse("a game that begins from a state, which this program cannot put back");
+    return false;
+  }
+  std::vector<unsigned char> before;
+  doors.save(before);
+  const std::string why = doors.restore(state) ? doors.broken() : "its bytes are not a state of this game";
+  if (why.empty()) return true;
+  doors.restore(before);
+  player_.Refuse("the state it begins from is not one the game can be in (" + Printable(why) + ")");
+  return false;
+}
+
 bool Session::Input(Frame& live) {
   if (player_.Active()) {
     viewer_.BeforeFrame(player_);
     if (!player_.NextFrame()) return false;
+    if (player_.FrameNumber() == 1 && !player_.Game().state.empty() && !BeginFromState(player_.Game().state))
+      return false;
     const Frame& f = player_.Current();
     live.keys = f.keys;
     live.chars = f.chars;
@@ -345,6 +421,9 @@ bool Session::Input(Frame& live) {
 
 long long Session::Clock(long long live) {
   if (player_.Active()) live = player_.Clock();
+  if (!started_) start_.clock.push_back(live);
+  if (!firstClock_) firstClock_ = live;
+  lastClock_ = live;
   if (recorder_.Active()) recorder_.Current().clock.push_back(live);
   return live;
 }
@@ -363,6 +442,7 @@ int Session::Draw(int live) {
 
 bool Session::Answer(bool live) {
   if (player_.Active()) live = player_.Answer();
+  else yes_ = yes_ || live;
   if (recorder_.Active()) recorder_.Current().answers.push_back(live);
   return live;
 }

@@ -256,6 +256,14 @@ bool PlaysByTouch();
 void TellPaused(bool paused);
 // The same of a replay held at its end (the page marks itself, for its tests).
 void TellReplayAtEnd(bool atEnd);
+// A kept game's recording began at `working` (its working file), or was put
+// in place at `kept`: the page keeps each game in the browser's storage as
+// it ends, and hands the game so far out. Nothing elsewhere (the folder is
+// the player's).
+void TellRecording(const std::string& working);
+void TellGameKept(const std::string& kept);
+// The day's game ended so: the page offers to copy the line, or share it.
+void TellDayResult(const std::string& line);
 
 // The size SDL's window has on the display, asked of the display server (SDL's
 // own idea can be the size it asked for). false when it cannot be asked.

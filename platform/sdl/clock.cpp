@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "clock.h"
 #include "overlays/day.h"
 #include "platform/platform.h"
 #include "replay.h"
@@ -13,16 +14,24 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Read when the program is loaded: the clock counts from process start.
-const SteadyClock::time_point processStart = SteadyClock::now();
+// Read when the program is loaded: the clock counts from process start (or
+// as if from it again, for the day's game begun later).
+SteadyClock::time_point processStart = SteadyClock::now();
+
+long long SinceStart() {
+  return static_cast<long long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
+}
 
 }  // namespace
 
-long long ClockMs() {
-  long long now = static_cast<long long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - processStart).count());
-  return Journal().Clock(now);
-}
+namespace sdl {
+
+void ReadClockOnFrom(long long at) { processStart += std::chrono::milliseconds(SinceStart() - at); }
+
+}  // namespace sdl
+
+long long ClockMs() { return Journal().Clock(SinceStart()); }
 
 unsigned CalendarSeconds() {
   unsigned seconds = DayCalendar(static_cast<unsigned>(std::time(nullptr)));

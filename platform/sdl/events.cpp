@@ -110,6 +110,16 @@ bool IsMousePause(const SDL_Event& e) {
          (e.button.button == SDL_BUTTON_MIDDLE || (loop.paused && e.button.button == SDL_BUTTON_LEFT));
 }
 
+// The day's key: today's game, begun as the program begins.
+bool IsDayKey(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_d && !Journal().Replaying();
+}
+
+void StartTheDay() {
+  SetPaused(false);
+  if (!PlayTheDayNow()) ShowNotice("This run is recorded whole into its file: start the day's game with --daily");
+}
+
 bool IsPauseKey(const SDL_Event& e) {
   return e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
          (e.key.keysym.scancode == SDL_SCANCODE_P || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
@@ -146,8 +156,11 @@ void HandleEvent(const SDL_Event& e) {
     // The platform's own: the game does not see it.
   } else if (IsPauseKey(e) && !loop.inactive) {
     SetPaused(!loop.paused);
-  } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0)) {
-    // The pause key's character: not the game's.
+  } else if (IsDayKey(e) && !loop.inactive) {
+    StartTheDay();
+  } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0 ||
+                                         (!Journal().Replaying() && std::strcmp(e.text.text, "d") == 0))) {
+    // The pause key's character, and the day key's: not the game's.
   } else if (IsMousePause(e) && !loop.inactive) {
     SetPaused(!loop.paused);
   } else if (loop.paused) {

@@ -3,9 +3,14 @@
 // input enters.
 #include "replay.h"
 
+#include <cstdio>
 #include <ctime>
+#include <utility>
 
+#include "clock.h"
 #include "files.h"
+#include "overlays/day.h"
+#include "platform/journal/day.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/kept.h"
 #include "platform/os/os.h"
@@ -35,8 +40,8 @@ std::string keptPath;     // the kept game being recorded
 bool keptProblemSaid = false;
 
 // A kept game is the player's convenience: whatever goes wrong is said once
-// and the game plays on unrecorded.
-void StartKeeping() {
+// and the game plays on unrecorded. `first`: the run's first game.
+void StartKeeping(const journal::GameLine& game, bool first) {
   std::string why;
   const std::string folder = journal::KeptFolder();
   if (folder.empty()) why = "no home folder";
@@ -47,8 +52,10 @@ void StartKeeping() {
     const std::string path = name.empty() ? "" : os::JoinPath(folder, name);
     if (path.empty()) {
       why = "no free name in " + folder;
-    } else if (Journal().Record(path, recordVersion, why)) {
+    } else if (first ? Journal().Record(path, recordVersion, why, game)
+                     : Journal().RecordNext(path, recordVersion, why, game)) {
       keptPath = path;
+      os::TellRecording(Journal().RecordingFile());
       // Another copy started in the same second may have chosen the same
       // name meanwhile: the game that ends second takes the next one.
       Journal().PlaceAtAFreeName([folder, started, attempt](int n) {
@@ -56,19 +63,78 @@ void StartKeeping() {
       });
     }
   }
-  if (keptPath.empty()) {
+  if (keptPath.empty() && !keptProblemSaid) {
     Say("this game is not kept: " + why);
     keptProblemSaid = true;
   }
 }
 
+std::string dayResult;  // the day's game's result line, once told
+
+// A day's game ended: its result, on stdout and over the picture, once.
+void TellTheDay(const journal::Session::GameEnd& ended) {
+  if (!ended.game.day || !dayResult.empty()) return;
+  const long long seconds = ended.ms / 1000;
+  char line[160];
+  std::snprintf(line, sizeof line, "the day's game %s: score %d, speed %d, %lld:%02lld, longest chain %d",
+                ended.game.day->c_str(), ended.result.score, ended.result.speedLevel, seconds / 60, seconds % 60,
+                ended.longestChain);
+  dayResult = line;
+  os::TellDayResult(line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+  // Over the picture in two short lines: the day is on the line below them.
+  const auto text = [](const char* format, auto... values) {
+    char shown[64];
+    std::snprintf(shown, sizeof shown, format, values...);
+    return std::string(shown);
+  };
+  ShowDayResult({text("SCORE %d  SPEED %d", ended.result.score, ended.result.speedLevel),
+                 text("TIME %lld:%02lld  LONGEST CHAIN %d", seconds / 60, seconds % 60, ended.longestChain)});
+}
+
+// ... and beside the kept game, when it is kept.
+void KeepTheDay(const journal::Session::GameEnd& ended, const std::string& kept) {
+  TellTheDay(ended);
+  const std::string line = std::exchange(dayResult, "");
+  if (line.empty() || kept.empty()) return;
+  std::string why;
+  if (!journal::KeepResultLine(kept, line, why)) Say("the day's result is not kept beside the game: " + why);
+}
+
+// The game that ended is kept (put in place, the oldest rotated out).
+void GameKept(const journal::Session::GameEnd& ended) {
+  RecordingWritten();
+  const std::string kept = keptPath.empty() || !Journal().RecordingProblem().empty() ? "" : Journal().RecordedPath();
+  KeepTheDay(ended, kept);
+  if (keptPath.empty()) return;
+  // What was recorded, whole or (a write failed) as far as it went.
+  os::TellGameKept(kept.empty() ? Journal().RecordingFile() : kept);
+  journal::Rotate(os::ParentFolder(keptPath), Journal().RecordedPath(), journal::kKeptGamesMax,
+                  journal::kKeptBytesMax);
+  keptPath.clear();
+}
+
+// Between two games of a run: the next begins its own recording. The day's
+// game begins as the program does, its clock too.
+void NextGame(const journal::Session::GameEnd& ended, const journal::GameLine& next) {
+  GameKept(ended);
+  if (next.day) ReadClockOnFrom(Journal().StartClock());
+  if (keepAsked && PlayerSettings().keepReplays) StartKeeping(next, false);
+}
+
 }  // namespace
 
 bool StartRecording() {
-  if (recordPath.empty() && keepAsked && !Journal().Replaying() && PlayerSettings().keepReplays) StartKeeping();
+  const std::optional<std::string> day = AskedDay();
+  journal::GameLine game;
+  game.day = day;
+  // Without --record each game of the run is a game of its own.
+  if (recordPath.empty() && keepAsked && !Journal().Replaying()) Journal().OnNextGame(NextGame);
+  if (recordPath.empty() && keepAsked && !Journal().Replaying() && PlayerSettings().keepReplays) StartKeeping(game, true);
   if (recordPath.empty()) return true;
   std::string error;
-  const bool ok = Journal().Record(recordPath, recordVersion, error);
+  const bool ok = Journal().Record(recordPath, recordVersion, error, game);
   if (!ok) Say("cannot record: " + error);
   recordPath.clear();
   return ok;
@@ -90,13 +156,25 @@ void RecordingWritten() {
 bool Checking() { return checking; }
 
 void FinishJournal(bool stoppedByViewer) {
+  const journal::Session::GameEnd ended = Journal().Ending();
   Journal().Finish(stoppedByViewer);
   if (checking && Journal().Replaying()) Checks().Tell(Journal(), Journal().ReplayFrame(), stoppedByViewer);
-  RecordingWritten();
-  if (keptPath.empty()) return;
-  journal::Rotate(os::ParentFolder(keptPath), Journal().RecordedPath(), journal::kKeptGamesMax,
-                  journal::kKeptBytesMax);
-  keptPath.clear();
+  if (!Journal().Replaying()) GameKept(ended);
+  else RecordingWritten();
+}
+
+void GameOver() {
+  if (!Journal().Replaying() && !checking) TellTheDay(Journal().Ending());
+}
+
+bool PlayTheDayNow() {
+  const long long now = static_cast<long long>(std::time(nullptr));
+  const std::string day = journal::DayOf(now);
+  long long midnight = 0;
+  std::string why;
+  if (!journal::DayMidnight(day, now, midnight, why) || !Journal().AskTheDay(day)) return false;
+  AskDay(static_cast<unsigned>(midnight), day.c_str());
+  return true;
 }
 
 }  // namespace sdl

@@ -25,6 +25,11 @@ void FinishJournal(bool stoppedByViewer);
 // --check: the replay is played through unseen, on no display, and told as
 // a line of JSON at the end. The checker deals every draw, live ones too.
 bool Checking();
+// The day's key: today's game (UTC) begins at the next frame, as the program
+// begins. false where it cannot (a run recorded whole, a replay).
+bool PlayTheDayNow();
+// The play-again question is up: the game has ended (a day's game says how).
+void GameOver();
 journal::Checker& Checks();
 
 }  // namespace sdl

@@ -12,6 +12,10 @@ day="$tests/web/desktop-day.replay"
 sed 's/ r329349549/ r329349550/' "$day" >"$out/drawn.replay"    # one draw chosen by hand
 sed 's/ s1767225600/ s1767312000/' "$day" >"$out/moved.replay"  # its seed moved a day on
 head -c 2000 "$day" >"$out/cut.replay"
+# As the desktop writes a day's game now: the game line says which.
+sed '1s/ 5 / 6 /; 1a g day 2026-01-01' "$day" >"$out/six.replay"
+sed '1s/ 5 / 6 /; 1a g day 2026-01-02' "$day" >"$out/renamed.replay"     # its day changed
+sed '1s/ 5 / 6 /; 1a g normal' "$day" >"$out/named-normal.replay"        # dealt so, called normal
 printf 'not a recording\n' >"$out/text.replay"
 # expect_check FILE STATUS TEXT...: --check FILE ends with STATUS (on no
 # display) and its one line holds each TEXT.
@@ -31,6 +35,10 @@ expect_check "$tests/web/desktop-ended.replay" 0 '"followed": true, "fair": true
 expect_check "$out/drawn.replay" 1 '"fair": false' \
   '"problem": "frame 1: the draw 329349550 is not the generator'"'"'s (329349549) for the seed 1767225600"'
 expect_check "$out/moved.replay" 1 '"followed": true, "fair": false' '"day": "2026-01-02"' "for the seed 1767312000"
+expect_check "$out/six.replay" 0 '{"followed": true, "fair": true, "score": 900, "level": 1, "frames": 384, "kind": "day", "day": "2026-01-01", "problem": null}'
+expect_check "$out/renamed.replay" 1 '"followed": true, "fair": false' '"day": "2026-01-02"' \
+  '"problem": "frame 1: the day'"'"'s game of 2026-01-02 is dealt from the seed 1767225600, that of 2026-01-01"'
+expect_check "$out/named-normal.replay" 0 '"fair": true' '"kind": "normal", "day": null'
 expect_check "$out/cut.replay" 1 '"followed": false' 'cut short'
 expect_check "$tests/replays/chain.replay" 1 '"followed": true, "fair": false' "is not the generator's"
 expect_check "$out/text.replay" 1 '"followed": false, "fair": false' '"problem": "cannot replay'

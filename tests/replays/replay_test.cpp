@@ -68,6 +68,11 @@ std::string AsOldFormat(const std::string& text, int format, const std::vector<u
   for (long frame = -1; at < text.size(); ++frame) {
     const size_t end = text.find('\n', at);
     std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (frame == 0 && line.rfind("g ", 0) == 0) {  // no game line before format 6
+      --frame;
+      continue;
+    }
     if (line.rfind("e ", 0) == 0) line = "e";  // no result before format 5
     const size_t hash = line.find('#');
     if (hash != std::string::npos && frame >= 1 && static_cast<size_t>(frame) <= states.size()) {
@@ -76,7 +81,6 @@ std::string AsOldFormat(const std::string& text, int format, const std::vector<u
       line.replace(hash, 17, hex);
     }
     out += line + "\n";
-    at = end + 1;
   }
   return out;
 }

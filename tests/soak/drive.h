@@ -12,7 +12,7 @@
 #include "platform/platform.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
-#include "tests/invariants/invariants.h"
+#include "game/invariants.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tests/fixtures/program.h"
 

@@ -36,6 +36,53 @@ deal plain
 label() { convert "$OUT/$1.png" -crop 254x30+458+602 -format '%[fx:mean]' info:; }
 [ "$(label first)" != "$(label plain)" ] || fail "the day's game looks like any other at the bottom right"
 [ "$(label first)" = "$(label again)" ] || fail "one day's line differs between two runs"
+[ "$(sed -n 2p "$WORK/first.replay")" = "g day 2026-01-01" ] && [ "$(sed -n 2p "$WORK/plain.replay")" = "g normal" ] ||
+  fail "the recordings do not say which game they hold: $(sed -n 2p "$WORK/first.replay" "$WORK/plain.replay")"
+
+# The day's key in a running game: the game in progress is kept as it
+# stood, and today's game begins as the program does, is kept apart, and
+# says how it ended (on stdout, over the picture, beside the kept game).
+kept=$XDG_DATA_HOME/kururira/replays
+today=$(date -u +%F)
+games_kept() { [ "$(find "$kept" -name '*.replay' 2>/dev/null | wc -l)" -ge "$1" ]; }
+start_game "$WORK/key.trace"
+wait_for "$LIMIT" "the first traced frame" traced "$WORK/key.trace"
+sleep 0.5
+press d
+wait_for "$LIMIT" "the game before the day's kept" games_kept 1
+sleep 0.5
+screenshot key-day
+press BackSpace
+ends_with 0 "Backspace in the day's game"
+wait_for "$LIMIT" "the day's game kept" games_kept 2
+day_file=$(grep -l '^g day ' "$kept"/*.replay)
+[ "$(sed -n 2p "$day_file")" = "g day $today" ] || fail "the day's key played $(sed -n 2p "$day_file")"
+[ "$(dealt "$day_file" | head -n1)" = "s$(date -u -d "$today" +%s)" ] || fail "the day's key dealt $(dealt "$day_file")"
+[ "$(grep -c '^g normal$' "$kept"/*.replay | grep -c ':1$')" -eq 1 ] || fail "the game before it was not kept apart"
+grep -q "^the day's game $today: score [0-9]*, speed [0-9]*, [0-9]*:[0-9][0-9], longest chain [0-9]*$" "$WORK/key.trace" ||
+  fail "no result line on stdout: $(grep -v '^cursor' "$WORK/key.trace" | head -n3)"
+result=${day_file%.replay}.result
+[ "$(cat "$result")" = "$(grep "^the day's game" "$WORK/key.trace")" ] || fail "the result beside the game: $(cat "$result")"
+[ "$(label key-day)" != "$(label plain)" ] || fail "the day's key's game does not say it is the day's"
+status=0
+(cd "$ROOT" && env -u DISPLAY "$GAME" --check "$day_file") >"$WORK/key.check" 2>&1 || status=$?
+[ "$status" -eq 0 ] && says "$WORK/key.check" '"fair": true' && says "$WORK/key.check" "\"kind\": \"day\", \"day\": \"$today\"" ||
+  fail "--check on the day's key's game ($status): $(cat "$WORK/key.check")"
+
+# At its end (the stack topped out) the day's game says how it went, over
+# the picture beside the question, and on stdout.
+start_game "$WORK/over.trace" --daily 2026-01-01
+wait_for "$LIMIT" "the first traced frame" traced "$WORK/over.trace"
+raise_until_asked "$WORK/over.trace" 1
+screenshot day-over
+grep -q "^the day's game 2026-01-01: score [0-9]*, speed [0-9]*, [0-9]*:[0-9][0-9], longest chain [0-9]*$" "$WORK/over.trace" ||
+  fail "no result line at the day's game's end: $(grep -v '^cursor' "$WORK/over.trace" | head -n3)"
+[ "$(convert "$OUT/day-over.png" -crop 254x30+458+560 -format '%[fx:mean]' info:)" != \
+  "$(convert "$OUT/plain.png" -crop 254x30+458+560 -format '%[fx:mean]' info:)" ] || fail "no result over the picture"
+press n
+ends_with 0 "No at the day's game's end"
+[ "$(grep -c "^the day's game" "$WORK/over.trace")" -eq 1 ] || fail "the result told more than once"
+
 (cd "$ROOT" && timeout 10 "$GAME" --daily 2999-01-01) >/dev/null 2>"$WORK/future.err"
 [ $? -eq 2 ] && [ "$(wc -l <"$WORK/future.err")" -eq 1 ] && grep -q "2999-01-01 is still to come" "$WORK/future.err" ||
   fail "a day to come: $(cat "$WORK/future.err")"

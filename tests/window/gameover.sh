@@ -32,6 +32,17 @@ press Right
 press Return
 ends_with 0 "No"
 grep -q '^answer no$' "$LOG" || fail "the answer was not No"
+# Each game of the run kept as its own: the second from the state the first
+# left, each replaying alone to the score it ended with.
+kept=$XDG_DATA_HOME/kururira/replays
+mapfile -t games < <(ls "$kept"/*.replay)
+[ "${#games[@]}" -eq 2 ] || fail "two games kept as $(ls "$kept")"
+[ "$(sed -n 2p "${games[0]}")" = "g normal" ] || fail "the first game kept: $(sed -n 2p "${games[0]}" | cut -c1-40)"
+sed -n 2p "${games[1]}" | grep -q '^g normal @[0-9a-f]*$' || fail "the second game kept: $(sed -n 2p "${games[1]}" | cut -c1-40)"
+for game in "${games[@]}"; do
+  (cd "$ROOT" && env -u DISPLAY SDL_VIDEODRIVER=offscreen "$GAME" --check "$game") >"$OUT/kept.check" 2>&1 ||
+    fail "$game does not replay alone: $(cat "$OUT/kept.check")"
+done
 
 # Backspace quits, at the question too.
 LOG="$OUT/gameover-backspace.trace"

@@ -72,6 +72,9 @@ bool PageScalesWindow() { return false; }
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}
+void TellRecording(const std::string&) {}
+void TellGameKept(const std::string&) {}
+void TellDayResult(const std::string&) {}
 
 bool MapWindowInTime(SDL_Window* window, std::string& why) {
   SDL_SysWMinfo info;

@@ -75,6 +75,16 @@ EM_JS(void, kururira_tell_replay_end, (int atEnd), {
 });
 void TellReplayAtEnd(bool atEnd) { kururira_tell_replay_end(atEnd ? 1 : 0); }
 
+// The page's own (page/kept.js, page/replays.js); under node there is none.
+EM_JS(void, kururira_tell_page, (const char* what, const char* text), {
+  var page = typeof kururiraPage !== 'undefined' ? kururiraPage : null;
+  var tell = page && page[UTF8ToString(what)];
+  if (tell) tell(UTF8ToString(text));
+});
+void TellRecording(const std::string& working) { kururira_tell_page("recordingBegan", working.c_str()); }
+void TellGameKept(const std::string& kept) { kururira_tell_page("keepGame", kept.c_str()); }
+void TellDayResult(const std::string& line) { kururira_tell_page("dayResult", line.c_str()); }
+
 bool MapWindowInTime(SDL_Window*, std::string&) { return true; }  // shown by SDL at once
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }

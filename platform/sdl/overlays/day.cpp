@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "overlays/shapes.h"
 #include "platform/picture.h"
@@ -22,13 +24,22 @@ struct Day {
 };
 std::optional<Day> asked;  // for the run's first game, until it is dealt
 std::string onScreen;      // the day of the game being played; "" for any other
+std::vector<std::string> result;  // how it ended, once it has
 
 }  // namespace
 
 void AskDay(unsigned midnight, const char* day) { asked = Day{midnight, day}; }
 
+std::optional<std::string> AskedDay() {
+  if (!asked) return std::nullopt;
+  return asked->name;
+}
+
+void ShowDayResult(const std::vector<std::string>& lines) { result = lines; }
+
 unsigned DayCalendar(unsigned live) {
   onScreen.clear();
+  result.clear();
   if (!asked) return live;
   const Day day = *asked;
   asked.reset();
@@ -43,10 +54,17 @@ void DrawDay() {
   SetFontSizeRaw(kFontSize);
   SetBold(true);
   const std::string text = "THE DAY'S GAME  " + onScreen;
-  const SDL_Rect box{kViewerBarLeft, kViewerBarTop + kViewerBarHeight - 30, TextWidth(text.c_str()) + 2 * kViewerTrackInset,
-                     30};
+  // Its result, once it has ended, on lines above.
+  constexpr int kLine = 22;
+  const int lines = static_cast<int>(result.size());
+  int width = TextWidth(text.c_str());
+  for (const std::string& line : result) width = std::max(width, TextWidth(line.c_str()));
+  const SDL_Rect box{kViewerBarLeft, kViewerBarTop + kViewerBarHeight - 30 - kLine * lines, width + 2 * kViewerTrackInset,
+                     30 + kLine * lines};
   Fill(box, 0, 0, 0, 170);
-  AddText(box.x + kViewerTrackInset, box.y + 7, text.c_str(), SDL_Color{255, 230, 90, 255}, true);
+  for (int i = 0; i < lines; ++i)
+    AddText(box.x + kViewerTrackInset, box.y + 7 + kLine * i, result[i].c_str(), SDL_Color{255, 255, 255, 255}, true);
+  AddText(box.x + kViewerTrackInset, box.y + kLine * lines + 7, text.c_str(), SDL_Color{255, 230, 90, 255}, true);
   SetFontSizeRaw(savedSize);
   SetBold(savedBold);
 }

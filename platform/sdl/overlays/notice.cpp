@@ -24,6 +24,7 @@ const std::string kCaseNote =
     std::string("Caps Lock? The keys are ") + kSwapKey + " and " + kRaiseKey + ", in lower case";
 
 Brief caseNote;  // for the window
+std::string noteText = kCaseNote;
 
 }  // namespace
 
@@ -31,8 +32,14 @@ void CheckTypedCase(const SDL_Event& e) {
   if (e.type != SDL_TEXTINPUT) return;
   const char typed = e.text.text[0];
   if (e.text.text[1] == '\0' && (typed == std::toupper(kSwapKey) || typed == std::toupper(kRaiseKey))) {
+    noteText = kCaseNote;
     caseNote.Show(kShownFor);
   }
+}
+
+void ShowNotice(const std::string& text) {
+  noteText = text;
+  caseNote.Show(kShownFor);
 }
 
 void HideNotice() { caseNote.Hide(); }
@@ -50,7 +57,7 @@ void DrawNotice() {
   // the bottom when the game names no well.
   const SDL_Rect well = FocusArea();
   const int left = well.w > 0 ? well.x + well.w + 8 : 8;
-  const std::vector<std::string> lines = WrapText(kCaseNote, video().width - 8 - left - 2 * kPad);
+  const std::vector<std::string> lines = WrapText(noteText, video().width - 8 - left - 2 * kPad);
   int w = 0;
   for (const std::string& l : lines) w = std::max(w, TextWidth(l.c_str()));
   w += 2 * kPad;

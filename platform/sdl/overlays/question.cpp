@@ -7,6 +7,7 @@
 #include "gamepad.h"
 #include "input.h"
 #include "observer.h"
+#include "overlays/day.h"
 #include "overlays/shapes.h"
 #include "pacing.h"
 #include "pointer.h"
@@ -86,6 +87,7 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
   const bool japanese = FontShowsJapanese();
   DrawButton(l.yes, japanese ? "はい(Y)" : "Yes (Y)", yesFocused);
   DrawButton(l.no, japanese ? "いいえ(N)" : "No (N)", !yesFocused);
+  DrawDay();  // the day's game's result
 }
 
 }  // namespace
@@ -114,6 +116,7 @@ bool Ask(const char* text, const char* caption) {
   SetBold(false);
 
   const Layout l = MakeLayout();
+  GameOver();
   if (Journal().Replaying()) {
     // Shown for a moment with the recorded answer, then taken.
     const bool yes = Journal().Answer(false);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "presentation/presentation.h"
 #include "rules/rules.h"
 
 namespace {
@@ -59,10 +60,12 @@ std::string CheckValues() {
     if (v >= lo && v <= hi) return "";
     return std::string(name) + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
   };
+  // First: the cursor's top row is counted in panels.
+  if (panelSize != kPanelSize) return range("panelSize", panelSize, kPanelSize, kPanelSize);
   for (const std::string& broken :
        {range("cursorColumn", cursorColumn, 0, kColumns - 2), range("cursorRow", cursorRow, 1, TopCursorRow()),
         range("riseOffset", riseOffset, 0, panelSize - 1), range("speedLevel", speedLevel, 1, kMaxSpeedLevel),
-        range("panelSize", panelSize, 40, 40), range("topOut", topOut, -1, 0)})
+        range("topOut", topOut, -1, 0)})
     if (!broken.empty()) return broken;
   if (score < 0 || score % 100 != 0) return "score " + std::to_string(score);
   if (gameState != kStateNewGame && gameState != kStatePlaying) return "gameState " + std::to_string(gameState);
@@ -77,4 +80,22 @@ std::string CheckInvariants() {
   if (broken.empty()) broken = CheckQueue(tagged);
   if (broken.empty()) broken = CheckValues();
   return broken;
+}
+
+std::string CheckHandedState() {
+  std::string broken = CheckInvariants();
+  if (!broken.empty()) return broken;
+  // A game's clock and counts stay far below these: 2^53 ms are 285,000
+  // years, and a game clears a few thousand panels an hour.
+  constexpr long long kMaxClock = 1LL << 53;
+  constexpr int kMaxCount = 1 << 30;
+  for (const long long clock : {stepMark, stepClock, riseClock, riseMark})
+    if (clock < 0 || clock > kMaxClock) return "a step or rise clock at " + std::to_string(clock);
+  if (currentTag < 0 || currentTag > kMaxCount) return "currentTag " + std::to_string(currentTag);
+  if (clearCounter < 0 || clearCounter > kMaxCount) return "clearCounter " + std::to_string(clearCounter);
+  if (score > kMaxCount) return "score " + std::to_string(score);
+  for (int code = 0; code < kKeyCodes; ++code)
+    if (keyHold[code] < 0 || keyHold[code] > kMaxCount) return "key " + std::to_string(code) + " held " + std::to_string(keyHold[code]);
+  if (!PointerStateSound()) return "the pointer's drag";
+  return "";
 }
