@@ -1,6 +1,8 @@
 // The day's game in the page: ?daily=DAY is dealt the generator's draws for
-// that day's midnight (UTC), as the desktop deals them; the button asks for
-// today's; playing again after it deals a game as any.
+// that day's midnight (UTC), as the desktop deals them; the d key begins
+// today's in the running page, the game before kept apart; the button asks
+// for today's; at its end its result is offered to copy; playing again after
+// it deals a game as any.
 'use strict';
 const { check, open, firstFrame, press, until } = require('../lib');
 
@@ -17,25 +19,46 @@ async function dayGame(browser, url) {
   const past = await dealt(page);
   check(past.seed === 1767225600 && past.draws.join(' ') === '329349549 924141219 192227664 1692279491 2144511135 1933614337',
     `the day's game of 2026-01-01 was dealt ${JSON.stringify(past)}`);
+  const today = Math.floor(Date.now() / 86400000) * 86400;
+  const day = new Date(today * 1000).toISOString().slice(0, 10);
+
+  // d: today's game at once, the game before kept as a game of its own.
+  await press(page, 'd');
+  await until('d begins today\'s game', async () => (await dealt(page)).seed === today, 10000);
+  await until('the game before it is kept apart', () => page.$eval('#kept', (s) =>
+    [...s.options].some((o) => o.textContent.endsWith(' · the day\'s game 2026-01-01, the day\'s best'))), 10000);
 
   // The button: today's game.
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#daily')]);
   check(new URL(page.url()).search === '?daily', `the button went to ${page.url()}`);
   await firstFrame(page);
-  const today = Math.floor(Date.now() / 86400000) * 86400;
   const now = await dealt(page);
   check(now.seed === today || now.seed === today - 86400, `today's game was seeded ${now.seed}, not ${today}`);
 
-  // Ended, Enter plays again: a game as any, the address without ?daily.
+  // Ended, its result offered, and copied at a tap.
   await press(page, 'Backspace');
   await until('Backspace ends the day\'s game', () => page.$eval('#ended', (e) => !e.hidden));
+  await until('the day\'s result is offered', () => page.$eval('#result', (e) => !e.hidden));
+  const result = await page.$eval('#result-line', (e) => e.textContent);
+  check(new RegExp(`^the day's game ${day}: score \\d+, speed \\d+, \\d+:\\d\\d, longest chain \\d+$`).test(result),
+    `the day's result reads "${result}"`);
+  // What the page hands the clipboard (a headless browser's own cannot be
+  // read back without a focused window).
+  await page.evaluate(() => {
+    window.copied = null;
+    navigator.clipboard.writeText = (text) => { window.copied = text; return Promise.resolve(); };
+  });
+  await page.click('#copy');
+  await until('the result is copied', async () => (await page.evaluate(() => window.copied)) === result &&
+    (await page.$eval('#status', (e) => e.textContent)) === 'The result is copied.');
+
+  // Enter plays again: a game as any, the address without ?daily.
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), press(page, 'Enter')]);
   check(new URL(page.url()).search === '', `playing again went to ${page.url()}`);
   await firstFrame(page);
   const again = await dealt(page);
   check(again.seed !== today && again.seed > today, `the game played again was seeded ${again.seed}`);
   // The day's game is kept and listed as the day's, and its day's best.
-  const day = new Date(today * 1000).toISOString().slice(0, 10);
   await until(`the day's game is listed as of ${day}`, () => page.$eval('#kept', (s, d) =>
     [...s.options].some((o) => o.textContent.endsWith(` · the day's game ${d}, the day's best`)), day), 10000);
 

@@ -1,13 +1,12 @@
-// The kept games: each game played on the page is kept, when it ends, in
-// the browser's storage (IndexedDB), the newest few; the list beside the
-// buttons plays one again, the newest first.
+// The kept games: each game played on the page is kept, when it ends (the
+// program says so: keepGame), in the browser's storage (IndexedDB), the
+// newest few; the list beside the buttons plays one again, the newest first.
 (function (page) {
   'use strict';
   var $ = page.$, say = page.say;
   var kDatabase = 'kururira', kStore = 'games';
   var kKeptGames = 20;            // the newest this many
   var kKeptBytes = 20 << 20;      // and within this much
-  var startedAt = new Date();     // the game starts with the page
 
   function open(then) {
     if (!window.indexedDB) return;
@@ -23,14 +22,25 @@
   }
 
   // What the list shows of a recording: its length by its clock, the
-  // result its end line carries (format 5 on), whether it ended.
+  // result its end line carries (format 5 on), whether it ended, and its
+  // day if it is the day's game (format 6 says which game it holds).
   function summary(text) {
-    var ms = 0, ended = false, score = null, level = null;
-    // Its first game's seed: a day's midnight (UTC) deals that day's game.
-    var seed = /\n[^\n]* s(\d+)/.exec(text);
-    var day = seed && +seed[1] % 86400 === 0 ? new Date(+seed[1] * 1000).toISOString().slice(0, 10) : null;
+    var ms = 0, ended = false, score = null, level = null, began = 0;
+    var game = /^[^\n]*\n(g [^\n]*)/.exec(text);
+    var day;
+    if (game) {
+      var named = /^g day (\d{4}-\d\d-\d\d)$/.exec(game[1]);
+      day = named ? named[1] : null;
+    } else {  // before: its first game's seed, a day's midnight (UTC) dealing that day's game
+      var seed = /\n[^\n]* s(\d+)/.exec(text);
+      day = seed && +seed[1] % 86400 === 0 ? new Date(+seed[1] * 1000).toISOString().slice(0, 10) : null;
+    }
+    // A game that followed another reads the clock on from it: its length
+    // counts from its own first frame.
+    var fromState = game && game[1].indexOf('g normal @') === 0;
+    var first = game ? 2 : 1;
     text.split('\n').forEach(function (line, i) {
-      if (i === 0) return;
+      if (i < first) return;
       var end = /^e(?: (\d+) (\d+))?$/.exec(line);
       if (end) {
         ended = true;
@@ -38,9 +48,13 @@
         return;
       }
       var clock = / ?t([\d,]+)/.exec(line);
-      if (clock) clock[1].split(',').forEach(function (d) { ms += +d; });
+      if (!clock) return;
+      clock[1].split(',').forEach(function (d, k) {
+        ms += +d;
+        if (fromState && i === first + 1 && k === 0) began = ms;
+      });
     });
-    return { ms: ms, ended: ended, score: score, level: level, day: day };
+    return { ms: ms - began, ended: ended, score: score, level: level, day: day };
   }
 
   // A kept game's name: when its page loaded, and its place among the
@@ -93,20 +107,20 @@
     });
   }
 
-  // At the game's end: the recording, whole, or as far as it went.
-  function keepGame() {
-    var path = page.recordingFile();
-    if (path === null) return;  // a replay is not kept again
+  // A game ended: its recording (at `path`, named by the time the game
+  // began), whole, or as far as it went.
+  function keepGame(path) {
     var bytes;
     try {
       bytes = FS.readFile(path);
     } catch (e) {
       return;
     }
+    page.recordingAt(path);
     var text = page.bytesToString(bytes);
-    var stamp = startedAt.getFullYear() + '-' + String(startedAt.getMonth() + 1).padStart(2, '0') + '-' +
-      String(startedAt.getDate()).padStart(2, '0') + 'T' + [startedAt.getHours(), startedAt.getMinutes(),
-      startedAt.getSeconds()].map(function (n) { return String(n).padStart(2, '0'); }).join('-');
+    var began = /(\d{4}-\d\d-\d\d)_(\d\d-\d\d-\d\d)[^\/]*$/.exec(path);
+    if (!began) return;
+    var stamp = began[1] + 'T' + began[2];
     var game = summary(text);
     var suffix = (game.ended ? '' : '.part-page') + '.replay';
     game.text = text;

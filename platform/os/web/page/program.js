@@ -98,7 +98,6 @@
 
   Module.onExit = function (status) {
     showEnded();
-    page.keepGame();
     if ($('status').textContent === page.kReplayLine) say('');
     page.keepSettings();
     if (status !== 0) say(lastSaid !== '' ? lastSaid : 'The game ended with status ' + status + '.');

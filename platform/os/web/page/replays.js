@@ -1,6 +1,7 @@
-// Replays: every game is recorded, and R hands the recording so far to the
-// player as a download; a replay file dropped on the page (or chosen) is
-// played back after a reload.
+// Replays: every game is recorded (each a recording of its own, kept as it
+// ends: page/kept.js), and R hands the recording so far to the player as a
+// download; a replay file dropped on the page (or chosen) is played back
+// after a reload.
 (function (page) {
   'use strict';
   var $ = page.$, say = page.say;
@@ -9,7 +10,9 @@
   var kReplayNameKey = 'kururira/replay-name';  // its file's name, for messages
   var kUnfinished = '.part-';  // in the name of a recording of a game that did not end
   var kMaxReplayBytes = 4 << 20;       // what the browser's session storage holds
-  var kRecording = '/recordings/game.replay';
+  // The game being recorded (its working file), or the one kept last, as
+  // the program said.
+  var recording = null;
   var kReplayLine = 'Playing back the replay: Space pauses, [ and ] change the speed, the arrows, Home and End ' +
     'seek, a tap on its bar too; Backspace (or End replay) ends it.';
 
@@ -42,8 +45,7 @@
     store('sessionStorage', kReplayNameKey, null);
     Module.arguments = ['--replay', kReplayFile];
   } else {
-    Module.arguments = (daily !== null ? ['--daily'].concat(daily !== '' ? [daily] : []) : [])
-      .concat(['--record', kRecording]);
+    Module.arguments = daily !== null ? ['--daily'].concat(daily !== '' ? [daily] : []) : [];
   }
 
   // The page anew: the day's game, or (playing again) a game as any, as
@@ -58,7 +60,6 @@
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    FS.mkdir('/recordings');
     if (replay !== null) {
       FS.mkdir('/replays');
       FS.writeFile(kReplayFile, stringToBytes(replay));
@@ -67,13 +68,13 @@
     }
   });
 
-  // Replays out: the recording so far (written beside its name until the
-  // game ends, every frame flushed), or the finished one.
+  // Replays out: the recording so far of the game being played (written
+  // into its working file until the game ends, every frame flushed), or the
+  // game that ended.
+  function recordingAt(path) { recording = path; }
   function recordingFile() {
     try {
-      if (FS.analyzePath(kRecording).exists) return kRecording;
-      var parts = FS.readdir('/recordings').filter(function (n) { return n.indexOf('game.replay.part-') === 0; });
-      return parts.length > 0 ? '/recordings/' + parts[0] : null;
+      return recording !== null && FS.analyzePath(recording).exists ? recording : null;
     } catch (e) {
       return null;
     }
@@ -90,7 +91,7 @@
     link.href = URL.createObjectURL(blob);
     // The game so far is an unfinished game's recording, and says so.
     link.download = 'kururira-' + new Date().toISOString().replace(/[:.]/g, '-').slice(0, 19) +
-      (path === kRecording ? '' : kUnfinished + 'unfinished') + '.replay';
+      (path.indexOf(kUnfinished) >= 0 ? kUnfinished + 'unfinished' : '') + '.replay';
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -120,10 +121,33 @@
     reader.readAsArrayBuffer(file);
   }
 
+  // The day's game ended: its line (the program's, as the desktop prints
+  // it), to copy, or to share where the system has a share sheet.
+  var dayLine = '';
+  function dayResult(line) {
+    dayLine = line;
+    $('result-line').textContent = line;
+    $('share').hidden = !navigator.share;
+    $('result').hidden = false;
+  }
+  function copyResult() {
+    var copied = navigator.clipboard ? navigator.clipboard.writeText(dayLine) : Promise.reject(new Error('no clipboard'));
+    copied.then(function () { say('The result is copied.'); },
+      function () { say('The browser did not let the page copy it: select the line to copy it.'); });
+  }
+  function shareResult() {
+    navigator.share({ text: dayLine }).catch(function () {});  // the player closed the sheet
+  }
+
+  page.dayResult = dayResult;
+  page.copyResult = copyResult;
+  page.shareResult = shareResult;
   page.downloadRecording = downloadRecording;
   page.playTheDay = playTheDay;
   page.playAgain = playAgain;
   page.recordingFile = recordingFile;
+  page.recordingBegan = recordingAt;
+  page.recordingAt = recordingAt;
   page.bytesToString = bytesToString;
   page.stringToBytes = stringToBytes;
   page.playReplay = playReplay;
