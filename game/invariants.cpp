@@ -85,13 +85,22 @@ std::string CheckInvariants() {
 std::string CheckHandedState() {
   std::string broken = CheckInvariants();
   if (!broken.empty()) return broken;
+  // A recording begins between two games: its first pass deals a new one,
+  // the score and board from nothing.
+  if (gameState != kStateNewGame) return "a game in progress, not one about to be dealt";
   // A game's clock and counts stay far below these: 2^53 ms are 285,000
   // years, and a game clears a few thousand panels an hour.
   constexpr long long kMaxClock = 1LL << 53;
   constexpr int kMaxCount = 1 << 30;
   for (const long long clock : {stepMark, stepClock, riseClock, riseMark})
     if (clock < 0 || clock > kMaxClock) return "a step or rise clock at " + std::to_string(clock);
-  if (currentTag < 0 || currentTag > kMaxCount) return "currentTag " + std::to_string(currentTag);
+  // An erased panel's kind is its tag times 100: tags stay where that fits.
+  constexpr int kMaxTag = 1 << 20;
+  if (currentTag < 0 || currentTag > kMaxTag) return "currentTag " + std::to_string(currentTag);
+  for (int c = 0; c < kColumns; ++c)
+    for (int r = 0; r < kRows; ++r)
+      if (CellAt(c, r).kind > kMaxTag * 100 || CellAt(c, r).groupTag > kMaxTag)
+        return "a tag beyond " + std::to_string(kMaxTag) + " at (" + std::to_string(c) + ", " + std::to_string(r) + ")";
   if (clearCounter < 0 || clearCounter > kMaxCount) return "clearCounter " + std::to_string(clearCounter);
   if (score > kMaxCount) return "score " + std::to_string(score);
   for (int code = 0; code < kKeyCodes; ++code)

@@ -8,7 +8,9 @@
 // "" when every invariant holds, else the first one broken, with its place.
 std::string CheckInvariants();
 
-// The same, and what a state from outside must hold besides (its clocks and
-// counts within what a game reaches, the keys' holds, the pointer's drag), so
-// that no rule reads outside a record or overflows on it.
+// The same, and what a state from outside (the one a recording of a game
+// that followed another begins from) must hold besides: a game about to be
+// dealt, its clocks and counts within what a game reaches, the keys' holds
+// and the pointer's drag sound, so that no rule reads outside a record or
+// overflows on it.
 std::string CheckHandedState();

@@ -150,11 +150,13 @@ TEST(OneGameOneRecording, AStateTheGameCannotBeInIsRefused) {
     const char* expect;  // "" for a replay to its end
   } cases[] = {
       {"as recorded", stateLine, ""},
+      {"a game in progress", changed([] { gameState = kStatePlaying; }), "not one about to be dealt"},
       {"a kind no panel has", changed([] { CellAt(2, 4).kind = 7; }), "kind 7"},
       {"a cursor outside the well", changed([] { cursorColumn = 9; }), "cursorColumn 9"},
       {"a panel size of nothing", changed([] { panelSize = 0; }), "panelSize 0"},
       {"an erase queue longer than its room", changed([] { eraseQueue.count = 5000; }), "erase queue count"},
       {"a clock before the program began", changed([] { riseMark = -5; }), "clock at -5"},
+      {"an erased marker whose next tag would overflow", changed([] { CellAt(1, 3).kind = 2000000000; }), "a tag beyond"},
       {"bytes of no state", "g normal @0102", "not a state of this game"},
   };
   for (const auto& tc : cases) {
