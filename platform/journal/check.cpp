@@ -60,10 +60,11 @@ CheckReport Checker::Report(const Session& session, long long frames, bool stopp
   }
   if (r.problem.empty() && stopped) r.problem = "stopped before its end";
   // Not dealt fairly: the recording proves nothing, whatever else held. A
-  // draw changed by hand also sends the game elsewhere: the first is told.
+  // draw changed by hand also sends the game elsewhere: the first is told
+  // (the draw, when both are of one frame: it sent the game there).
   long long problemFrame = 0;
   const bool framed = std::sscanf(r.problem.c_str(), "frame %lld:", &problemFrame) == 1;
-  if (!r.fair && refused.empty() && (r.problem.empty() || (framed && deal_.WhyFrame() < problemFrame))) {
+  if (!r.fair && refused.empty() && (r.problem.empty() || (framed && deal_.WhyFrame() <= problemFrame))) {
     problem_ = deal_.Why();
     r.problem = problem_;
   }

@@ -1,0 +1,15 @@
+# Scores (cmake/target-scores.cmake): the day's table, kururira-scores, and
+# the headless game it checks recordings with. Its stage starts a private
+# PostgreSQL on loopback and sends the service real requests.
+target_packages="libgtest-dev libcpp-httplib-dev libpq-dev nlohmann-json3-dev postgresql-15 curl jq"
+
+# Into build-scores, with its tests.
+target_build() {
+  "$root/scripts/setup.sh" scores
+  configure_build scores "$@"
+}
+
+target_stage() {
+  target_build
+  (cd "$(build_dir scores)" && ctest --output-on-failure)
+}

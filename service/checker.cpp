@@ -1,0 +1,199 @@
+#include "checker.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace scores {
+namespace {
+
+// As many checks at once as there are cores: more only wait for them.
+class Slots {
+ public:
+  Slots() : free_(std::max(1u, std::thread::hardware_concurrency())) {}
+  void Take() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    freed_.wait(lock, [this] { return free_ > 0; });
+    --free_;
+  }
+  void Give() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++free_;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  unsigned free_;
+};
+Slots slots;
+std::atomic<unsigned long long> counter{0};
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+Checked Refused(const std::string& why) {
+  Checked c;
+  c.problem = why;
+  return c;
+}
+
+// The line the child told, read as the check's report.
+Checked Read(const std::string& line) {
+  const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+  const auto is = [&](const char* key, nlohmann::json::value_t type) {
+    return j.contains(key) && (j[key].type() == type ||
+                               (type == nlohmann::json::value_t::number_integer &&
+                                j[key].type() == nlohmann::json::value_t::number_unsigned));
+  };
+  using T = nlohmann::json::value_t;
+  if (!j.is_object() || !is("followed", T::boolean) || !is("fair", T::boolean) || !is("score", T::number_integer) ||
+      !is("level", T::number_integer) || !is("frames", T::number_integer) || !is("kind", T::string))
+    return Refused("the check told nothing it could read");
+  Checked c;
+  c.ran = true;
+  c.followed = j["followed"].get<bool>();
+  c.fair = j["fair"].get<bool>();
+  c.score = j["score"].get<int>();
+  c.level = j["level"].get<int>();
+  c.frames = j["frames"].get<long long>();
+  c.kind = j["kind"].get<std::string>();
+  if (j.contains("day") && j["day"].is_string()) c.day = j["day"].get<std::string>();
+  if (j.contains("problem") && j["problem"].is_string()) c.problem = j["problem"].get<std::string>();
+  return c;
+}
+
+}  // namespace
+
+bool Checker::Open(const std::string& program, const CheckLimits& limits, std::string& why) {
+  program_ = program;
+  limits_ = limits;
+  if (access(program.c_str(), X_OK) != 0) {
+    why = program + ": " + std::strerror(errno);
+    return false;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kururira-scores.XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) {
+    why = pattern + ": " + std::strerror(errno);
+    return false;
+  }
+  folder_ = pattern;
+  return true;
+}
+
+Checker::~Checker() {
+  if (!folder_.empty()) rmdir(folder_.c_str());
+}
+
+Checked Checker::Check(const std::string& recording) {
+  slots.Take();
+  struct Release {
+    ~Release() { slots.Give(); }
+  } release;
+  // Named as a finished game: the game reads a working file's torn last
+  // line as unfinished, which a finished game never is.
+  const std::string path = folder_ + "/" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".replay";
+  const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return Refused(std::string("cannot write the recording down: ") + std::strerror(errno));
+  const bool written = WriteAll(out, recording);
+  close(out);
+  struct Remove {
+    const std::string& path;
+    ~Remove() { unlink(path.c_str()); }
+  } remove{path};
+  if (!written) return Refused("cannot write the recording down");
+
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return Refused(std::string("cannot start the check: ") + std::strerror(errno));
+  // Everything the child needs, made before the fork: after it, in a
+  // process of many threads, only calls safe in a signal handler.
+  const char* argv[] = {program_.c_str(), "--check", path.c_str(), nullptr};
+  const char* envp[] = {"LC_ALL=C", "PATH=/usr/bin:/bin", nullptr};
+  const rlimit cpu{static_cast<rlim_t>(limits_.cpuSeconds), static_cast<rlim_t>(limits_.cpuSeconds)};
+  const rlimit memory{static_cast<rlim_t>(limits_.memoryBytes), static_cast<rlim_t>(limits_.memoryBytes)};
+  const rlimit nothing{0, 0};
+  const pid_t child = fork();
+  if (child < 0) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    return Refused(std::string("cannot start the check: ") + std::strerror(errno));
+  }
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(pipeFds[1], 1);
+    dup2(null, 2);
+    setrlimit(RLIMIT_CPU, &cpu);
+    setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_FSIZE, &nothing);
+    setrlimit(RLIMIT_CORE, &nothing);
+    execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  // One line, within the wall-clock limit; more than a line is no report.
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.wallSeconds);
+  bool timedOut = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      timedOut = true;
+      break;
+    }
+    pollfd p{pipeFds[0], POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    line.append(buffer, static_cast<size_t>(n));
+    if (line.size() > 64 * 1024) break;
+  }
+  close(pipeFds[0]);
+  if (timedOut) kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (timedOut) return Refused("the check took longer than " + std::to_string(limits_.wallSeconds) + " s");
+  if (WIFSIGNALED(status))
+    return Refused(WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL
+                       ? "the check took more than " + std::to_string(limits_.cpuSeconds) + " s of processor time"
+                       : "the check stopped (signal " + std::to_string(WTERMSIG(status)) + ")");
+  const size_t end = line.find('\n');
+  if (end == std::string::npos || end + 1 != line.size()) return Refused("the check told nothing it could read");
+  Checked c = Read(line.substr(0, end));
+  // The file is the sender's recording, not a path of this machine's.
+  for (size_t at; (at = c.problem.find(path)) != std::string::npos;) c.problem.replace(at, path.size(), "the recording");
+  return c;
+}
+
+}  // namespace scores

@@ -1,0 +1,234 @@
+#!/bin/bash
+# The score service against a real PostgreSQL, started here on loopback,
+# and real HTTP clients (curl): what it counts and refuses, names and
+# tokens, the same game sent twice or at once, its limits, the database
+# stopped and started, the service killed and started again, two services
+# on one database, and many clients at once.
+#   scores.sh SERVICE CHECKER RECORD_DAY OUT
+set -eu
+service=$1 checker=$2 record=$3 out=$4
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/pg-cluster.sh"
+rm -rf "$out"
+mkdir -p "$out"
+fail() { echo "FAIL: scores: $*" >&2; exit 1; }
+# The cluster where its user (postgres, when this runs as root) may reach it
+# whatever the clone's folder lets others do.
+pg=$(mktemp -d /tmp/kururira-scores-pg.XXXXXX)
+chmod 755 "$pg"
+
+declare -A pid_of
+cleanup() {
+  for name in "${!pid_of[@]}"; do kill -TERM "${pid_of[$name]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  pg_stop "$pg/data" 2>/dev/null || true
+  rm -rf "$pg"
+}
+trap cleanup EXIT
+
+# A free port: the first of a few that nothing listens on.
+free_port() {
+  local port
+  for port in $(shuf -i 20000-60000 -n 20); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+  done
+  fail "no free port"
+}
+pg_port=$(free_port)
+pg_start "$pg/data" "$pg_port" tcp || fail "PostgreSQL did not start"
+
+# serve NAME PORT [OPTION...]: a service; waits for its health.
+serve() {
+  local name=$1 port=$2
+  shift 2
+  # Its checks' files in the test's folder: one killed leaves them there.
+  mkdir -p "$out/tmp"
+  TMPDIR=$out/tmp "$service" --checker "$checker" --port "$port" "$@" >"$out/$name.log" 2>&1 &
+  pid_of[$name]=$!
+  for _ in $(seq 100); do
+    [ "$(curl -s -o /dev/null -w '%{http_code}' "http://127.0.0.1:$port/v1/health")" = 200 ] && return
+    kill -0 "${pid_of[$name]}" 2>/dev/null || fail "$name did not start: $(cat "$out/$name.log")"
+    sleep 0.1
+  done
+  fail "$name did not answer in 10 s"
+}
+stop() {
+  kill -TERM "${pid_of[$1]}"
+  local status=0
+  wait "${pid_of[$1]}" || status=$?
+  unset "pid_of[$1]"
+  [ "$status" -eq 0 ] || fail "$1 ended with $status on SIGTERM"
+}
+port=$(free_port)
+serve one "$port" --per-minute 100000 --new-names-per-hour 100000
+url=http://127.0.0.1:$port
+
+octets="Content-Type: application/octet-stream"
+# send FILE NAME [TOKEN]: POSTs the recording; the status in $status, the
+# answer in $out/answer.json.
+send() {
+  local headers=(-H "X-Player: $2" -H "Content-Type: application/octet-stream")
+  [ -n "${3:-}" ] && headers+=(-H "X-Player-Token: $3")
+  status=$(curl -s -o "$out/answer.json" -w '%{http_code}' "${headers[@]}" --data-binary "@$1" "${4:-$url}/v1/games")
+}
+answer() { jq -r "$1" "$out/answer.json"; }
+expect() {  # STATUS TEXT-IN-ANSWER WHAT
+  [ "$status" = "$1" ] && grep -qF -- "$2" "$out/answer.json" ||
+    fail "$3: $status $(cat "$out/answer.json"), not $1 with '$2'"
+}
+
+today=$(date -u +%F)
+day_of() { date -u -d "@$(( $(date +%s) - $1 * 86400 ))" +%F; }
+games=$out/games
+mkdir -p "$games"
+for v in 0 1 2 3 4 5 6 7; do "$record" "$today" "$v" $((400 + 150 * v)) "$games/g$v.replay" >/dev/null; done
+"$record" "$(day_of 3)" 0 400 "$games/late.replay" >/dev/null
+sed 's/ r\([0-9]*\)5 / r\16 /' "$games/g1.replay" >"$games/drawn.replay"  # a draw chosen by hand
+head -c 3000 "$games/g1.replay" >"$games/cut.replay"
+sed "2s/.*/g day $(day_of 1)/" "$games/g1.replay" >"$games/renamed.replay"   # said to be another day's
+cmp -s "$games/g1.replay" "$games/drawn.replay" && fail "the altered draw changed nothing"
+
+# What counts and what is refused, with the game's own reason.
+send "$games/g0.replay" ann
+expect 201 '"token"' "a new name's first game"
+token_ann=$(answer .token)
+[ "$(answer .day)" = "$today" ] && [ "$(answer .rank)" = 1 ] || fail "the first game: $(cat "$out/answer.json")"
+score0=$(answer .score)
+[ "$score0" = "$(tail -n1 "$games/g0.replay" | cut -d' ' -f2)" ] || fail "the score stored is not the game's"
+send "$games/g0.replay" ann "$token_ann"
+expect 201 "\"score\":$score0" "the same game sent again by its sender"
+[ "$(answer .token)" = null ] || fail "a token given twice"
+send "$games/g0.replay" bob
+expect 409 "another name" "the same game under another name"
+send "$games/g1.replay" ann
+expect 403 "X-Player-Token" "a taken name without its token"
+send "$games/g1.replay" ann "not-the-token"
+expect 403 "X-Player-Token" "a taken name with a wrong token"
+send "$games/g1.replay" ann "$token_ann"
+expect 201 '"id"' "a second game of a name with its token"
+# A false end line claims more than the game reached: the check plays the
+# game again and the score is the game's, so the file is refused as it is.
+awk '/^e [0-9]+ [0-9]+$/ { $2 += 100 } { print }' "$games/g2.replay" >"$games/claimed.replay"
+for case in "drawn|is not the generator's" "cut|the recording: cut short" "renamed|is dealt from the seed" \
+            "late|after its day was over" "claimed|its end line claims"; do
+  send "$games/${case%%|*}.replay" carol
+  expect 422 "${case#*|}" "${case%%|*}"
+done
+send "$root/tests/web/desktop-ended.replay" carol
+expect 422 "not a day's game" "a game as any"
+printf 'kururira-replay 6 x\ng day %s\n' "$today" >"$games/empty.replay"
+send "$games/empty.replay" carol
+expect 422 '"error"' "a game of no frames"
+
+# Names: printable, 1 to 20, shown escaped.
+for bad in "" "$(printf 'a\001b')" "123456789012345678901" "$(printf 'a\177b')" "$(printf 'a\342\200\256b')"; do
+  send "$games/g2.replay" "$bad"
+  expect 400 "a name is" "the name '$bad'"
+done
+html_name='<b>"D&o'"'"'n</b>'
+send "$games/g2.replay" "$html_name"
+expect 201 '"id"' "a name with HTML in it"
+page=$(curl -s "$url/")
+grep -qF '&lt;b&gt;&quot;D&amp;o&#39;n&lt;/b&gt;' <<<"$page" || fail "the name is not escaped on the page: $page"
+grep -qF '<b>"D' <<<"$page" && fail "the name reaches the page as HTML"
+
+# The table: each player's best, ranked, the recording to watch.
+curl -s "$url/v1/days/$today" >"$out/table.json"
+[ "$(jq '.table | length' "$out/table.json")" = 2 ] || fail "the table: $(cat "$out/table.json")"
+[ "$(jq -r '[.table[] | select(.name == "ann") | .games][0]' "$out/table.json")" = 2 ] || fail "ann's games: $(cat "$out/table.json")"
+best_id=$(jq -r '.table[0].id' "$out/table.json")
+curl -s -o "$out/fetched.replay" "$url/v1/games/$best_id/replay"
+best_file=$(for g in "$games"/g[0-2].replay; do
+  [ "$(tail -n1 "$g" | cut -d' ' -f2)" = "$(jq -r '.table[0].score' "$out/table.json")" ] && echo "$g"; done | head -n1)
+cmp -s "$out/fetched.replay" "$best_file" || fail "the recording fetched is not the one sent"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/days/2999-01-01")" = 404 ] || fail "a day to come has a table"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/games/999999/replay")" = 404 ] || fail "a game that is not there"
+
+# Bodies too large, a body that never ends.
+head -c 3000000 /dev/zero | tr '\0' 'a' >"$out/large.replay"
+send "$out/large.replay" dave
+expect 413 "at most 2 MB" "a body over 2 MB"
+status=$(curl -s -o "$out/answer.json" -w '%{http_code}' -H 'X-Player: dave' -H "$octets" -H 'Content-Length: 3000000000' \
+  --data-binary @/dev/null "$url/v1/games" || true)
+[ "$status" = 413 ] || fail "a body said to be 3 GB: $status"
+exec 3<>"/dev/tcp/127.0.0.1/$port"
+printf 'POST /v1/games HTTP/1.1\r\nHost: x\r\nX-Player: eve\r\nContent-Length: 1000\r\n\r\nkururira' >&3
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/health")" = 200 ] || fail "the service while a body is coming"
+timeout 30 cat <&3 >/dev/null || fail "a body that never ends is not cut off"
+exec 3<&-
+
+# Taken off the table with the token.
+status=$(curl -s -o "$out/answer.json" -w '%{http_code}' -X DELETE -H "X-Player: $html_name" -H 'X-Player-Token: no' \
+  "$url/v1/players/x/games")
+[ "$status" = 403 ] || fail "removed with a wrong token: $status"
+
+# The same new game under several new names at once: one has it.
+racers=()
+for n in 1 2 3 4 5 6; do
+  curl -s -o "$out/race-$n.json" -w '%{http_code}\n' -H "X-Player: racer$n" -H "$octets" --data-binary "@$games/g3.replay" \
+    "$url/v1/games" >"$out/race-$n.status" &
+  racers+=($!)
+done
+wait "${racers[@]}"
+[ "$(cat "$out"/race-*.status | grep -c '^201$')" = 1 ] && [ "$(cat "$out"/race-*.status | grep -c '^409$')" = 5 ] ||
+  fail "one game sent at once by six names: $(cat "$out"/race-*.status | tr '\n' ' ')"
+
+# The database stopped: 503 meanwhile, and back by itself.
+pg_stop "$pg/data"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/health")" = 503 ] || fail "health with the database down"
+send "$games/g4.replay" ann "$token_ann"
+expect 503 "database" "a game sent with the database down"
+pg_start "$pg/data" "$pg_port" tcp
+send "$games/g4.replay" ann "$token_ann"
+expect 201 '"id"' "a game sent once the database is back"
+
+# Killed, and started again: every game answered 201 is there, none twice.
+kill -KILL "${pid_of[one]}"
+wait "${pid_of[one]}" 2>/dev/null || true
+unset "pid_of[one]"
+serve one "$port" --per-minute 100000 --new-names-per-hour 100000
+send "$games/g4.replay" ann "$token_ann"
+expect 201 '"id"' "the game sent before the kill"
+[ "$(curl -s "$url/v1/days/$today" | jq -r '[.table[] | select(.name == "ann") | .games][0]')" = 3 ] ||
+  fail "ann's games after the restart: $(curl -s "$url/v1/days/$today")"
+
+# Two services on one database: the same table from either; many clients at
+# once, good games and bad, each good one counted once under one name.
+port2=$(free_port)
+serve two "$port2" --per-minute 100000 --new-names-per-hour 100000
+for v in $(seq 10 29); do "$record" "$today" "$v" $((300 + 37 * v)) "$games/m$v.replay" >/dev/null; done
+send_many() {  # CLIENT: four games, sent to one service or the other, each twice
+  local c=$1 target
+  for v in $(seq $((10 + c % 20)) 7 29); do
+    target=$([ $((v % 2)) = 0 ] && echo "http://127.0.0.1:$port" || echo "http://127.0.0.1:$port2")
+    curl -s -o /dev/null -w "$v %{http_code}\n" -H "X-Player: many$v" -H "$octets" --data-binary "@$games/m$v.replay" \
+      "$target/v1/games"
+    curl -s -o /dev/null -w "bad %{http_code}\n" -H "X-Player: bad$c" -H "$octets" --data-binary "@$games/drawn.replay" "$target/v1/games"
+  done
+}
+export -f send_many
+export games port port2 octets
+seq 0 19 | xargs -P 20 -I{} bash -c 'send_many {}' >"$out/many.log" 2>&1
+grep -q '^bad ' "$out/many.log" && ! grep '^bad ' "$out/many.log" | grep -qv ' 422$' || fail "a bad game not refused: $(grep '^bad' "$out/many.log" | sort | uniq -c)"
+grep -v '^bad ' "$out/many.log" | grep -qv ' \(201\|403\|409\)$' && fail "a good game answered otherwise: $(sort "$out/many.log" | uniq -c)"
+t1=$(curl -s "http://127.0.0.1:$port/v1/days/$today") t2=$(curl -s "http://127.0.0.1:$port2/v1/days/$today")
+[ "$t1" = "$t2" ] || fail "two services tell two tables"
+sent=$(jq '[.table[] | select(.name | startswith("many")) | .games] | add' <<<"$t1")
+[ "$sent" = 20 ] || fail "20 games sent by many clients, $sent counted: $t1"
+
+# Limits: games a minute from an address and under a name, new names an
+# hour from an address, each said with 429.
+# On a database of its own: the attempts above count against this address.
+psql -q "$DATABASE_URL" -c 'CREATE DATABASE limits' || fail "cannot make a second database"
+port3=$(free_port)
+serve limits "$port3" --per-minute 3 --new-names-per-hour 2 --database "${DATABASE_URL%/postgres}/limits"
+for n in 1 2 3; do send "$games/g5.replay" "limited$n" "" "http://127.0.0.1:$port3"; done
+expect 429 "new names an hour" "a third new name within the hour"
+send "$games/g6.replay" limited4 "" "http://127.0.0.1:$port3"
+expect 429 "games a minute" "a fourth game within the minute"
+stop limits
+
+stop one
+stop two
+grep -q "the day's table at http://127.0.0.1:$port/" "$out/one.log" || fail "the service did not say where it is"
+echo "scores: ok"
