@@ -50,11 +50,30 @@ void ResetPlayfield() {
 namespace {
 
 // FNV-1a, 64 bits.
+constexpr unsigned long long kPrime = 0x100000001b3ULL;
+
+// A zero byte leaves the xor as it was, so a run of n of them is one
+// multiplication by the prime's nth power: the same digest, and the board
+// is mostly zeros.
+struct PrimePowers {
+  unsigned long long of[64] = {};
+  constexpr PrimePowers() {
+    of[0] = 1;
+    for (int n = 1; n < 64; ++n) of[n] = of[n - 1] * kPrime;
+  }
+};
+constexpr PrimePowers kPowers;
+
 void Mix(unsigned long long& hash, const void* data, unsigned long size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  for (unsigned long i = 0; i < size; ++i) {
-    hash ^= p[i];
-    hash *= 0x100000001b3ULL;
+  for (unsigned long i = 0; i < size;) {
+    if (p[i] != 0) {
+      hash = (hash ^ p[i++]) * kPrime;
+      continue;
+    }
+    unsigned long run = 0;
+    while (i < size && p[i] == 0 && run < 63) ++i, ++run;
+    hash *= kPowers.of[run];
   }
 }
 
