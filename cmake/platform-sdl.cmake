@@ -14,12 +14,19 @@ add_library(platform_sdl STATIC
   ${sdl}/video.cpp ${sdl}/scaling.cpp ${sdl}/frame.cpp ${sdl}/present.cpp ${sdl}/graphics.cpp
   ${sdl}/picture_decoder.cpp ${sdl}/text.cpp ${sdl}/sound.cpp ${sdl}/sound_decoder.cpp ${sdl}/ogg_pages.cpp
   ${sdl}/input.cpp ${sdl}/pointer.cpp ${sdl}/gamepad.cpp ${sdl}/clock.cpp ${sdl}/replay.cpp
-  ${sdl}/files.cpp ${sdl}/settings.cpp ${sdl}/viewer.cpp
+  ${sdl}/files.cpp ${sdl}/settings.cpp ${sdl}/viewer.cpp ${sdl}/table.cpp
   ${sdl}/overlays/pause.cpp ${sdl}/overlays/question.cpp ${sdl}/overlays/volume.cpp
   ${sdl}/overlays/notice.cpp ${sdl}/overlays/help.cpp ${sdl}/overlays/day.cpp)
 target_include_directories(platform_sdl PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_sdl PRIVATE generated)
 target_include_directories(platform_sdl PRIVATE ${sdl} ${SDL2_MIXER_INCLUDE_DIR} ${VORBISFILE_INCLUDE_DIR})
+# nlohmann/json, header only, for the day's table's answers: the system's
+# (Debian's nlohmann-json3-dev), seen through a folder that holds it alone, so
+# that a cross compiler finds none of the build machine's other headers.
+find_path(NLOHMANN_JSON_ROOT nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${NLOHMANN_JSON_ROOT}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+target_include_directories(platform_sdl SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 if(TARGET sdl2_mixer)
   target_sources(platform_sdl PRIVATE ${sdl}/mixer_linked.cpp)
   target_link_libraries(platform_sdl PUBLIC journal os sdl2_family sdl2_mixer)

@@ -32,9 +32,10 @@ endif()
 target_link_libraries(sdl2_family INTERFACE PkgConfig::SDL2)
 
 add_library(os STATIC platform/os/posix/os.cpp platform/os/posix/process.cpp platform/os/posix/fonts.cpp
-  platform/os/posix/display_x11.cpp platform/os/posix/libraries.cpp)
+  platform/os/posix/display_x11.cpp platform/os/posix/libraries.cpp platform/os/posix/http.cpp)
 find_package(Threads REQUIRED)
-target_link_libraries(os PUBLIC PkgConfig::POSIX_OS ${CMAKE_DL_LIBS} Threads::Threads)
+find_package(CURL REQUIRED)
+target_link_libraries(os PUBLIC PkgConfig::POSIX_OS ${CMAKE_DL_LIBS} Threads::Threads CURL::libcurl)
 target_link_libraries(os PRIVATE sdl2_family)
 include(${CMAKE_SOURCE_DIR}/cmake/platform-sdl.cmake)
 

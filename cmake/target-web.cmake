@@ -31,7 +31,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/shipped-font.cmake)
 # page: a file a subject, run in this order before the program starts, after
 # the picture's numbers.
 set(KURURIRA_PAGE_SCRIPTS ${CMAKE_BINARY_DIR}/generated/picture.js)
-foreach(subject base settings replays kept view touch keys program offline tabs setup)
+foreach(subject base settings replays kept table view touch keys program offline tabs setup)
   list(APPEND KURURIRA_PAGE_SCRIPTS ${CMAKE_SOURCE_DIR}/platform/os/web/page/${subject}.js)
 endforeach()
 function(kururira_target_program name)

@@ -14,9 +14,9 @@ target_link_libraries(sdl2_family INTERFACE SDL2::SDL2 ${SDL2_IMAGE_LIBRARY} ${S
 add_link_options(-static)
 
 add_library(os STATIC platform/os/windows/os.cpp platform/os/windows/process.cpp platform/os/windows/fonts.cpp
-  platform/os/windows/display.cpp platform/os/windows/messages.cpp)
+  platform/os/windows/display.cpp platform/os/windows/messages.cpp platform/os/windows/http.cpp)
 find_package(Threads REQUIRED)
-target_link_libraries(os PUBLIC shell32 ole32 Threads::Threads)
+target_link_libraries(os PUBLIC shell32 ole32 winhttp Threads::Threads)
 include(${CMAKE_SOURCE_DIR}/cmake/platform-sdl.cmake)
 
 configure_file(packaging/windows/kururira.rc.in ${CMAKE_BINARY_DIR}/kururira.rc @ONLY)

@@ -71,7 +71,7 @@ void Usage(FILE* out) {
   std::fprintf(out,
                "Usage: %s [--scale N|auto] [--daily [DAY]] [--record FILE]\n"
                "Or:    %s [--scale N|auto] --replay [FILE] | --play-through FILE | --check FILE\n"
-               "Or:    %s --replays | --help | --version\n"
+               "Or:    %s --replays | --submit FILE | --help | --version\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
                "\n",
                kProgramName, kProgramName, kProgramName);
@@ -91,6 +91,8 @@ void Usage(FILE* out) {
   Item(out, "--check FILE", "play a recorded game through unseen and print one line of JSON:\n"
                             "followed, fairly dealt, score, level, frames, kind, day, problem;\n"
                             "0 only when the game followed it and was dealt fairly");
+  Item(out, "--submit FILE", "send a day's game to the day's table set in the settings\n"
+                            "(table_server, table_name) and say its rank there");
   Item(out, "--replays", "list the kept games: each game played without --record is kept\nin " +
                              journal::KeptFolder() + ",\nthe newest " + std::to_string(journal::kKeptGamesMax) +
                              " (keep_replays=0 in the settings turns it off)");
@@ -156,6 +158,10 @@ int PrepareLaunch(int argc, char** argv) {
       return BadUsage("--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale) + ", or auto");
     }
     if (arg == "--replays") return journal::ListKeptGames(stdout) ? 0 : 1;
+    if (arg == "--submit") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return BadUsage("--submit needs a file");
+      return SubmitRecording(argv[i + 1]) ? 0 : 1;
+    }
     if (arg == "--daily") {
       // Today's (UTC) unless a day follows.
       const long long now = static_cast<long long>(std::time(nullptr));

@@ -305,6 +305,13 @@ bool CheckReplay();
 // (a test of the platform) keeps nothing.
 void KeepGames(const char* gameVersion);
 
+// Before OpenPlatform, instead of a game: sends the recording at `path` to
+// the day's table in the player's settings (table_server, table_name; the
+// token the table gives a new name is kept there), and says on stdout what
+// the table made of it (its rank) or on stderr why not. false when it was
+// not counted. Platforms without a table say so.
+bool SubmitRecording(const char* path);
+
 // After every pass of the frame loop, and once when the loop has ended, the
 // digest of the game's state: stored now and then in a recording (always for
 // the end), compared in a replay.

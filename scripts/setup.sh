@@ -9,7 +9,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib.sh"
 packages="build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-libfontconfig-dev libx11-dev libvorbis-dev fonts-ipafont-gothic"
+libfontconfig-dev libx11-dev libvorbis-dev libcurl4-openssl-dev nlohmann-json3-dev fonts-ipafont-gothic"
 case "${1:-}" in
   test) packages="$packages libgtest-dev xvfb xdotool x11-utils imagemagick clang libclang-rt-dev
     desktop-file-utils appstream dpkg-dev fonts-dejavu-core libxtst-dev openbox xserver-xephyr lintian ccache" ;;

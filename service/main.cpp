@@ -17,6 +17,7 @@
 
 #include "checker.h"
 #include "platform/journal/day.h"
+#include "platform/journal/table.h"
 #include "store.h"
 
 namespace scores {
@@ -24,7 +25,6 @@ namespace {
 
 constexpr size_t kMaxBody = 2 << 20;
 constexpr long long kGraceSeconds = 3600;  // a day's game still counts this long after its day
-constexpr size_t kMaxNamePoints = 20;
 
 struct Options {
   std::string listen = "127.0.0.1";
@@ -41,30 +41,6 @@ void Answer(httplib::Response& res, int status, const Json& body) {
   res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n", "application/json");
 }
 void Refuse(httplib::Response& res, int status, const std::string& why) { Answer(res, status, Json{{"error", why}}); }
-
-// A name: 1 to 20 characters of well-formed UTF-8, none of them a control
-// (C0, C1, the bidirectional and separator controls), no space at either end.
-bool GoodName(const std::string& name) {
-  size_t points = 0;
-  for (size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (len == 0 || i + len > name.size()) return false;
-    char32_t p = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-    for (size_t k = 1; k < len; ++k) {
-      const unsigned char b = static_cast<unsigned char>(name[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      p = (p << 6) | (b & 0x3F);
-    }
-    const bool overlong = (len == 3 && p < 0x800) || (len == 4 && (p < 0x10000 || p > 0x10FFFF));
-    const bool control = p < 0x20 || (p >= 0x7F && p <= 0x9F) || p == 0x061C || p == 0x200E || p == 0x200F ||
-                         (p >= 0x2028 && p <= 0x202E) || (p >= 0x2066 && p <= 0x2069) || (p >= 0xD800 && p <= 0xDFFF);
-    if (overlong || control) return false;
-    i += len;
-    ++points;
-  }
-  return points >= 1 && points <= kMaxNamePoints && name.front() != ' ' && name.back() != ' ';
-}
 
 // "YYYY-MM-DD", a day that has begun (UTC).
 bool GoodDay(const std::string& day) {
@@ -193,7 +169,7 @@ class Service {
   void Submit(const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.get_header_value("X-Player");
     const std::string token = req.get_header_value("X-Player-Token");
-    if (!GoodName(name)) return Refuse(res, 400, "X-Player: a name is 1 to 20 printable characters");
+    if (!journal::IsTableName(name)) return Refuse(res, 400, "X-Player: a name is 1 to 20 printable characters");
     if (req.body.empty()) return Refuse(res, 400, "no recording in the body");
     const std::optional<Player> player = store_.FindPlayer(name, token);
     if (player && !player->tokenMatches)

@@ -178,6 +178,10 @@ void CheckpointFrame(uint64_t stateDigest) { headless().session.Checkpoint(state
 void PlayReplayThrough() {}  // no viewer: always
 void OfferGameState(const GameStateDoors& doors) { headless().session.OfferGameState(doors); }
 void KeepGames(const char*) {}  // it only plays recordings
+bool SubmitRecording(const char*) {
+  std::fprintf(stderr, "%s: the headless program sends nothing to a table; the desktop game does\n", kProgramName);
+  return false;
+}
 void PlayTheDay(unsigned, const char*) {}  // nor deals a game
 // The game's own result: compared with the end line's claim, and checked.
 void KeepResult(int score, int speedLevel) {

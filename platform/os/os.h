@@ -265,6 +265,14 @@ void TellGameKept(const std::string& kept);
 // The day's game ended so: the page offers to copy the line, or share it.
 void TellDayResult(const std::string& line);
 
+// An HTTP POST of `body` (application/octet-stream) to `url` (http or
+// https, no redirect followed), with these "Name: value" headers, in at most
+// `seconds`: true with the answer's status and body (at most 1 MiB), false
+// with why it could not be asked or answered. The desktop's client of the
+// day's table; the page sends with fetch, and says so.
+bool HttpPost(const std::string& url, const std::vector<std::string>& headers, const std::string& body, int seconds,
+              int& status, std::string& answer, std::string& why);
+
 // The size SDL's window has on the display, asked of the display server (SDL's
 // own idea can be the size it asked for). false when it cannot be asked.
 bool NativeWindowSize(SDL_Window* window, int& width, int& height);

@@ -319,6 +319,7 @@ void PlayReplayThrough() {}  // no viewer: always
 void OfferGameState(const GameStateDoors& doors) { state().session.OfferGameState(doors); }
 
 void KeepGames(const char*) {}  // a test's run is its own
+bool SubmitRecording(const char*) { return false; }  // no table in a test of the game
 void PlayTheDay(unsigned midnight, const char*) { state().day = midnight; }
 bool CheckReplay() { return true; }  // a test reads the session itself
 

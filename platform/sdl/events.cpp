@@ -18,6 +18,7 @@
 #include "replay.h"
 #include "scaling.h"
 #include "sound.h"
+#include "table.h"
 #include "video.h"
 #include "viewer.h"
 
@@ -257,6 +258,7 @@ bool PumpEvents() {
   if (v.window == nullptr) return false;
   Journal().NextFrame();
   RecordingWritten();
+  TableNews();
   InputNewFrame();
   PointerNewFrame();
   SettleAudio(false);

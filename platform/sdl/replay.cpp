@@ -16,6 +16,7 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "settings.h"
+#include "table.h"
 #include "viewer.h"
 
 namespace sdl {
@@ -70,6 +71,7 @@ void StartKeeping(const journal::GameLine& game, bool first) {
 }
 
 std::string dayResult;  // the day's game's result line, once told
+std::vector<std::string> dayLines;  // the same over the picture
 
 // A day's game ended: its result, on stdout and over the picture, once.
 void TellTheDay(const journal::Session::GameEnd& ended) {
@@ -89,13 +91,20 @@ void TellTheDay(const journal::Session::GameEnd& ended) {
     std::snprintf(shown, sizeof shown, format, values...);
     return std::string(shown);
   };
-  ShowDayResult({text("SCORE %d  SPEED %d", ended.result.score, ended.result.speedLevel),
-                 text("TIME %lld:%02lld  LONGEST CHAIN %d", seconds / 60, seconds % 60, ended.longestChain)});
+  dayLines = {text("SCORE %d  SPEED %d", ended.result.score, ended.result.speedLevel),
+              text("TIME %lld:%02lld  LONGEST CHAIN %d", seconds / 60, seconds % 60, ended.longestChain)};
+  ShowDayResult(dayLines);
+  if (TableOffered() && !Journal().Replaying()) {
+    dayLines.push_back("S: SEND IT TO THE TABLE");
+    ShowDayResult(dayLines);
+  }
 }
 
-// ... and beside the kept game, when it is kept.
+// ... and beside the kept game, when it is kept (and to the table, if
+// asked).
 void KeepTheDay(const journal::Session::GameEnd& ended, const std::string& kept) {
   TellTheDay(ended);
+  if (ended.game.day) SendWhenKept(kept);
   const std::string line = std::exchange(dayResult, "");
   if (line.empty() || kept.empty()) return;
   std::string why;
@@ -161,6 +170,13 @@ void FinishJournal(bool stoppedByViewer) {
   if (checking && Journal().Replaying()) Checks().Tell(Journal(), Journal().ReplayFrame(), stoppedByViewer);
   if (!Journal().Replaying()) GameKept(ended);
   else RecordingWritten();
+}
+
+void OfferToSend() {
+  if (dayResult.empty() || !TableOffered() || SendAsked()) return;
+  AskToSend();
+  dayLines.back() = "SENT TO THE TABLE ONCE KEPT";
+  ShowDayResult(dayLines);
 }
 
 void GameOver() {

@@ -30,6 +30,8 @@ bool Checking();
 bool PlayTheDayNow();
 // The play-again question is up: the game has ended (a day's game says how).
 void GameOver();
+// S at that question: a day's game goes to the table once it is kept.
+void OfferToSend();
 journal::Checker& Checks();
 
 }  // namespace sdl

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files.h"
+#include "platform/journal/table.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 
@@ -123,6 +124,11 @@ Settings LoadSettings(const std::string& path, std::string& why) {
     } else if (ok && name == "keep_replays") {
       ok = ParseInt(value, 0, 1, v);
       if (ok) s.keepReplays = v == 1;
+    } else if (ok && (name == "table_server" || name == "table_name" || name == "table_token")) {
+      ok = name == "table_server" ? journal::IsTableAddress(value)
+           : name == "table_name" ? journal::IsTableName(value)
+                                  : journal::IsTableToken(value);
+      if (ok) (name == "table_server" ? s.tableServer : name == "table_name" ? s.tableName : s.tableToken) = value;
     } else if (ok && name == "help_seen") {
       unsigned seen = 0;
       ok = ParseDevices(value, seen);
@@ -154,7 +160,10 @@ bool SaveSettings(const std::string& path, const Settings& s, std::string& why) 
   const std::string text = std::string("# ") + kProgramName + " settings\nvolume=" + std::to_string(s.volume) +
                            "\nmuted=" + (s.muted ? "1" : "0") + "\nscale=" + std::to_string(s.scale) +
                            "\nfullscreen=" + (s.fullscreen ? "1" : "0") + "\nhelp_seen=" + DeviceList(s.helpSeen) +
-                           "\nkeep_replays=" + (s.keepReplays ? "1" : "0") + "\n";
+                           "\nkeep_replays=" + (s.keepReplays ? "1" : "0") + "\n" +
+                           (s.tableServer.empty() ? "" : "table_server=" + s.tableServer + "\n") +
+                           (s.tableName.empty() ? "" : "table_name=" + s.tableName + "\n") +
+                           (s.tableToken.empty() ? "" : "table_token=" + s.tableToken + "\n");
   const bool written = std::fputs(text.c_str(), file) >= 0;
   if (std::fclose(file) != 0 || !written) {
     why = temp + ": " + std::strerror(errno);

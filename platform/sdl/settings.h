@@ -19,6 +19,9 @@ struct Settings {
   unsigned helpSeen = 0;
   // Each run is recorded into the kept games (the player's data folder).
   bool keepReplays = true;
+  // The day's table the player sends their day's games to, under this
+  // name, with the token the table gave it (all empty: sending is off).
+  std::string tableServer = "", tableName = "", tableToken = "";
 };
 
 constexpr unsigned kHelpKeys = 1, kHelpPad = 2, kHelpTouch = 4;

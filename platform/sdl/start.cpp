@@ -21,6 +21,7 @@
 #include "scaling.h"
 #include "settings.h"
 #include "sound.h"
+#include "table.h"
 #include "text.h"
 #include "video.h"
 
@@ -190,6 +191,7 @@ void ClosePlatform() {
   v.renderer = nullptr;
   v.window = nullptr;
   SDL_Quit();
+  FinishSending();  // the window gone: a day's game being sent is waited for
   // The instance lock stays until the process exits.
 }
 

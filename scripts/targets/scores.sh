@@ -9,7 +9,9 @@ target_build() {
   configure_build scores "$@"
 }
 
+# With the Linux program (built if need be), whose --submit it sends with.
 target_stage() {
   target_build
-  (cd "$(build_dir scores)" && ctest --output-on-failure)
+  desktop=$(linux_traced)
+  (cd "$(build_dir scores)" && KURURIRA_DESKTOP=$desktop ctest --output-on-failure)
 }

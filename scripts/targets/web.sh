@@ -59,5 +59,8 @@ target_build() {
 target_stage() {
   third_party_or_skip web || return 0
   target_build -DKURURIRA_LINUX_TRACED="$(linux_traced)"
-  (cd "$(build_dir web)" && ctest --output-on-failure)
+  # The score service, when an earlier stage built it: the page sends to it.
+  scores=$(build_dir scores)
+  [ -x "$scores/kururira-scores" ] || scores=""
+  (cd "$(build_dir web)" && KURURIRA_SCORES=$scores ctest --output-on-failure)
 }

@@ -34,5 +34,8 @@ target_build() {
 target_stage() {
   third_party_or_skip windows || return 0
   target_build -DKURURIRA_LINUX_TRACED="$(linux_traced)"
-  (cd "$(build_dir windows)" && ctest --output-on-failure)
+  # The score service, when an earlier stage built it: --submit is tried.
+  scores=$(build_dir scores)
+  [ -x "$scores/kururira-scores" ] && [ -x "$scores/tests/record_day" ] || scores=""
+  (cd "$(build_dir windows)" && KURURIRA_SCORES=$scores ctest --output-on-failure)
 }

@@ -63,6 +63,11 @@ TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
       {"cut short", "volume=50\nmuted=1", 50, false},
       {"binary", std::string("\x00\xff\x13volume=\x01\n", 12), 100, false},
       {"good lines around a bad one", "volume=30\nvolume=loud\nmuted=1\n", 30, true},
+      {"a table that is no address", "table_server=ftp://scores.example\nvolume=40\n", 40, false},
+      {"a table with a space in it", "table_server=http://a b\n", 100, false},
+      {"a name with a control in it", "table_name=a\x01b\n", 100, false},
+      {"a name too long", "table_name=123456789012345678901\n", 100, false},
+      {"a token too short", "table_token=abc\n", 100, false},
   };
   mkdir(Dir().c_str(), 0700);
   const std::string path = Dir() + "/broken";
@@ -75,8 +80,21 @@ TEST(Settings, BrokenLinesGiveTheirDefaultsAndSaySo) {
     EXPECT_EQ(s.scale, 0) << tc.name;
     EXPECT_FALSE(s.fullscreen) << tc.name;
     EXPECT_TRUE(s.keepReplays) << tc.name;
+    EXPECT_EQ(s.tableServer + s.tableName + s.tableToken, "") << tc.name;
     EXPECT_NE(why.find("using the defaults for it"), std::string::npos) << tc.name << ": " << why;
   }
+  // The day's table round trip: a name in any script, its token.
+  sdl::Settings table;
+  table.tableServer = "https://scores.example:8642";
+  table.tableName = "ゆき=1";
+  table.tableToken = std::string(48, 'a');
+  std::string saved;
+  ASSERT_TRUE(sdl::SaveSettings(path, table, saved)) << saved;
+  const sdl::Settings back = sdl::LoadSettings(path, saved);
+  EXPECT_EQ(saved, "");
+  EXPECT_EQ(back.tableServer, table.tableServer);
+  EXPECT_EQ(back.tableName, table.tableName);
+  EXPECT_EQ(back.tableToken, table.tableToken);
   std::string why;
   // Saved by a Windows editor: CR LF line ends are read as the lines they end.
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "# mine\r\nvolume=40\r\nmuted=1\r\nscale=2\r\n";

@@ -216,6 +216,32 @@ t1=$(curl -s "http://127.0.0.1:$port/v1/days/$today") t2=$(curl -s "http://127.0
 sent=$(jq '[.table[] | select(.name | startswith("many")) | .games] | add' <<<"$t1")
 [ "$sent" = 20 ] || fail "20 games sent by many clients, $sent counted: $t1"
 
+# The desktop game's --submit (when the stage is given the Linux program):
+# the table in the player's settings, the token kept there, the rank said.
+if [ -n "${KURURIRA_DESKTOP:-}" ]; then
+  config=$out/desktop-config
+  mkdir -p -m 700 "$config/kururira"
+  settings=$config/kururira/settings
+  printf 'table_server=%s\ntable_name=desk\n' "$url" >"$settings"
+  submit() { XDG_CONFIG_HOME=$config "$KURURIRA_DESKTOP" --submit "$1" >"$out/submit.out" 2>"$out/submit.err"; }
+  submit "$games/g7.replay" || fail "--submit: $(cat "$out/submit.out" "$out/submit.err")"
+  grep -q "^the table counted the day's game $today: score [0-9]*, rank [0-9]*$" "$out/submit.out" ||
+    fail "--submit said $(cat "$out/submit.out")"
+  grep -q '^table_token=[0-9a-f]\{48\}$' "$settings" || fail "the token is not kept: $(cat "$settings")"
+  submit "$games/g7.replay" || fail "--submit again: $(cat "$out/submit.err")"
+  ! submit "$games/drawn.replay" && grep -q "the table refused it (422): not counted: .*is not the generator's" "$out/submit.err" ||
+    fail "--submit of a bad game: $(cat "$out/submit.out" "$out/submit.err")"
+  printf 'table_server=http://127.0.0.1:%s\ntable_name=desk\n' "$(free_port)" >"$settings"
+  ! submit "$games/g6.replay" && grep -q "cannot reach the table at" "$out/submit.err" ||
+    fail "--submit to no table: $(cat "$out/submit.err")"
+  : >"$settings"
+  ! submit "$games/g6.replay" && grep -q "no day's table to send to" "$out/submit.err" ||
+    fail "--submit with no table set: $(cat "$out/submit.err")"
+  "$root/tests/scores/desktop.sh" "$KURURIRA_DESKTOP" "$out/desktop" "$url" || fail "the game's own sending"
+else
+  echo "scores: no desktop program given (KURURIRA_DESKTOP): its --submit is not tried"
+fi
+
 # Limits: games a minute from an address and under a name, new names an
 # hour from an address, each said with 429.
 # On a database of its own: the attempts above count against this address.

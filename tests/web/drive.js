@@ -23,6 +23,7 @@ const offlineCopy = require('./scenarios/offline');
 const startFailures = require('./scenarios/start');
 const storageFaults = require('./scenarios/storage');
 const dayGame = require('./scenarios/day');
+const dayTable = require('./scenarios/table');
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
@@ -47,7 +48,8 @@ async function main() {
     if (bench) return;
 
     // The traced program, played with keys.
-    const traced = await serve({ name: 'kururira_traced' });
+    // On the port the day's table answers for (page.sh), when there is one.
+    const traced = await serve({ name: 'kururira_traced', port: +(process.env.KURURIRA_PAGE_PORT || 0) });
     servers.push(traced);
     const url = `http://127.0.0.1:${traced.address().port}/`;
     const log = await playByKeys(browser, url, downloads);
@@ -57,6 +59,8 @@ async function main() {
     await startFailures(browser, firstVisit.filter((f) => f !== 'sw.js'));
     await storageFaults(browser, url);
     await dayGame(browser, url);
+    if (process.env.KURURIRA_TABLE_URL) await dayTable(browser, url, process.env.KURURIRA_TABLE_URL);
+    else console.log('web page: no day\'s table to send to (KURURIRA_TABLE_URL): not tried');
     const said = log.warnings.concat(shipped.log.warnings);
     if (said.length > 0) console.log(`the program said: ${[...new Set(said)].join(' | ')}`);
     console.log('web page: all checks passed');

@@ -49,7 +49,7 @@ function serve(program) {
     res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(program.port || 0, '127.0.0.1', () => resolve(server)));
 }
 
 // Notes the first frame the canvas shows the game (many colours on one row),

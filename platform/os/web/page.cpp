@@ -85,6 +85,12 @@ void TellRecording(const std::string& working) { kururira_tell_page("recordingBe
 void TellGameKept(const std::string& kept) { kururira_tell_page("keepGame", kept.c_str()); }
 void TellDayResult(const std::string& line) { kururira_tell_page("dayResult", line.c_str()); }
 
+bool HttpPost(const std::string&, const std::vector<std::string>&, const std::string&, int, int&, std::string&,
+              std::string& why) {
+  why = "the page sends games to the table itself";
+  return false;
+}
+
 bool MapWindowInTime(SDL_Window*, std::string&) { return true; }  // shown by SDL at once
 bool NativeWindowSize(SDL_Window*, int&, int&) { return false; }
 bool ScreenSize(SDL_Window*, int&, int&) { return false; }

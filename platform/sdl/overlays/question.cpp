@@ -174,6 +174,7 @@ bool Ask(const char* text, const char* caption) {
             case SDLK_KP_ENTER:
             case SDLK_SPACE: answer = yesFocused ? kYes : kNo; break;
             case SDLK_y: answer = kYes; break;
+            case SDLK_s: OfferToSend(); break;  // a day's game, to the table
             case SDLK_n:
             case SDLK_ESCAPE:
             case SDLK_BACKSPACE: answer = kNo; break;  // Backspace quits, here too

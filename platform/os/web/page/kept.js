@@ -102,6 +102,8 @@
         select.appendChild(option);
       });
       select.hidden = games.length === 0;
+      // The table's button beside the list, in the row it already takes.
+      $('table').hidden = select.hidden;
       // A score listed is the file's own word: the replay checks it.
       select.title = 'Each score is as its recording says, checked when it plays again';
     });

@@ -128,6 +128,7 @@
     dayLine = line;
     $('result-line').textContent = line;
     $('share').hidden = !navigator.share;
+    page.offerSend();
     $('result').hidden = false;
   }
   function copyResult() {

@@ -28,7 +28,9 @@
     // replay: each a key's, for a finger.
     [['help', function () { page.typeKey('F1', 'F1'); }], ['mute', function () { page.typeKey('m', 'KeyM'); }],
       ['save', page.downloadRecording], ['endreplay', function () { page.typeKey('Backspace', 'Backspace'); }],
-      ['daily', page.playTheDay], ['copy', page.copyResult], ['share', page.shareResult]
+      ['daily', page.playTheDay], ['copy', page.copyResult], ['share', page.shareResult],
+      ['send', page.sendDayGame], ['table', page.showTableForm], ['result-table', page.showTableForm],
+      ['table-save', page.saveTableForm]
     ].forEach(function (b) {
       $(b[0]).addEventListener('click', function (e) {
         e.preventDefault();
