@@ -105,11 +105,22 @@ grep -q "  [0-9]*  *1  $kept\$" "$WORK/list.out" || fail "--replays does not sho
 # until a key plays it.
 # (The trace has a line for each frame that changed something.)
 frames_at_least() { [ "$(grep -c '^cursor' "$1")" -ge "$2" ]; }
+# The last frame may have changed the picture (a raise, the rise, in the
+# frame of the Backspace) or not: the held viewer has shown all the frames
+# before it, one line fewer or none, and then shows nothing more.
 start_game "$WORK/kept-replay.trace" --replay
 played=$(grep -c '^cursor' "$WORK/kept.trace")
-wait_for "$LIMIT" "the replay to reach its end" frames_at_least "$WORK/kept-replay.trace" "$played"
-sleep 1
+wait_for "$LIMIT" "the replay to reach its end" frames_at_least "$WORK/kept-replay.trace" $((played - 1))
+held() {
+  local before
+  before=$(grep -c '^cursor' "$WORK/kept-replay.trace")
+  sleep 1.5
+  [ "$(grep -c '^cursor' "$WORK/kept-replay.trace")" -eq "$before" ]
+}
+wait_for "$LIMIT" "the viewer to hold at the end" held
 kill -0 "$GAME_PID" 2>/dev/null || fail "the viewer did not wait at the end"
+shown=$(grep -c '^cursor' "$WORK/kept-replay.trace")
+[ "$shown" -ge $((played - 1)) ] && [ "$shown" -le "$played" ] || fail "the viewer held after $shown of $played frames"
 screenshot viewer-end
 press space
 ends_with 0 "the newest kept game's replay, played to its end"
