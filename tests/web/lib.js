@@ -89,15 +89,19 @@ function watchFrames() {
 // `seenCard` is false (a settings entry stored only where there is none);
 // with `cpuSlowdown`, its main thread runs that many times slower, as on a
 // phone.
-// atTime: the page's calendar (a Date made without arguments) stands at that
-// moment, in ms; its clocks (Date.now, performance) run as ever.
+// atTime: the page's calendar (a Date made without arguments, and Date.now,
+// which the program's time() reads) stands at that moment, in ms; its clock
+// (performance, which paces the frames) runs as ever.
 async function open(browser, url, screen = { width: 1280, height: 800 }, { seenCard = true, cpuSlowdown = 1, atTime } = {}) {
   const page = await browser.newPage();
   if (atTime !== undefined) {
     await page.evaluateOnNewDocument((at) => {
       const RealDate = Date;
       // eslint-disable-next-line no-global-assign
-      Date = class extends RealDate { constructor(...args) { if (args.length === 0) super(at); else super(...args); } };
+      Date = class extends RealDate {
+        constructor(...args) { if (args.length === 0) super(at); else super(...args); }
+        static now() { return at; }
+      };
     }, atTime);
   }
   if (cpuSlowdown > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
