@@ -502,6 +502,7 @@ class Session {
 
  private:
   void BetweenGames(const GameLine& next);
+  void BeginGame(const GameLine& game);  // the tallies of the game in progress begin again
   bool BeginFromState(const std::vector<unsigned char>& state);
   Recorder recorder_;
   Player player_;

@@ -337,13 +337,8 @@ void Session::NextFrame() {
     else if (doors.save != nullptr) doors.save(line.state);
     yes_ = false;
     day_.reset();
-    if (next_) {
-      BetweenGames(line);
-    } else {  // one recording for the run: the game goes on in it
-      game_ = line;
-      longestChain_ = 0;
-      firstClock_.reset();
-    }
+    if (next_) BetweenGames(line);
+    else BeginGame(line);  // one recording for the run: the game goes on in it
   }
   recorder_.NextFrame();
 }
@@ -355,11 +350,15 @@ void Session::BetweenGames(const GameLine& next) {
   // The day's game begins as the program does, whatever came before.
   const GameStateDoors& doors = viewer_.Doors();
   if (next.day && doors.restore != nullptr && !startState_.empty()) doors.restore(startState_);
-  game_ = next;
-  longestChain_ = 0;
-  firstClock_.reset();
+  BeginGame(next);
   result_.reset();
   next_(ended, next);
+}
+
+void Session::BeginGame(const GameLine& game) {
+  game_ = game;
+  longestChain_ = 0;
+  firstClock_.reset();
 }
 
 bool Session::AskTheDay(const std::string& day) {

@@ -82,7 +82,7 @@ bool Configured() { return !PlayerSettings().tableServer.empty() && !PlayerSetti
 bool sendAsked = false;
 std::thread sender;
 std::mutex newsMutex;
-std::optional<std::string> news;  // the sender's outcome, for the frame to show
+std::optional<Told> news;  // the sender's outcome, for the frame to show
 
 }  // namespace
 
@@ -106,22 +106,18 @@ void SendWhenKept(const std::string& kept) {
     if (!ReadRecording(kept, body, why)) t.line = "cannot send " + kept + ": " + why;
     else t = Send(settings, body);
     std::lock_guard<std::mutex> lock(newsMutex);
-    news = t.counted ? t.line + "|" + t.token : t.line + "|";
+    news = t;
   });
 }
 
 void TableNews() {
-  std::string line;
+  Told t;
   {
     std::lock_guard<std::mutex> lock(newsMutex);
     if (!news) return;
-    line = *news;
+    t = *news;
     news.reset();
   }
-  const size_t bar = line.rfind('|');
-  Told t;
-  t.token = line.substr(bar + 1);
-  t.line = line.substr(0, bar);
   KeepToken(t);
   std::printf("%s\n", t.line.c_str());
   std::fflush(stdout);
