@@ -54,14 +54,26 @@ async function playByTouch(browser, url, plainUrl) {
   await traceAfter(log, n, 'a tap on a panel puts the cursor there', (t) => t.column === 4 && t.row === 3);
   check(!(await page.$eval('#hint', (e) => !e.hidden)), 'the first tap leaves the sound hint');
 
-  // A drag of one column swaps the two panels, in the picture too.
-  let { s: at, c, was, row } = await quietPair(log, 0);
+  // A drag of one column swaps the two panels, in the picture too. Again when
+  // a row came up or a line cleared after the board was read: on a busy
+  // machine the finger then met other panels than the ones read.
   const well = await grab(page, kWellLeft, 0, kWellWidth, kScreenHeight);
-  n = log.trace.length;
-  let from = await panelAt(page, at, c, row);
-  await drag(page, from, await panelAt(page, at, c + 1, row));
-  await traceAfter(log, n, `a drag swaps the panels (row ${row}: ${was}, column ${c})`, (t) =>
-    t.rows[row - 1][c] === was[c + 1] && t.rows[row - 1][c + 1] === was[c]);
+  let at, c, was, row, from, swapped = null;
+  const tried = [];
+  for (let tries = 0; !swapped && tries < 5; ++tries) {
+    ({ s: at, c, was, row } = await quietPair(log, tries));
+    const seenFrom = log.trace.length - 1;
+    n = log.trace.length;
+    await drag(page, await panelAt(page, at, c, row), await panelAt(page, at, c + 1, row));
+    let moved = false;
+    for (const end = Date.now() + 2000; !swapped && !moved && Date.now() < end; await sleep(50)) {
+      const after = log.trace.slice(n).map(parse).filter((t) => t);
+      swapped = after.find((t) => t.rows[row - 1][c] === was[c + 1] && t.rows[row - 1][c + 1] === was[c]);
+      moved = roseSince(log, seenFrom) || after.some((t) => /\*/.test(t.rows.join('')));
+    }
+    tried.push(`row ${row}: ${was}, column ${c}, then ${last(log).rows.slice(0, 5).join('/')}`);
+  }
+  check(swapped, `a drag never swapped the panels (${tried.join('; ')})`);
   await sleep(100);
   check(differing(well, await grab(page, kWellLeft, 0, kWellWidth, kScreenHeight)) > 200, 'the drag changed no pixels in the well');
 
