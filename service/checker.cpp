@@ -3,15 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -44,7 +44,6 @@ class Slots {
   unsigned free_;
 };
 Slots slots;
-std::atomic<unsigned long long> counter{0};
 
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
@@ -93,22 +92,9 @@ Checked Read(const std::string& line) {
 bool Checker::Open(const std::string& program, const CheckLimits& limits, std::string& why) {
   program_ = program;
   limits_ = limits;
-  if (access(program.c_str(), X_OK) != 0) {
-    why = program + ": " + std::strerror(errno);
-    return false;
-  }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kururira-scores.XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    why = pattern + ": " + std::strerror(errno);
-    return false;
-  }
-  folder_ = pattern;
-  return true;
-}
-
-Checker::~Checker() {
-  if (!folder_.empty()) rmdir(folder_.c_str());
+  if (access(program.c_str(), X_OK) == 0) return true;
+  why = program + ": " + std::strerror(errno);
+  return false;
 }
 
 Checked Checker::Check(const std::string& recording) {
@@ -116,24 +102,23 @@ Checked Checker::Check(const std::string& recording) {
   struct Release {
     ~Release() { slots.Give(); }
   } release;
-  // Named as a finished game: the game reads a working file's torn last
-  // line as unfinished, which a finished game never is.
-  const std::string path = folder_ + "/" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".replay";
-  const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) return Refused(std::string("cannot write the recording down: ") + std::strerror(errno));
-  const bool written = WriteAll(out, recording);
-  close(out);
-  struct Remove {
-    const std::string& path;
-    ~Remove() { unlink(path.c_str()); }
-  } remove{path};
-  if (!written) return Refused("cannot write the recording down");
+  // The recording in a file of memory only, the child's descriptor 3: a
+  // service killed in the middle leaves no file behind. Its path has no
+  // working file's mark, so a torn last line reads as a file cut short.
+  const int file = memfd_create("kururira-recording", MFD_CLOEXEC);
+  if (file < 0) return Refused(std::string("cannot hand the recording over: ") + std::strerror(errno));
+  struct Close {
+    int fd;
+    ~Close() { close(fd); }
+  } closeFile{file};
+  if (!WriteAll(file, recording)) return Refused(std::string("cannot hand the recording over: ") + std::strerror(errno));
+  static const char kPath[] = "/dev/fd/3";
 
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return Refused(std::string("cannot start the check: ") + std::strerror(errno));
   // Everything the child needs, made before the fork: after it, in a
   // process of many threads, only calls safe in a signal handler.
-  const char* argv[] = {program_.c_str(), "--check", path.c_str(), nullptr};
+  const char* argv[] = {program_.c_str(), "--check", kPath, nullptr};
   const char* envp[] = {"LC_ALL=C", "PATH=/usr/bin:/bin", nullptr};
   const rlimit cpu{static_cast<rlim_t>(limits_.cpuSeconds), static_cast<rlim_t>(limits_.cpuSeconds)};
   const rlimit memory{static_cast<rlim_t>(limits_.memoryBytes), static_cast<rlim_t>(limits_.memoryBytes)};
@@ -149,6 +134,8 @@ Checked Checker::Check(const std::string& recording) {
     dup2(null, 0);
     dup2(pipeFds[1], 1);
     dup2(null, 2);
+    if (file == 3) fcntl(3, F_SETFD, 0);
+    else dup2(file, 3);  // a copy without the close-on-exec
     setrlimit(RLIMIT_CPU, &cpu);
     setrlimit(RLIMIT_AS, &memory);
     setrlimit(RLIMIT_FSIZE, &nothing);
@@ -192,6 +179,7 @@ Checked Checker::Check(const std::string& recording) {
   if (end == std::string::npos || end + 1 != line.size()) return Refused("the check told nothing it could read");
   Checked c = Read(line.substr(0, end));
   // The file is the sender's recording, not a path of this machine's.
+  const std::string path = kPath;
   for (size_t at; (at = c.problem.find(path)) != std::string::npos;) c.problem.replace(at, path.size(), "the recording");
   return c;
 }

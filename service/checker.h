@@ -26,14 +26,12 @@ struct Checked {
 
 class Checker {
  public:
-  // `program`: the headless game. Makes a private folder for the files it
-  // hands the child; false with why when it cannot.
+  // `program`: the headless game; false with why when it cannot be run.
   bool Open(const std::string& program, const CheckLimits& limits, std::string& why);
-  ~Checker();
   Checked Check(const std::string& recording);
 
  private:
-  std::string program_, folder_;
+  std::string program_;
   CheckLimits limits_;
 };
 

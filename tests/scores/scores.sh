@@ -41,7 +41,8 @@ pg_start "$pg/data" "$pg_port" tcp || fail "PostgreSQL did not start"
 serve() {
   local name=$1 port=$2
   shift 2
-  # Its checks' files in the test's folder: one killed leaves them there.
+  # A temporary folder of the test's own: a check writes nothing there, not
+  # even when the service is killed in the middle.
   mkdir -p "$out/tmp"
   TMPDIR=$out/tmp "$service" --checker "$checker" --port "$port" "$@" >"$out/$name.log" 2>&1 &
   pid_of[$name]=$!
@@ -156,7 +157,6 @@ printf 'POST /v1/games HTTP/1.1\r\nHost: x\r\nX-Player: eve\r\nContent-Length: 1
 [ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/health")" = 200 ] || fail "the service while a body is coming"
 timeout 30 cat <&3 >/dev/null || fail "a body that never ends is not cut off"
 exec 3<&-
-
 # Taken off the table with the token.
 status=$(curl -s -o "$out/answer.json" -w '%{http_code}' -X DELETE -H "X-Player: $html_name" -H 'X-Player-Token: no' \
   "$url/v1/players/x/games")
@@ -182,15 +182,34 @@ pg_start "$pg/data" "$pg_port" tcp
 send "$games/g4.replay" ann "$token_ann"
 expect 201 '"id"' "a game sent once the database is back"
 
-# Killed, and started again: every game answered 201 is there, none twice.
+# Killed in the middle of games being sent, and started again: every game
+# answered 201 before the kill is on the table, none twice, and nothing of
+# the checks is left behind.
+kills=$(seq 40 55)
+for v in $kills; do "$record" "$today" "$v" 30000 "$games/k$v.replay" >/dev/null; done
+for v in $kills; do
+  curl -s -o /dev/null -w '%{http_code}' -H "X-Player: killed$v" -H "$octets" --data-binary "@$games/k$v.replay" \
+    "$url/v1/games" >"$out/killed-$v.status" &
+done
+# Once the first is answered: most are still being checked or waiting.
+for _ in $(seq 200); do [ -n "$(cat "$out"/killed-*.status)" ] && break; sleep 0.02; done
 kill -KILL "${pid_of[one]}"
 wait "${pid_of[one]}" 2>/dev/null || true
 unset "pid_of[one]"
+wait
+[ -z "$(ls -A "$out/tmp")" ] || fail "a killed service left files: $(ls "$out/tmp")"
 serve one "$port" --per-minute 100000 --new-names-per-hour 100000
 send "$games/g4.replay" ann "$token_ann"
 expect 201 '"id"' "the game sent before the kill"
 [ "$(curl -s "$url/v1/days/$today" | jq -r '[.table[] | select(.name == "ann") | .games][0]')" = 3 ] ||
   fail "ann's games after the restart: $(curl -s "$url/v1/days/$today")"
+curl -s "$url/v1/days/$today" >"$out/table.json"
+for v in $kills; do
+  listed=$(jq "[.table[] | select(.name == \"killed$v\") | .games] | add // 0" "$out/table.json")
+  [ "$listed" -le 1 ] || fail "killed$v's game counted $listed times"
+  [ "$(cat "$out/killed-$v.status")" != 201 ] || [ "$listed" = 1 ] || fail "killed$v's game, answered 201, is not on the table"
+done
+echo "scores: $(grep -l '^201$' "$out"/killed-*.status | wc -l) of 16 games sent at the kill were answered 201"
 
 # Two services on one database: the same table from either; many clients at
 # once, good games and bad, each good one counted once under one name.
