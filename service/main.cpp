@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "checker.h"
+#include "server.h"
 #include "platform/journal/day.h"
 #include "platform/journal/table.h"
 #include "store.h"
@@ -31,6 +31,7 @@ struct Options {
   int port = 8642;
   std::string database, checker, origin;
   long long perMinute = 30, newNamesPerHour = 20;
+  int requestSeconds = 30;  // a request's arrival, and its answer's leaving, each at most this long
   CheckLimits limits;
 };
 
@@ -248,7 +249,8 @@ int Usage(const std::string& why) {
   std::fprintf(stderr,
                "kururira-scores: %s\n"
                "usage: kururira-scores --checker PROGRAM [--database URL] [--listen ADDRESS] [--port PORT]\n"
-               "       [--origin ORIGIN] [--per-minute N] [--new-names-per-hour N] [--check-seconds N]\n",
+               "       [--origin ORIGIN] [--per-minute N] [--new-names-per-hour N] [--check-seconds N]\n"
+               "       [--request-seconds N]\n",
                why.c_str());
   return 2;
 }
@@ -275,6 +277,7 @@ int Main(int argc, char** argv) {
     else if (arg == "--port" && Whole(value, 1, 65535, n)) o.port = static_cast<int>(n);
     else if (arg == "--per-minute" && Whole(value, 1, 1000000, n)) o.perMinute = n;
     else if (arg == "--new-names-per-hour" && Whole(value, 1, 1000000, n)) o.newNamesPerHour = n;
+    else if (arg == "--request-seconds" && Whole(value, 1, 3600, n)) o.requestSeconds = static_cast<int>(n);
     else if (arg == "--check-seconds" && Whole(value, 1, 3600, n)) o.limits.cpuSeconds = static_cast<int>(n), o.limits.wallSeconds = static_cast<int>(2 * n);
     else return Usage("bad option " + arg + " " + value);
   }
@@ -299,7 +302,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "kururira-scores: the checker: %s\n", why.c_str());
     return 1;
   }
-  httplib::Server server;
+  Server server(o.requestSeconds);
   Service service(o, store, checker);
   service.Routes(server);
   server.set_payload_max_length(kMaxBody);

@@ -61,7 +61,7 @@ stop() {
   [ "$status" -eq 0 ] || fail "$1 ended with $status on SIGTERM"
 }
 port=$(free_port)
-serve one "$port" --per-minute 100000 --new-names-per-hour 100000
+serve one "$port" --per-minute 100000 --new-names-per-hour 100000 --request-seconds 3
 url=http://127.0.0.1:$port
 
 octets="Content-Type: application/octet-stream"
@@ -157,6 +157,22 @@ printf 'POST /v1/games HTTP/1.1\r\nHost: x\r\nX-Player: eve\r\nContent-Length: 1
 [ "$(curl -s -o /dev/null -w '%{http_code}' "$url/v1/health")" = 200 ] || fail "the service while a body is coming"
 timeout 30 cat <&3 >/dev/null || fail "a body that never ends is not cut off"
 exec 3<&-
+# A request trickled a byte a second, within every read's timeout, is cut
+# off at its deadline (3 s here), in its headers or in its body.
+for start in 'POST /v1/games HTTP/1.1\r\nHost: x\r\nX-Player: ' \
+             'POST /v1/games HTTP/1.1\r\nHost: x\r\nX-Player: eve\r\nContent-Length: 1000\r\n\r\n'; do
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  began=$(date +%s)
+  { printf "$start"; for _ in $(seq 30); do printf x; sleep 1; done; } >&3 2>/dev/null &
+  trickle=$!
+  timeout 25 cat <&3 >/dev/null || fail "a trickled request is not cut off (${start%%\\r*})"
+  took=$(( $(date +%s) - began ))
+  kill "$trickle" 2>/dev/null || true
+  wait "$trickle" 2>/dev/null || true
+  exec 3<&-
+  [ "$took" -le 12 ] || fail "a trickled request held its worker $took s"
+done
+
 # Taken off the table with the token.
 status=$(curl -s -o "$out/answer.json" -w '%{http_code}' -X DELETE -H "X-Player: $html_name" -H 'X-Player-Token: no' \
   "$url/v1/players/x/games")
@@ -198,7 +214,7 @@ wait "${pid_of[one]}" 2>/dev/null || true
 unset "pid_of[one]"
 wait
 [ -z "$(ls -A "$out/tmp")" ] || fail "a killed service left files: $(ls "$out/tmp")"
-serve one "$port" --per-minute 100000 --new-names-per-hour 100000
+serve one "$port" --per-minute 100000 --new-names-per-hour 100000 --request-seconds 3
 send "$games/g4.replay" ann "$token_ann"
 expect 201 '"id"' "the game sent before the kill"
 [ "$(curl -s "$url/v1/days/$today" | jq -r '[.table[] | select(.name == "ann") | .games][0]')" = 3 ] ||
