@@ -8,7 +8,7 @@
 set -eu
 service=$1 checker=$2 record=$3 out=$4
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/pg-cluster.sh"
+. "$root/tests/scores/table.sh"  # free_port, and the cluster's pg_start and pg_stop
 rm -rf "$out"
 mkdir -p "$out"
 fail() { echo "FAIL: scores: $*" >&2; exit 1; }
@@ -26,14 +26,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free port: the first of a few that nothing listens on.
-free_port() {
-  local port
-  for port in $(shuf -i 20000-60000 -n 20); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
-  done
-  fail "no free port"
-}
 pg_port=$(free_port)
 pg_start "$pg/data" "$pg_port" tcp || fail "PostgreSQL did not start"
 

@@ -22,25 +22,15 @@ fi
 # the scores build): on loopback with a PostgreSQL of its own, answering the
 # page's origin.
 if [ -n "${KURURIRA_SCORES:-}" ]; then
-  . "$root/scripts/pg-cluster.sh"
-  pg=$(mktemp -d /tmp/kururira-page-pg.XXXXXX)
-  chmod 755 "$pg"
-  pick() { shuf -i 20000-60000 -n 1; }
-  pg_start "$pg/data" "$(pick)" tcp || { echo "web page: PostgreSQL did not start" >&2; exit 1; }
-  KURURIRA_PAGE_PORT=$(pick)
-  table_port=$(pick)
-  mkdir -p "$out/scores-tmp"
-  TMPDIR=$out/scores-tmp "$KURURIRA_SCORES/kururira-scores" --checker "$KURURIRA_SCORES/kururira" --port "$table_port" \
-    --origin "http://127.0.0.1:$KURURIRA_PAGE_PORT" >"$out/scores.log" 2>&1 &
-  table_pid=$!
-  stop_table() { kill -TERM "$table_pid" 2>/dev/null; wait "$table_pid" 2>/dev/null; pg_stop "$pg/data"; rm -rf "$pg"; }
-  trap stop_table EXIT
-  for _ in $(seq 100); do curl -sf -o /dev/null "http://127.0.0.1:$table_port/v1/health" && break; sleep 0.1; done
-  export KURURIRA_PAGE_PORT KURURIRA_TABLE_URL=http://127.0.0.1:$table_port
+  . "$root/tests/scores/table.sh"
+  KURURIRA_PAGE_PORT=$(free_port)
+  table_start "$out" --origin "http://127.0.0.1:$KURURIRA_PAGE_PORT" || exit 1
+  trap table_stop EXIT
+  export KURURIRA_PAGE_PORT KURURIRA_TABLE_URL=$TABLE_URL
 fi
 NODE_PATH=$modules node "$here/drive.js" "$build" "$out" "$here" "$@"
 if [ -n "${KURURIRA_SCORES:-}" ]; then
-  stop_table
+  table_stop
   trap - EXIT
 fi
 [ -n "$traced" ] || exit 0

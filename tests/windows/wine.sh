@@ -329,30 +329,20 @@ done
 # service is built beside (KURURIRA_SCORES, the scores build): a day's game
 # of today counted, its token kept in the settings; a past day's refused.
 if [ -n "${KURURIRA_SCORES:-}" ]; then
-  . "$ROOT/scripts/pg-cluster.sh"
-  pg=$(mktemp -d /tmp/kururira-wine-pg.XXXXXX)
-  chmod 755 "$pg"
-  port() { shuf -i 20000-60000 -n 1; }
-  pg_start "$pg/data" "$(port)" tcp || fail "PostgreSQL did not start"
-  table_port=$(port)
-  mkdir -p "$WORK/scores-tmp"
-  TMPDIR=$WORK/scores-tmp "$KURURIRA_SCORES/kururira-scores" --checker "$KURURIRA_SCORES/kururira" --port "$table_port" \
-    >"$WORK/scores.log" 2>&1 &
-  table_pid=$!
-  stop_table() { kill -TERM "$table_pid" 2>/dev/null; wait "$table_pid"; pg_stop "$pg/data"; rm -rf "$pg"; }
-  wait_for 20 "the score service" curl -sf -o /dev/null "http://127.0.0.1:$table_port/v1/health"
+  . "$ROOT/tests/scores/table.sh"
+  table_start "$WORK" || fail "the score service did not start"
   "$KURURIRA_SCORES/tests/record_day" "$(date -u +%F)" 3 700 "$WORK/today.replay" >/dev/null
   settings=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/kururira/settings | head -n1)
-  printf 'table_server=http://127.0.0.1:%s\r\ntable_name=wine\r\n' "$table_port" >>"$settings"
+  printf 'table_server=%s\r\ntable_name=wine\r\n' "$TABLE_URL" >>"$settings"
   wine_exe kururira.exe --submit "$WORK/today.replay" >"$WORK/submit.out" 2>"$WORK/submit.err" ||
-    { stop_table; fail "--submit under wine: $(cat "$WORK/submit.out" "$WORK/submit.err")"; }
+    { table_stop; fail "--submit under wine: $(cat "$WORK/submit.out" "$WORK/submit.err")"; }
   grep -q "^the table counted the day's game $(date -u +%F): score [0-9]*, rank 1" "$WORK/submit.out" &&
     tr -d '\r' <"$settings" | grep -q '^table_token=[0-9a-f]\{48\}$' ||
-    { stop_table; fail "--submit under wine said $(cat "$WORK/submit.out"); settings $(cat "$settings")"; }
+    { table_stop; fail "--submit under wine said $(cat "$WORK/submit.out"); settings $(cat "$settings")"; }
   ! wine_exe kururira.exe --submit "$WORK/wine-day.replay" >"$WORK/submit.out" 2>"$WORK/submit.err" &&
     grep -q "after its day was over" "$WORK/submit.err" ||
-    { stop_table; fail "a past day's game sent under wine: $(cat "$WORK/submit.out" "$WORK/submit.err")"; }
-  stop_table
+    { table_stop; fail "a past day's game sent under wine: $(cat "$WORK/submit.out" "$WORK/submit.err")"; }
+  table_stop
 else
   echo "wine: no score service built beside (KURURIRA_SCORES): --submit is not tried"
 fi
