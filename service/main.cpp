@@ -196,23 +196,25 @@ class Service {
     if (std::time(nullptr) > midnight + journal::kSecondsPerDay + kGraceSeconds)
       return Refuse(res, 422, "the day's game of " + *c.day + " was sent after its day was over");
 
+    GameRow game{0, name, *c.day, c.score, c.level, c.frames};
     std::string newToken;
     long long playerId = 0;
+    std::optional<long long> id;
     if (player) {
       playerId = player->id;
+      id = store_.AddGame(playerId, req.body, game);
     } else {
       newToken = NewToken();
-      const std::optional<long long> added = store_.AddPlayer(name, newToken, req.remote_addr);
-      if (!added) return Refuse(res, 403, "the name is taken: send its token in X-Player-Token");
-      playerId = *added;
+      const Store::Added added = store_.AddPlayerWithGame(name, newToken, req.remote_addr, req.body, game);
+      if (added.outcome == Store::Added::kNameTaken)
+        return Refuse(res, 403, "the name is taken: send its token in X-Player-Token");
+      if (added.outcome == Store::Added::kAdded) playerId = added.player, id = added.game;
     }
-    GameRow game{0, name, *c.day, c.score, c.level, c.frames};
-    const std::optional<long long> id = store_.AddGame(playerId, req.body, game);
     if (!id) {  // the same recording, sent at the same moment
       const std::optional<GameRow> known = store_.GameOf(req.body);
       if (!known) return Refuse(res, 500, "the service failed on this request");
-      if (known->player != name) return Refuse(res, 409, "this game was sent under another name");
-      return Answered(res, 201, *known, playerId, newToken);
+      if (!player || known->player != name) return Refuse(res, 409, "this game was sent under another name");
+      return Answered(res, 201, *known, playerId, "");
     }
     game.id = *id;
     Answered(res, 201, game, playerId, newToken);

@@ -224,28 +224,48 @@ std::optional<Player> Store::FindPlayer(const std::string& name, const std::stri
   });
 }
 
-std::optional<long long> Store::AddPlayer(const std::string& name, const std::string& token, const std::string& address) {
-  return Do([&](PGconn* conn) -> std::optional<long long> {
-    Result r = Run(conn,
+namespace {
+
+std::optional<long long> InsertGame(PGconn* conn, long long player, const std::string& recording, const GameRow& g) {
+  Result r = Run(conn,
+                 "INSERT INTO games (digest, player_id, day, score, level, frames, recording) "
+                 "VALUES (sha256($1::bytea), $2, $3::date, $4, $5, $6, $1::bytea) "
+                 "ON CONFLICT (digest) DO NOTHING RETURNING id",
+                 {recording, std::to_string(player), g.day, std::to_string(g.score), std::to_string(g.level),
+                  std::to_string(g.frames)},
+                 {true});
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return Number(r, 0, 0);
+}
+
+}  // namespace
+
+std::optional<long long> Store::AddGame(long long player, const std::string& recording, const GameRow& g) {
+  return Do([&](PGconn* conn) { return InsertGame(conn, player, recording, g); });
+}
+
+Store::Added Store::AddPlayerWithGame(const std::string& name, const std::string& token, const std::string& address,
+                                      const std::string& recording, const GameRow& g) {
+  return Do([&](PGconn* conn) -> Added {
+    Run(conn, "BEGIN", {});
+    struct Rollback {
+      PGconn* conn;
+      bool done = false;
+      ~Rollback() {
+        if (!done) PQclear(PQexec(conn, "ROLLBACK"));
+      }
+    } rollback{conn};
+    Result p = Run(conn,
                    "INSERT INTO players (name, token_hash, address) VALUES ($1, sha256(convert_to($2, 'UTF8')), $3) "
                    "ON CONFLICT (name) DO NOTHING RETURNING id",
                    {name, token, address});
-    if (PQntuples(r.get()) == 0) return std::nullopt;
-    return Number(r, 0, 0);
-  });
-}
-
-std::optional<long long> Store::AddGame(long long player, const std::string& recording, const GameRow& g) {
-  return Do([&](PGconn* conn) -> std::optional<long long> {
-    Result r = Run(conn,
-                   "INSERT INTO games (digest, player_id, day, score, level, frames, recording) "
-                   "VALUES (sha256($1::bytea), $2, $3::date, $4, $5, $6, $1::bytea) "
-                   "ON CONFLICT (digest) DO NOTHING RETURNING id",
-                   {recording, std::to_string(player), g.day, std::to_string(g.score), std::to_string(g.level),
-                    std::to_string(g.frames)},
-                   {true});
-    if (PQntuples(r.get()) == 0) return std::nullopt;
-    return Number(r, 0, 0);
+    if (PQntuples(p.get()) == 0) return Added{Added::kNameTaken};
+    const long long player = Number(p, 0, 0);
+    const std::optional<long long> game = InsertGame(conn, player, recording, g);
+    if (!game) return Added{Added::kGameTaken};
+    Run(conn, "COMMIT", {});
+    rollback.done = true;
+    return Added{Added::kAdded, player, *game};
   });
 }
 

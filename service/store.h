@@ -56,11 +56,17 @@ class Store {
   Counts NoteAttempt(const std::string& address, const std::string& name, bool newName);
   std::optional<GameRow> GameOf(const std::string& recording);
   std::optional<Player> FindPlayer(const std::string& name, const std::string& token);
-  // A new name with its token (kept hashed); none when the name was taken
-  // meanwhile.
-  std::optional<long long> AddPlayer(const std::string& name, const std::string& token, const std::string& address);
   // The game, unless a game of the same recording is there already.
   std::optional<long long> AddGame(long long player, const std::string& recording, const GameRow& game);
+  // A new name with its token (kept hashed) and its first game, together or
+  // not at all: a game sent meanwhile under another name leaves the name
+  // free.
+  struct Added {
+    enum Outcome { kAdded, kNameTaken, kGameTaken } outcome = kAdded;
+    long long player = 0, game = 0;
+  };
+  Added AddPlayerWithGame(const std::string& name, const std::string& token, const std::string& address,
+                          const std::string& recording, const GameRow& game);
   int RankOf(const std::string& day, long long player);
   std::vector<TableRow> Table(const std::string& day);
   std::optional<std::string> Recording(long long id);

@@ -219,29 +219,39 @@ for v in $kills; do
 done
 echo "scores: $(grep -l '^201$' "$out"/killed-*.status | wc -l) of 16 games sent at the kill were answered 201"
 
-# Two services on one database: the same table from either; many clients at
-# once, good games and bad, each good one counted once under one name.
+# Two services on one database, 50 clients sending 20 games each over both,
+# good and bad, the same games under several names at once, while the
+# table is read: each good game counted once under one name, its sender
+# answered the same each time, each bad one refused, the same table from
+# either service.
 port2=$(free_port)
-serve two "$port2" --per-minute 100000 --new-names-per-hour 100000
-for v in $(seq 10 29); do "$record" "$today" "$v" $((300 + 37 * v)) "$games/m$v.replay" >/dev/null; done
-send_many() {  # CLIENT: four games, sent to one service or the other, each twice
-  local c=$1 target
-  for v in $(seq $((10 + c % 20)) 7 29); do
-    target=$([ $((v % 2)) = 0 ] && echo "http://127.0.0.1:$port" || echo "http://127.0.0.1:$port2")
-    curl -s -o /dev/null -w "$v %{http_code}\n" -H "X-Player: many$v" -H "$octets" --data-binary "@$games/m$v.replay" \
-      "$target/v1/games"
-    curl -s -o /dev/null -w "bad %{http_code}\n" -H "X-Player: bad$c" -H "$octets" --data-binary "@$games/drawn.replay" "$target/v1/games"
-  done
-}
-export -f send_many
-export games port port2 octets
-seq 0 19 | xargs -P 20 -I{} bash -c 'send_many {}' >"$out/many.log" 2>&1
-grep -q '^bad ' "$out/many.log" && ! grep '^bad ' "$out/many.log" | grep -qv ' 422$' || fail "a bad game not refused: $(grep '^bad' "$out/many.log" | sort | uniq -c)"
-grep -v '^bad ' "$out/many.log" | grep -qv ' \(201\|403\|409\)$' && fail "a good game answered otherwise: $(sort "$out/many.log" | uniq -c)"
-t1=$(curl -s "http://127.0.0.1:$port/v1/days/$today") t2=$(curl -s "http://127.0.0.1:$port2/v1/days/$today")
+serve two "$port2" --per-minute 100000 --new-names-per-hour 100000 --request-seconds 3
+mkdir -p "$games/load-good" "$games/load-bad"
+for v in $(seq 100 189); do "$record" "$today" "$v" $((300 + 7 * v)) "$games/load-good/m$v.replay" >/dev/null; done
+cp "$games/drawn.replay" "$games/cut.replay" "$games/claimed.replay" "$games/renamed.replay" "$games/load-bad/"
+"$root/tests/scores/load.sh" "$out/load" "$url,http://127.0.0.1:$port2" 50 20 "$games/load-good" "$games/load-bad"
+sends=$out/load/sends.log
+[ "$(grep -c '' "$sends")" = 1000 ] || fail "the load: $(grep -c '' "$sends") answers of 1000"
+! awk '$2 == "bad" && ($4 != 422 || $6 !~ /notcounted/)' "$sends" | grep -q . || fail "a bad game not refused: $(awk '$2 == "bad" && $4 != 422' "$sends" | head -n3)"
+! awk '$2 == "good" && $4 != 201 && $4 != 409' "$sends" | grep -q . ||
+  fail "a good game answered otherwise: $(awk '$2 == "good" && $4 != 201 && $4 != 409' "$sends" | head -n3)"
+# Per game, the one name that has it; per name and game, one answer.
+awk '$2 == "good" && $4 == 201 { print $3, $1 }' "$sends" | sort -u >"$out/load/owners"
+[ "$(cut -d' ' -f1 "$out/load/owners" | uniq -d | head -n1)" = "" ] || fail "a game counted under two names: $(cut -d' ' -f1 "$out/load/owners" | uniq -d | head -n3)"
+sent=$(awk '$2 == "good" { print $3 }' "$sends" | sort -u | wc -l)
+[ "$(grep -c '' "$out/load/owners")" = "$sent" ] || fail "$sent good games sent, $(grep -c '' "$out/load/owners") with a name"
+awk '$2 == "good" && $4 == 201 { match($6, /"id":[0-9]+/); print $1, $3, substr($6, RSTART, RLENGTH) }' "$sends" | sort -u |
+  cut -d' ' -f1,2 | uniq -d | grep -q . && fail "a game sent again by its sender answered otherwise"
+! grep -v '^200 ' "$out/load/reads.log" | grep -q . || fail "the table read under load: $(grep -v '^200 ' "$out/load/reads.log" | head -n3)"
+t1=$(curl -s "$url/v1/days/$today") t2=$(curl -s "http://127.0.0.1:$port2/v1/days/$today")
 [ "$t1" = "$t2" ] || fail "two services tell two tables"
-sent=$(jq '[.table[] | select(.name | startswith("many")) | .games] | add' <<<"$t1")
-[ "$sent" = 20 ] || fail "20 games sent by many clients, $sent counted: $t1"
+counted=$(jq '[.table[] | select(.name | startswith("load")) | .games] | add' <<<"$t1")
+[ "$counted" = "$sent" ] || fail "$sent games sent by 50 clients, $counted counted"
+for c in 0 17 49; do
+  [ "$(jq "[.table[] | select(.name == \"load$c\") | .games] | add // 0" <<<"$t1")" = "$(grep -c " $c\$" "$out/load/owners" || true)" ] ||
+    fail "load$c's games on the table"
+done
+echo "scores: 1000 games from 50 clients in $(cat "$out/load/milliseconds") ms, $(grep -c '' "$out/load/reads.log") reads of the table meanwhile"
 
 # The desktop game's --submit (when the stage is given the Linux program):
 # the table in the player's settings, the token kept there, the rank said.
