@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -48,9 +49,14 @@ std::string Record(const std::string& name, std::function<void(int)> onFrame, st
   return path;
 }
 
+// A file for a case; each is also kept, numbered, in KURURIRA_KEEP_WRITTEN
+// when that names a folder: the score service's test sends them all.
 std::string Write(const std::string& name, const std::string& text) {
   const std::string path = std::string(::testing::TempDir()) + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
+  static int kept = 0;
+  if (const char* folder = std::getenv("KURURIRA_KEEP_WRITTEN"))
+    std::ofstream(std::string(folder) + "/" + std::to_string(++kept) + "-" + name, std::ios::binary) << text;
   return path;
 }
 

@@ -113,6 +113,58 @@ printf 'kururira-replay 6 x\ng day %s\n' "$today" >"$games/empty.replay"
 send "$games/empty.replay" carol
 expect 422 '"error"' "a game of no frames"
 
+# Hostile recordings: every file the replay tests write (broken by line,
+# altered part way, digests changed), and a day's game altered at sixteen
+# places each way: a key changed, a key typed that was not, a draw changed,
+# a digest changed. Each is refused with its reason, or, when the change
+# touched nothing the game uses, counted with the game's own score.
+mkdir -p "$games/written"
+KURURIRA_KEEP_WRITTEN=$games/written "$(dirname "$record")/replay_test" --gtest_filter='Replay.*' >"$out/replay_test.log" 2>&1 ||
+  fail "the replay tests: $(tail -n 5 "$out/replay_test.log")"
+written=0
+for f in "$games"/written/*; do
+  send "$f" carol
+  { [ "$status" = 422 ] || [ "$status" = 400 ]; } && grep -q '"error"' "$out/answer.json" ||
+    fail "$(basename "$f") from the replay tests: $status $(cat "$out/answer.json")"
+  written=$((written + 1))
+done
+[ "$written" -gt 40 ] || fail "only $written files from the replay tests"
+lines=$(grep -c '' "$games/g5.replay")
+score5=$(tail -n1 "$games/g5.replay" | cut -d' ' -f2)
+altered=0 counted=0
+for k in $(seq 1 16); do
+  at=$((3 + (lines - 4) * k / 17))
+  for edit in key typed draw digest; do
+    # The first line at or after line `at` that the edit can change.
+    awk -v at="$at" -v edit="$edit" '
+      NR >= at && !done && /^t/ {
+        if (edit == "key") done = sub(/ c113/, " c97")
+        else if (edit == "typed") { $0 = $0 " c113"; done = 1 }
+        else if (edit == "draw" && match($0, / r[0-9]+/)) {
+          $0 = substr($0, 1, RSTART + 1) (substr($0, RSTART + 2, RLENGTH - 2) + 1) substr($0, RSTART + RLENGTH); done = 1 }
+        else if (edit == "digest" && match($0, /#[0-9a-f]+/)) {
+          $0 = substr($0, 1, RSTART + RLENGTH - 2) (substr($0, RSTART + RLENGTH - 1, 1) == "0" ? "1" : "0") substr($0, RSTART + RLENGTH)
+          done = 1 }
+      }
+      { print }' "$games/g5.replay" >"$games/altered.replay"
+    cmp -s "$games/altered.replay" "$games/g5.replay" && continue
+    send "$games/altered.replay" "$edit$k"
+    altered=$((altered + 1))
+    if [ "$status" = 201 ]; then
+      [ "$(answer .score)" = "$score5" ] || fail "an altered game counted with $(answer .score), not $score5 ($edit at $at)"
+      counted=$((counted + 1))
+      # Taken off again by its sender, with the token it was given.
+      token=$(answer .token)
+      [ "$(curl -s -o "$out/answer.json" -w '%{http_code}' -X DELETE -H "X-Player: $edit$k" -H "X-Player-Token: $token" \
+        "$url/v1/players/$edit$k/games")" = 200 ] && [ "$(answer .removed)" = 1 ] || fail "removed by its sender: $(cat "$out/answer.json")"
+    else
+      expect 422 "not counted" "the day's game altered (the $edit at line $at)"
+    fi
+  done
+done
+[ "$altered" -gt 40 ] && [ "$counted" -lt $((altered / 4)) ] || fail "$altered altered games, $counted counted"
+echo "scores: $written files of the replay tests refused; $altered altered day's games, $counted of them changed nothing and counted"
+
 # Names: printable, 1 to 20, shown escaped.
 for bad in "" "$(printf 'a\001b')" "123456789012345678901" "$(printf 'a\177b')" "$(printf 'a\342\200\256b')"; do
   send "$games/g2.replay" "$bad"
@@ -290,6 +342,28 @@ expect 429 "new names an hour" "a third new name within the hour"
 send "$games/g6.replay" limited4 "" "http://127.0.0.1:$port3"
 expect 429 "games a minute" "a fourth game within the minute"
 stop limits
+# 10,000 new names from one address, 20 at once: 20 new names an hour are
+# tried and the rest refused with 429; one name has the game, the table
+# holds it alone, and the service answers as before.
+psql -q "$DATABASE_URL" -c 'CREATE DATABASE flood' || fail "cannot make a third database"
+port4=$(free_port)
+serve flood "$port4" --per-minute 100000 --new-names-per-hour 20 --database "${DATABASE_URL%/postgres}/flood"
+for n in $(seq 10000); do
+  [ "$n" = 1 ] || echo next
+  printf 'url = "http://127.0.0.1:%s/v1/games"\nheader = "X-Player: flood%s"\nheader = "%s"\n' "$port4" "$n" "$octets"
+  printf 'data-binary = "@%s"\noutput = "/dev/null"\nwrite-out = "%%{http_code}\\n"\n' "$games/g5.replay"
+done >"$out/flood.curl"
+curl -s -Z --parallel-max 20 -K "$out/flood.curl" 2>"$out/flood.err" | sort | uniq -c | awk '{ print $2, $1 }' >"$out/flood.counts"
+# The limit is counted by each request before its own: those at the same
+# moment may pass together, up to the 20 at once.
+flood() { awk -v s="$1" '$1 == s { print $2 }' "$out/flood.counts"; }
+[ "$(flood 201)" = 1 ] && [ "$(flood 409)" -ge 19 ] && [ "$(flood 409)" -le 39 ] &&
+  [ $(( $(flood 429) + $(flood 409) )) = 9999 ] || fail "10,000 new names: $(tr '\n' ' ' <"$out/flood.counts") $(head -c 300 "$out/flood.err")"
+[ "$(curl -s "http://127.0.0.1:$port4/v1/days/$today" | jq '.table | length')" = 1 ] || fail "the table after the flood"
+[ "$(psql -tA "${DATABASE_URL%/postgres}/flood" -c 'SELECT count(*) FROM players')" = 1 ] || fail "names kept by the flood"
+send "$games/g6.replay" ann "" "http://127.0.0.1:$port4"
+expect 429 "new names an hour" "a new name from the flooding address"
+stop flood
 
 stop one
 stop two
