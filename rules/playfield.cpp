@@ -54,27 +54,55 @@ constexpr unsigned long long kPrime = 0x100000001b3ULL;
 
 // A zero byte leaves the xor as it was, so a run of n of them is one
 // multiplication by the prime's nth power: the same digest, and the board
-// is mostly zeros.
+// is mostly zeros, read here eight bytes at a time.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Mix reads the state as little-endian words");
+constexpr unsigned long kLongestRun = 4096;
 struct PrimePowers {
-  unsigned long long of[64] = {};
+  unsigned long long of[kLongestRun + 1] = {};
   constexpr PrimePowers() {
     of[0] = 1;
-    for (int n = 1; n < 64; ++n) of[n] = of[n - 1] * kPrime;
+    for (unsigned long n = 1; n <= kLongestRun; ++n) of[n] = of[n - 1] * kPrime;
   }
 };
 constexpr PrimePowers kPowers;
 
+void Skip(unsigned long long& hash, unsigned long run) {
+  for (; run > kLongestRun; run -= kLongestRun) hash *= kPowers.of[kLongestRun];
+  hash *= kPowers.of[run];
+}
+
 void Mix(unsigned long long& hash, const void* data, unsigned long size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  for (unsigned long i = 0; i < size;) {
-    if (p[i] != 0) {
-      hash = (hash ^ p[i++]) * kPrime;
+  unsigned long run = 0;  // zero bytes not yet folded in
+  unsigned long i = 0;
+  for (; i + 8 <= size; i += 8) {
+    unsigned long long word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word == 0) {
+      run += 8;
       continue;
     }
-    unsigned long run = 0;
-    while (i < size && p[i] == 0 && run < 63) ++i, ++run;
-    hash *= kPowers.of[run];
+    // Byte k of the word is bits 8k to 8k + 7 (a little-endian load).
+    unsigned next = 0;  // the word's first byte not yet hashed
+    while (word != 0) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(word)) >> 3;
+      run += k - next;
+      if (run != 0) Skip(hash, run), run = 0;
+      hash = (hash ^ ((word >> (8 * k)) & 0xff)) * kPrime;
+      word &= ~(0xffULL << (8 * k));
+      next = k + 1;
+    }
+    run += 8 - next;
   }
+  for (; i < size; ++i) {
+    if (p[i] == 0) {
+      ++run;
+      continue;
+    }
+    if (run != 0) Skip(hash, run), run = 0;
+    hash = (hash ^ p[i]) * kPrime;
+  }
+  Skip(hash, run);
 }
 
 }  // namespace
