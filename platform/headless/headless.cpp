@@ -5,8 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/journal/check.h"
 #include "platform/journal/journal.h"
@@ -23,21 +23,36 @@ struct Headless {
   std::deque<int> chars;
   PointerInput pointer;
   // Handles count up and are never used again, as the SDL platform's; a
-  // file that cannot be opened is -1, as there.
+  // file that cannot be opened is -1, as there. Whether each is live, by
+  // handle: looked up on every draw of every frame.
   int nextHandle = 1;
-  std::set<int> pictures, sounds;
+  std::vector<bool> pictures, sounds;
   long long frames = 0;
   bool stopped = false;  // a quit request ended the replay early
   bool checking = false;  // --check
   journal::Checker checker;
 };
 
-Headless& headless() {
+// Made at the first call, whenever that is; after it, a pointer read: the
+// platform is called a few hundred times a frame.
+Headless* made = nullptr;
+[[gnu::noinline]] Headless& Make() {
   static Headless h;
+  made = &h;
   return h;
 }
+inline Headless& headless() { return made != nullptr ? *made : Make(); }
 
-int Load(const char* path, std::set<int>& live) {
+bool Live(const std::vector<bool>& live, int handle) {
+  return handle >= 0 && static_cast<size_t>(handle) < live.size() && live[static_cast<size_t>(handle)];
+}
+bool Free(std::vector<bool>& live, int handle) {
+  if (!Live(live, handle)) return false;
+  live[static_cast<size_t>(handle)] = false;
+  return true;
+}
+
+int Load(const char* path, std::vector<bool>& live) {
   std::string why;
   FILE* file = path != nullptr ? os::OpenRegularFile(path, why) : nullptr;
   if (file == nullptr) {
@@ -46,7 +61,8 @@ int Load(const char* path, std::set<int>& live) {
   }
   std::fclose(file);
   const int handle = headless().nextHandle++;
-  live.insert(handle);
+  live.resize(static_cast<size_t>(handle) + 1);
+  live[static_cast<size_t>(handle)] = true;
   return handle;
 }
 
@@ -107,8 +123,8 @@ void SeedRandom(unsigned seed) { headless().checker.Seeded(seed); }
 int RandomInt() { return headless().checker.Draw(headless().session); }
 
 int LoadPicture(const char* path) { return Load(path, headless().pictures); }
-bool FreePicture(int handle) { return headless().pictures.erase(handle) == 1; }
-bool DrawPicture(int, int, int, int, int handle, bool) { return headless().pictures.count(handle) != 0; }
+bool FreePicture(int handle) { return Free(headless().pictures, handle); }
+bool DrawPicture(int, int, int, int, int handle, bool) { return Live(headless().pictures, handle); }
 void SetBrightness(int) {}
 void SetBlendMode(BlendMode, int) {}
 void SetFontSize(int) {}
@@ -128,12 +144,13 @@ int FormattedTextWidth(const char* format, ...) {
 }
 
 int LoadSound(const char* path, int) { return Load(path, headless().sounds); }
-bool FreeSound(int handle) { return headless().sounds.erase(handle) == 1; }
-bool PlaySound(int handle, PlayMode) { return headless().sounds.count(handle) != 0; }
-bool StopSound(int handle) { return headless().sounds.count(handle) != 0; }
+bool FreeSound(int handle) { return Free(headless().sounds, handle); }
+bool PlaySound(int handle, PlayMode) { return Live(headless().sounds, handle); }
+bool StopSound(int handle) { return Live(headless().sounds, handle); }
 
 void ReadKeyboard(char* state) {
-  for (int k = 0; k < kKeyStateSize; ++k) state[k] = headless().keys[k] ? 1 : 0;
+  const journal::KeyState& keys = headless().keys;
+  for (int k = 0; k < kKeyStateSize; ++k) state[k] = keys[k] ? 1 : 0;
 }
 bool IsKeyDown(int code) { return code >= 0 && code < kKeyStateSize && headless().keys[code]; }
 
