@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -21,10 +22,17 @@
 namespace scores {
 namespace {
 
-// As many checks at once as there are cores: more only wait for them.
+// As many checks at once as there are cores this process may run on (its
+// affinity, which a container or taskset narrows): more only wait for them.
+unsigned Cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 class Slots {
  public:
-  Slots() : free_(std::max(1u, std::thread::hardware_concurrency())) {}
+  Slots() : free_(Cores()) {}
   void Take() {
     std::unique_lock<std::mutex> lock(mutex_);
     freed_.wait(lock, [this] { return free_ > 0; });

@@ -4,7 +4,9 @@
 # over them), good ones from GOOD and one in five a bad one from BAD. At
 # each step the clients of one tenth send the same good recording at about
 # the same moment; ten steps on, each sends the one it sent before again.
-# Meanwhile a reader reads the day's table. One line a request in
+# Meanwhile a reader reads the day's table. With LOAD_UNIQUE=1, each
+# client sends its own PER good recordings of GOOD instead, no two the same
+# (GOOD holds CLIENTS x PER), and no bad one. One line a request in
 # OUT/sends.log: "CLIENT KIND FILE STATUS SECONDS ANSWER"; one a read in
 # OUT/reads.log: "STATUS SECONDS".
 #   load.sh OUT URL[,URL...] CLIENTS PER GOOD BAD
@@ -15,13 +17,16 @@ mkdir -p "$out/answers"
 : >"$out/reads.log"
 mapfile -t good_files < <(ls "$good")
 mapfile -t bad_files < <(ls "$bad")
+[ "${LOAD_UNIQUE:-}" = 1 ] || [ "${#bad_files[@]}" -gt 0 ] || { echo "load.sh: no bad recordings in $bad" >&2; exit 1; }
 IFS=, read -r -a targets <<<"$urls"
 
 client() {
   local c=$1 i pick file kind url token="" line status answer=$out/answers/$1.json
   local -a headers
   for i in $(seq 0 $((per - 1))); do
-    if (( i % 5 == 4 )); then
+    if [ "${LOAD_UNIQUE:-}" = 1 ]; then
+      kind=good file=$good/${good_files[$((c * per + i))]}
+    elif (( i % 5 == 4 )); then
       pick=$(( (c + i) % ${#bad_files[@]} ))
       kind=bad file=$bad/${bad_files[$pick]}
     else
@@ -32,11 +37,12 @@ client() {
     url=${targets[$pick]}
     headers=(-H "X-Player: load$c" -H "Content-Type: application/octet-stream")
     [ -n "$token" ] && headers+=(-H "X-Player-Token: $token")
+    rm -f "$answer"
     line=$(curl -s -o "$answer" -w '%{http_code} %{time_total}' "${headers[@]}" --data-binary "@$file" "$url/v1/games" ||
       echo "000 0")
     status=${line%% *}
     [ -z "$token" ] && [ "$status" = 201 ] && token=$(jq -r '.token // empty' "$answer")
-    echo "$c $kind $(basename "$file") $line $(tr -d '\n ' <"$answer" 2>/dev/null | head -c 200)" >>"$out/sends.log"
+    echo "$c $kind $(basename "$file") $line $( [ -f "$answer" ] && tr -d '\n ' <"$answer" | head -c 200)" >>"$out/sends.log"
   done
 }
 
