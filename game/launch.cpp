@@ -1,6 +1,7 @@
 #include "launch.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -60,11 +61,15 @@ const char* const kKeys[][2] = {
 // One item of the help. Columns where the reader's font keeps them (a line
 // break in `text` continues the column); a proportional one (a Windows
 // message box) gets the item on one line, saying what it is.
+// A name too long for its column stands on a line of its own.
 void Item(FILE* out, const char* name, const std::string& text) {
   const bool columns = os::MessagesInFixedWidth();
+  const std::string indent(18, ' ');
   std::string body;
-  for (char c : text) body += c != '\n' ? std::string(1, c) : columns ? "\n" + std::string(18, ' ') : " ";
-  std::fprintf(out, columns ? "  %-16s%s\n" : "%s:  %s\n", name, body.c_str());
+  for (char c : text) body += c != '\n' ? std::string(1, c) : columns ? "\n" + indent : " ";
+  if (!columns) std::fprintf(out, "%s:  %s\n", name, body.c_str());
+  else if (std::strlen(name) < 16) std::fprintf(out, "  %-16s%s\n", name, body.c_str());
+  else std::fprintf(out, "  %s\n%s%s\n", name, indent.c_str(), body.c_str());
 }
 
 void Usage(FILE* out) {

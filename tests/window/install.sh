@@ -20,6 +20,9 @@ out=$("$GAME" --help) || fail "--help ended with $?"
 for want in Usage: Backspace share/kururira/dat --scale F11; do
   echo "$out" | grep -q -e "$want" || fail "--help lacks $want"
 done
+# Each item's text in its column, after a gap (or under a long name).
+misplaced=$(echo "$out" | awk '/^  [^ ]/ && length($0) > 18 && (substr($0, 18, 1) != " " || substr($0, 19, 1) == " ")')
+[ -z "$misplaced" ] || fail "--help items out of their columns: $misplaced"
 # A bad command line: status 2 and one line that says what and where to
 # read more, never the whole usage.
 while IFS='|' read -r args want; do
