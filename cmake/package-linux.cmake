@@ -9,13 +9,20 @@ install(FILES packaging/${KURURIRA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_D
 install(FILES packaging/${KURURIRA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY packaging/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES LICENSE LICENSE-data packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The changelog and the manual page, compressed as Debian keeps them.
+# The changelog and the manual page, compressed as Debian keeps them. The
+# page's synopsis, options and keys are the program's own --help.
 find_program(GZIP gzip REQUIRED)
-foreach(doc changelog kururira.6)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${doc}.gz
-    COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/debian/${doc} > ${CMAKE_BINARY_DIR}/${doc}.gz
-    DEPENDS packaging/debian/${doc} VERBATIM)
-endforeach()
+find_program(AWK awk REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/debian/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS packaging/debian/changelog VERBATIM)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/kururira.6 ${CMAKE_BINARY_DIR}/kururira.6.gz
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:kururira> --help
+    > ${CMAKE_BINARY_DIR}/help.txt
+  COMMAND ${AWK} -v template=${CMAKE_SOURCE_DIR}/packaging/debian/kururira.6.in -v version=${PROJECT_VERSION}
+    -f ${CMAKE_SOURCE_DIR}/cmake/help-to-man.awk ${CMAKE_BINARY_DIR}/help.txt > ${CMAKE_BINARY_DIR}/kururira.6
+  COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/kururira.6 > ${CMAKE_BINARY_DIR}/kururira.6.gz
+  DEPENDS kururira packaging/debian/kururira.6.in cmake/help-to-man.awk VERBATIM)
 add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_BINARY_DIR}/kururira.6.gz)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_BINARY_DIR}/kururira.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -20,9 +20,17 @@ out=$("$GAME" --help) || fail "--help ended with $?"
 for want in Usage: Backspace share/kururira/dat --scale F11; do
   echo "$out" | grep -q -e "$want" || fail "--help lacks $want"
 done
-# Each item's text in its column, after a gap (or under a long name).
-misplaced=$(echo "$out" | awk '/^  [^ ]/ && length($0) > 18 && (substr($0, 18, 1) != " " || substr($0, 19, 1) == " ")')
+# Each item's text in its column after a gap; an option too long for it
+# on a line of its own.
+misplaced=$(echo "$out" | awk '
+  /^  --/ { if ($0 !~ /^  --[a-z-]+( [A-Z]+| \[[A-Z]+\]| N\|auto)?(  +[^ ].*)?$/) print; next }
+  /^  [^ ]/ && length($0) > 18 && (substr($0, 18, 1) != " " || substr($0, 19, 1) == " ")')
 [ -z "$misplaced" ] || fail "--help items out of their columns: $misplaced"
+# The manual page is made from the help: every option and key in it.
+manual=$(MANWIDTH=200 man -l "$BUILD/kururira.6" 2>&1) || fail "the manual page: $manual"
+for item in $(echo "$out" | sed -n 's/^  \(--[a-z-]*\).*/\1/p') Backspace F11 '[ and ]' 'Y / N'; do
+  grep -qF -- "$item" <<<"$manual" || fail "the manual page lacks $item"
+done
 # A bad command line: status 2 and one line that says what and where to
 # read more, never the whole usage.
 while IFS='|' read -r args want; do
