@@ -102,6 +102,14 @@ appstreamcli validate --no-net "$WORK/moved/share/metainfo/org.kururira.Kururira
   fail "AppStream metadata: $(cat "$WORK/as.log")"
 (cd "$BUILD" && cpack -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1) || fail "cpack: $(tail "$WORK/cpack.log")"
 deb=$(ls "$WORK/package"/kururira_*.deb)
+# One version everywhere it is written: the program's, the package's, the
+# changelog's newest entry, the metadata's newest release, the manual's.
+version=$("$GAME" --version | cut -d' ' -f2)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is $(dpkg-deb -f "$deb" Version), the program $version"
+head -n1 "$ROOT/packaging/debian/changelog" | grep -qF "kururira ($version) " || fail "the changelog's newest entry is not $version"
+grep -m1 '<release ' "$ROOT/packaging/org.kururira.Kururira.metainfo.xml" | grep -qF "version=\"$version\"" ||
+  fail "the metadata's newest release is not $version"
+grep -qF "\"kururira $version\"" "$BUILD/kururira.6" || fail "the manual page is not of $version"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$WORK/files"
 want="/usr/games/kururira /usr/share/applications/org.kururira.Kururira.desktop
 /usr/share/metainfo/org.kururira.Kururira.metainfo.xml /usr/share/doc/kururira/LICENSE
