@@ -61,6 +61,9 @@ macro(kururira_target_finish)
   configure_file(packaging/icons/hicolor/512x512/apps/org.kururira.Kururira.png ${CMAKE_BINARY_DIR}/icon-512.png COPYONLY)
   set(KURURIRA_WEB_FILES index.html manifest.webmanifest icon.png icon-192.png icon-512.png kururira.js kururira.wasm
     kururira.data)
+  # The page's files, one a line, for package-web.sh and the page's test.
+  string(REPLACE ";" "\n" files "${KURURIRA_WEB_FILES};sw.js")
+  file(WRITE ${CMAKE_BINARY_DIR}/page-files.txt "${files}\n")
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/web/sw.js.in -DOUTPUT=${CMAKE_BINARY_DIR}/sw.js
       -DDIR=${CMAKE_BINARY_DIR} "-DFILES=${KURURIRA_WEB_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/web-sw.cmake

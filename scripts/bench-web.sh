@@ -4,11 +4,13 @@
 # and the page's busy time in 10 s of play. Figures, not pass/fail.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 "$root/scripts/package-web.sh"
-web=$root/build-package/web
+web=$(build_dir package)/web
 total=0
 gz=0
-for f in index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.png kururira.js kururira.wasm kururira.data; do
+# The page's files, as package-web.sh made them (the licences aside).
+for f in $(cd "$web" && ls -p | grep -v /); do
   raw=$(wc -c <"$web/$f")
   packed=$(gzip -9c "$web/$f" | wc -c)
   printf '%-14s %9d bytes, %9d gzipped\n' "$f" "$raw" "$packed"
@@ -17,7 +19,6 @@ for f in index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.pn
 done
 printf '%-14s %9d bytes, %9d gzipped\n' "all" "$total" "$gz"
 # A bot's 10-minute game, for the viewer's seeks in the page.
-. "$root/scripts/lib.sh"
 tests=$(build_dir test)
 configure test "$("$root/scripts/linux-libs.sh")" >/dev/null
 cmake --build "$tests" --target record_golden -j2 >/dev/null
@@ -27,7 +28,7 @@ games=$(mktemp -d)
 # with the same emcc and SDL2, on the browser's main loop and with ASYNCIFY.
 floors=$(mktemp -d)
 export NODE_PATH=/usr/share/nodejs  # emcc's helper modules are Debian's node modules
-sdl=$root/build-web/third-party/prefix
+sdl=$(libraries_of web)
 for floor in bare:"" bare-asyncify:"-DBARE_ASYNCIFY -sASYNCIFY"; do
   name=${floor%%:*}
   mkdir -p "$floors/$name"
@@ -40,5 +41,5 @@ for floor in bare:"" bare-asyncify:"-DBARE_ASYNCIFY -sASYNCIFY"; do
 done
 KURURIRA_BENCH_FLOORS="bare SDL2 page=$floors/bare,bare SDL2 page with ASYNCIFY=$floors/bare-asyncify" \
 KURURIRA_PICTURE_JS=$(build_dir web)/generated/picture.js KURURIRA_BENCH_REPLAY=$games/ten-minutes.replay \
-  "$root/tests/web/page.sh" "$web" "$root/build-package/web-bench" --bench
+  "$root/tests/web/page.sh" "$web" "$(build_dir package)/web-bench" --bench
 rm -rf "$games" "$floors"

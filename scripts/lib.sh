@@ -11,6 +11,15 @@ preset_value() {
 # build_dir PRESET: the folder that preset builds in.
 build_dir() { preset_value "$1" binaryDir; }
 
+# libraries_of TARGET: where scripts/third-party.sh installs the libraries
+# it builds for TARGET (linux, windows, web), as the presets name it.
+libraries_of() {
+  case $1 in
+    linux) preset_value own-libraries KURURIRA_LINUX_LIBS ;;
+    *) preset_value "$1" CMAKE_PREFIX_PATH ;;
+  esac
+}
+
 # Compilers run through ccache where it is installed (the test set-up
 # installs it), with its cache beside the third-party libraries and paths
 # taken relative to the clone: another clone of the same sources, or CI

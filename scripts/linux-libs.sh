@@ -8,8 +8,9 @@
 #                             benchmarks measure the program as packaged
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/lib.sh"
 if "$root/scripts/third-party.sh" linux >&2; then
-  echo "-DKURURIRA_LINUX_LIBS=$root/build-linux/third-party/prefix"
+  echo "-DKURURIRA_LINUX_LIBS=$(libraries_of linux)"
 elif [ "${1:-}" = --required ]; then
   exit 1
 else

@@ -8,17 +8,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib.sh"
 "$root/scripts/build-web.sh"
 game=$(build_dir web)
-out=$root/build-package/web
+out=$(build_dir package)/web
 rm -rf "$out"
 mkdir -p "$out/licences"
-page="index.html manifest.webmanifest sw.js icon.png icon-192.png icon-512.png kururira.js kururira.wasm kururira.data"
+page=$(cat "$game/page-files.txt")
 for f in $page; do cp "$game/$f" "$out/"; done
 cp "$root/LICENSE" "$out/licences/game.txt"
 cp "$root/LICENSE-data" "$out/licences/game-data.txt"
 # The libraries' licences as the build kept them; the packed font is
 # IPAGothic cut down to the characters the game draws and renamed, as that
 # licence asks of a derived font (packaging/licences.txt lists both).
-cp "$root/build-web/third-party/prefix/share/licences"/*.txt "$out/licences/"
+cp "$(libraries_of web)/share/licences"/*.txt "$out/licences/"
 cp "$(awk '$1 == "fonts-ipafont-gothic" {print $2}' "$root/packaging/licences.txt")" \
   "$out/licences/font-IPA-Font-License.txt"
 # What a first visit fetches: the page's files, all kept for offline play.

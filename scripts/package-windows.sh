@@ -6,12 +6,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/lib.sh"
 "$root/scripts/build-windows.sh"
 game=$(build_dir windows)
-licences=$root/build-windows/third-party/prefix/share/licences
+licences=$(libraries_of windows)/share/licences
+packages=$(build_dir package)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$game/CMakeCache.txt")
 name=kururira-$version-windows-x64
 stage=$root/build-windows/package/$name
 rm -rf "$stage"
-mkdir -p "$stage/licences" "$stage/fonts" "$root/build-package"
+mkdir -p "$stage/licences" "$stage/fonts" "$packages"
 
 cp "$game/kururira.exe" "$stage/"
 for dll in SDL2 SDL2_image SDL2_ttf SDL2_mixer libfreetype libogg libvorbis libvorbisfile; do
@@ -36,6 +37,6 @@ cmake -DTEMPLATE="$root/packaging/windows/README.txt" -DOUTPUT="$stage/README.un
 text "$stage/README.unix" "$stage/README.txt"
 rm "$stage/README.unix"
 
-rm -f "$root/build-package/$name.zip"
-(cd "$stage/.." && cmake -E tar cf "$root/build-package/$name.zip" --format=zip "$name")
-echo "$root/build-package/$name.zip ($(du -k "$root/build-package/$name.zip" | cut -f1) KiB)"
+rm -f "$packages/$name.zip"
+(cd "$stage/.." && cmake -E tar cf "$packages/$name.zip" --format=zip "$name")
+echo "$packages/$name.zip ($(du -k "$packages/$name.zip" | cut -f1) KiB)"

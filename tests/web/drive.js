@@ -32,8 +32,10 @@ async function main() {
   fs.mkdirSync(downloads, { recursive: true });
   // Everything a first visit fetches (the service worker keeps all of it),
   // gzipped as servers send it: at most 1.0 MB.
-  const firstVisit = ['index.html', 'kururira.js', 'kururira.wasm', 'kururira.data', 'manifest.webmanifest', 'sw.js',
-    'icon.png', 'icon-192.png', 'icon-512.png'];
+  // The build lists them; a packaged page is nothing else.
+  const listed = path.join(build, 'page-files.txt');
+  const firstVisit = fs.existsSync(listed) ? fs.readFileSync(listed, 'utf8').split('\n').filter((f) => f)
+    : fs.readdirSync(build, { withFileTypes: true }).filter((e) => e.isFile()).map((e) => e.name);
   const gzipped = firstVisit.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(build, f)), { level: 9 }).length, 0);
   console.log(`a first visit fetches ${(gzipped / 1e6).toFixed(2)} MB gzipped`);
   check(gzipped <= 1.0e6, `a first visit fetches ${gzipped} bytes gzipped (1.0 MB allowed)`);
