@@ -87,10 +87,8 @@ void SetHelp(bool on) {
 }
 
 void HelpEvent(const SDL_Event& e) {
-  PadAction action;
-  if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
-    GamepadEvent(e, action);
-  } else if (DismissesHelp(e)) {
+  if (PadPlugged(e)) return;
+  if (DismissesHelp(e)) {
     SetHelp(false);
     loop.swallowText = e.type == SDL_KEYDOWN;
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) InputEvent(e);
@@ -126,55 +124,82 @@ bool IsPauseKey(const SDL_Event& e) {
          (e.key.keysym.scancode == SDL_SCANCODE_P || e.key.keysym.scancode == SDL_SCANCODE_ESCAPE);
 }
 
+// The frame loop's handlers, in the order HandleEvent asks them (events.h).
+bool ShownAfresh(const SDL_Event& e) {
+  if (!WindowEvent(e)) return false;
+  if (e.type == SDL_DISPLAYEVENT ||
+      (e.type == SDL_WINDOWEVENT &&
+       (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)))
+    ShowHold();
+  return true;
+}
+bool Fullscreen(const SDL_Event& e) {
+  if (loop.inactive || !FullscreenKey(e)) return false;
+  ShowHold();  // in its new place
+  return true;
+}
+// The replay viewer's: the recording plays the game.
+bool Viewer(const SDL_Event& e) { return !loop.inactive && ViewerOn() && ViewerEvent(e); }
+bool Help(const SDL_Event& e) {
+  if (!loop.help) return false;
+  HelpEvent(e);
+  return true;
+}
+// The character of the key that put the card away.
+bool SwallowedText(const SDL_Event& e) { return e.type == SDL_TEXTINPUT && loop.swallowText; }
+bool AskedForHelp(const SDL_Event& e) {
+  if (loop.inactive || loop.paused || !AsksForHelp(e)) return false;
+  SetHelp(true);
+  return true;
+}
+// Pads pick up and drop as they come and go, even while inactive.
+bool Pad(const SDL_Event& e) {
+  PadAction action;
+  if (!GamepadEvent(e, action)) return false;
+  if (action == PadAction::TogglePause && !loop.inactive) SetPaused(!loop.paused);
+  if (action == PadAction::Help && !loop.inactive && !loop.paused) SetHelp(true);
+  if (action == PadAction::VolumeDown || action == PadAction::VolumeUp) StepVolume(action == PadAction::VolumeUp ? 1 : -1);
+  return true;
+}
+// The platform's own: the game does not see it.
+bool Volume(const SDL_Event& e) { return !loop.inactive && VolumeKey(e); }
+bool Pause(const SDL_Event& e) {
+  if (loop.inactive || !(IsPauseKey(e) || IsMousePause(e))) return false;
+  SetPaused(!loop.paused);
+  return true;
+}
+bool Day(const SDL_Event& e) {
+  if (loop.inactive || !IsDayKey(e)) return false;
+  StartTheDay();
+  return true;
+}
+// The pause key's character, and the day key's: not the game's.
+bool OwnKeysText(const SDL_Event& e) {
+  return e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0 ||
+                                     (!Journal().Replaying() && std::strcmp(e.text.text, "d") == 0));
+}
+// Keys pressed while paused are not seen, but Backspace, which resumes so
+// that the game can end as it always does.
+bool WhilePaused(const SDL_Event& e) {
+  if (!loop.paused) return false;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+    SetPaused(false);
+    InputEvent(e);
+  }
+  return true;
+}
+bool Play(const SDL_Event& e) {
+  if (loop.inactive || PointerEvent(e)) return false;
+  CheckTypedCase(e);
+  InputEvent(e);
+  return true;
+}
 void HandleEvent(const SDL_Event& e) {
   NoteDevice(e);
   if (e.type == SDL_KEYDOWN) loop.swallowText = false;
-  if (e.type == SDL_QUIT) {
-    video().closed = true;
-  } else if (e.type == SDL_DISPLAYEVENT) {
-    RefitWindow();
-    ShowHold();
-  } else if (e.type == SDL_WINDOWEVENT) {
-    HandleWindowEvent(e.window);
-    if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ShowHold();
-  } else if (!loop.inactive && FullscreenKey(e)) {
-    ShowHold();  // in its new place
-  } else if (!loop.inactive && ViewerOn() && ViewerEvent(e)) {
-    // The replay viewer's: the recording plays the game.
-  } else if (loop.help) {
-    HelpEvent(e);
-  } else if (e.type == SDL_TEXTINPUT && loop.swallowText) {
-    // The character of the key that put the card away.
-  } else if (!loop.inactive && !loop.paused && AsksForHelp(e)) {
-    SetHelp(true);
-  } else if (PadAction action; GamepadEvent(e, action)) {
-    // Pads pick up and drop as they come and go, even while inactive.
-    if (action == PadAction::TogglePause && !loop.inactive) SetPaused(!loop.paused);
-    if (action == PadAction::Help && !loop.inactive && !loop.paused) SetHelp(true);
-    if (action == PadAction::VolumeDown || action == PadAction::VolumeUp)
-      StepVolume(action == PadAction::VolumeUp ? 1 : -1);
-  } else if (!loop.inactive && VolumeKey(e)) {
-    // The platform's own: the game does not see it.
-  } else if (IsPauseKey(e) && !loop.inactive) {
-    SetPaused(!loop.paused);
-  } else if (IsDayKey(e) && !loop.inactive) {
-    StartTheDay();
-  } else if (e.type == SDL_TEXTINPUT && (std::strcmp(e.text.text, "p") == 0 || std::strcmp(e.text.text, "P") == 0 ||
-                                         (!Journal().Replaying() && std::strcmp(e.text.text, "d") == 0))) {
-    // The pause key's character, and the day key's: not the game's.
-  } else if (IsMousePause(e) && !loop.inactive) {
-    SetPaused(!loop.paused);
-  } else if (loop.paused) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
-      SetPaused(false);
-      InputEvent(e);
-    }
-  } else if (!loop.inactive && !PointerEvent(e)) {
-    CheckTypedCase(e);
-    InputEvent(e);
-  }
+  Dispatch<ShownAfresh, Fullscreen, Viewer, Help, SwallowedText, AskedForHelp, Pad, Volume, Pause, Day, OwnKeysText,
+           WhilePaused, Play>(e);
 }
-
 
 // A replay's frames come at the viewer's pace: no input of the player's
 // starts one early.
@@ -234,6 +259,21 @@ void AwaitFrameStart() {
 }
 
 }  // namespace
+
+bool WindowEvent(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) video().closed = true;
+  else if (e.type == SDL_DISPLAYEVENT) RefitWindow();
+  else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+  else return false;
+  return true;
+}
+
+bool PadPlugged(const SDL_Event& e) {
+  if (e.type != SDL_CONTROLLERDEVICEADDED && e.type != SDL_CONTROLLERDEVICEREMOVED) return false;
+  PadAction ignored;
+  GamepadEvent(e, ignored);
+  return true;
+}
 
 bool QuitRequested() {
   if (os::QuitRequest() != 0) video().closed = true;

@@ -110,8 +110,15 @@ bool Ask(const char* text, const char* caption) {
   if (caption == nullptr) caption = "";
 
   SDL_RaiseWindow(v.window);  // brought to the foreground, like a task-modal box
-  const int savedSize = FontSize();
-  const bool savedBold = Bold();
+  // The question's font, and the game's again however the question ends.
+  struct FontKept {
+    int size = FontSize();
+    bool bold = Bold();
+    ~FontKept() {
+      SetFontSizeRaw(size);
+      SetBold(bold);
+    }
+  } kept;
   SetFontSizeRaw(kFontSize);
   SetBold(false);
 
@@ -120,11 +127,7 @@ bool Ask(const char* text, const char* caption) {
   if (Journal().Replaying()) {
     // Shown for a moment with the recorded answer, then taken.
     const bool yes = Journal().Answer(false);
-    if (ViewerSkipsFrame()) {  // a seek passes over it
-      SetFontSizeRaw(savedSize);
-      SetBold(savedBold);
-      return yes;
-    }
+    if (ViewerSkipsFrame()) return yes;  // a seek passes over it
     Draw(l, text, caption, yes);
     ShowPicture();
     for (int i = 0; i < 40 && !QuitRequested(); ++i) {
@@ -135,8 +138,6 @@ bool Ask(const char* text, const char* caption) {
       SDL_Delay(20);
     }
     FrameRepaint();
-    SetFontSizeRaw(savedSize);
-    SetBold(savedBold);
     return yes;
   }
   bool yesFocused = true;  // Yes is the default button
@@ -157,16 +158,13 @@ bool Ask(const char* text, const char* caption) {
     if (QuitRequested()) answer = kNo;  // a quit signal
     while (answer == kNone && SDL_PollEvent(&e)) {
       dirty = true;
-      if (FullscreenKey(e)) continue;  // redrawn in its new place
+      // The window's, fullscreen (redrawn in its new place) and the pads'
+      // comings and goings, as between frames; a closed window is No.
+      if (Dispatch<WindowEvent, FullscreenKey, PadPlugged>(e)) {
+        if (v.closed) answer = kNo;
+        continue;
+      }
       switch (e.type) {
-        case SDL_QUIT: v.closed = true; answer = kNo; break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ScreenSetUp();
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-            v.closed = true;
-            answer = kNo;
-          }
-          break;
         case SDL_KEYDOWN:
           if (e.key.repeat != 0 || early(e.key.timestamp)) break;
           switch (e.key.keysym.sym) {
@@ -193,12 +191,6 @@ bool Ask(const char* text, const char* caption) {
             default: break;
           }
           break;
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED: {
-          PadAction ignored;
-          GamepadEvent(e, ignored);
-          break;
-        }
         case SDL_MOUSEMOTION: PointerEvent(e); break;  // shows the mouse pointer again
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT && !early(e.button.timestamp)) {
@@ -230,8 +222,6 @@ bool Ask(const char* text, const char* caption) {
 
   FrameRepaint();
   SDL_SetRenderDrawBlendMode(v.renderer, SDL_BLENDMODE_NONE);
-  SetFontSizeRaw(savedSize);
-  SetBold(savedBold);
   // The answering key must not reach the game as well.
   InputReleaseAll();
   ClearTypedChars();
