@@ -19,6 +19,7 @@ free_port() {
 table_start() {
   local work=$1 port
   shift
+  mkdir -p "$work"
   # Where its user (postgres, when this runs as root) may reach it whatever
   # the clone's folder lets others do.
   table_pg=$(mktemp -d /tmp/kururira-table-pg.XXXXXX)
