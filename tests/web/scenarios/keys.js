@@ -125,6 +125,8 @@ async function playByKeys(browser, url, downloads) {
   await until(`the stack tops out and the question is asked (${raises} raises)`, asked);
   console.log(`the stack topped out after ${raises} raises`);
   await sleep(600);  // clicks at once are the play's, not an answer
+  // The newest kept game before this one ends: the one Backspace ended.
+  const newestBefore = await page.$eval('#kept', (s) => (s.options.length > 1 ? s.options[1].textContent : ''));
   await page.screenshot({ path: path.join(out, 'web-question.png') });
   const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.x, r.y]; });
   await page.mouse.click(box[0] + 2 * 432, box[1] + 2 * 372);  // the middle of No
@@ -135,10 +137,15 @@ async function playByKeys(browser, url, downloads) {
   // recent games holds it, the newest first, with its score and speed, and
   // chosen it plays again as it was played.
   const whole = log.trace.slice();
+  // Kept in the browser's storage a moment after the end (on a busy machine
+  // more than a moment): reloaded before, the list would show an older game.
+  await until('the game that ended is kept', () => page.$eval('#kept', (s, before) =>
+    s.options.length > 1 && s.options[1].textContent !== before, newestBefore), 10000);
   await page.reload({ waitUntil: 'load' });
   await until('the game that ended is in the list of recent games',
     () => page.$eval('#kept', (s) => !s.hidden && s.options.length > 1), 10000);
   const keptLine = await page.$eval('#kept', (s) => s.options[1].textContent);
+  const keptLines = await page.$eval('#kept', (s) => [...s.options].slice(1).map((o) => o.value).join(', '));
   check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · \d+:\d\d · score \d+ · speed \d+$/.test(keptLine),
     `the recent game is listed as "${keptLine}"`);
   log.trace.length = 0;
@@ -148,8 +155,14 @@ async function playByKeys(browser, url, downloads) {
   })]);
   await replayEnds(page, 'the recent game plays to its end', 60000);
   const again = log.trace.slice();
-  check(again.length > 10 && again.every((l, i) => l === whole[i]),
-    `the recent game replays otherwise than it was played (${again.length} frames)`);
+  const differs = again.findIndex((l, i) => l !== whole[i]);
+  // Both traces beside the test's files, to be compared after a failure.
+  if (differs >= 0)
+    fs.writeFileSync(path.join(out, 'kept-replay.trace'), `played:\n${whole.join('\n')}\nreplayed:\n${again.join('\n')}\n`);
+  check(again.length > 10 && differs < 0,
+    `the recent game replays otherwise than it was played (${again.length} frames of ${whole.length}` +
+    (differs >= 0 ? `; frame ${differs}: ${again[differs]}, played ${whole[differs]}` : '') +
+    `; kept: ${keptLines}; before the end the newest was ${newestBefore})`);
   await page.setViewport({ width: 1280, height: 800 });
 
   // The downloaded recording plays back in the page as it was played.
