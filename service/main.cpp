@@ -213,8 +213,7 @@ class Service {
     if (!id) {  // the same recording, sent at the same moment
       const std::optional<GameRow> known = store_.GameOf(req.body);
       if (!known) return Refuse(res, 500, "the service failed on this request");
-      if (!player || known->player != name) return Refuse(res, 409, "this game was sent under another name");
-      return Answered(res, 201, *known, playerId, "");
+      return Again(*known, name, player, res);
     }
     game.id = *id;
     Answered(res, 201, game, playerId, newToken);
