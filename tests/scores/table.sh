@@ -1,15 +1,21 @@
 # A day's table for a test of the game's side (sourced): a private
 # PostgreSQL on loopback and the score service built in KURURIRA_SCORES.
-#   free_port                  a port nothing listens on
+#   free_port                  a port nothing listens on, nor will be given
+#                              to an outgoing connection
 #   table_start WORK [OPTION...]  starts both, the service's options given;
 #                              its log in WORK/scores.log, its address in
 #                              TABLE_URL; false with a line on stderr
 #   table_stop                 stops both and removes the cluster
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/pg-cluster.sh"
 
+# Below the ports the system gives outgoing connections: the many clients
+# of the tests leave those taken (in use or waiting out TIME_WAIT), and a
+# service could not listen on one though nothing listens there.
 free_port() {
-  local port
-  for port in $(shuf -i 20000-60000 -n 20); do
+  local port low=32768 _
+  read -r low _ </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  [ "$low" -gt 11000 ] || low=32768
+  for port in $(shuf -i 10000-$((low - 1)) -n 20); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
   done
   echo "no free port" >&2
