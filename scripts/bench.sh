@@ -22,15 +22,6 @@ settings() {
 }
 settings
 
-echo "### Asset loading and drawing"
-echo
-echo '```'
-# The dummy audio driver, so that sound decoding is counted where there is
-# no sound card.
-(cd "$root" && SDL_AUDIODRIVER=dummy "$build/bench/assets_bench")
-echo '```'
-echo
-
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -53,6 +44,47 @@ quit() {
   xdotool keyup --window "$win" BackSpace 2>/dev/null || xdotool keyup BackSpace 2>/dev/null || true
   wait $pid || true
 }
+
+# typed NAME BINARY: 10 s of frames while Left and Right are typed in turn,
+# a key every 50 ms by XTest: fps and the p99 frame interval.
+typed() {
+  local name=$1 keys=() i typist
+  shift
+  export BENCH_OUT="$work/${name// /-}-typed.out"
+  launch "$@"
+  sleep 1
+  for ((i = 0; i < 100; i++)); do keys+=(Left Right); done
+  xdotool key --delay 50 "${keys[@]}" 2>/dev/null &
+  typist=$!
+  wait $typist || true
+  quit
+  read -r _ fps p99 _ <"$BENCH_OUT"
+  echo "| $name | $fps | $p99 |"
+}
+
+# The frame intervals while keys are typed, five rounds, game and floor in turn.
+typed_table() {
+  echo "| program | frames/s | frame interval p99 (ms) |"
+  echo "|---|---|---|"
+  for round in 1 2 3 4 5; do
+    typed "bare window (round $round)" "$build/bench/bare_window"
+    typed "game (round $round)" "$build/bench/kururira_probe"
+  done
+}
+# bench.sh typed: that table alone.
+if [ "${1:-}" = typed ]; then
+  typed_table
+  exit 0
+fi
+
+echo "### Asset loading and drawing"
+echo
+echo '```'
+# The dummy audio driver, so that sound decoding is counted where there is
+# no sound card.
+(cd "$root" && SDL_AUDIODRIVER=dummy "$build/bench/assets_bench")
+echo '```'
+echo
 
 # startup BINARY [OPTION...]: median launch-to-first-frame of seven launches, in ms.
 startup() {
@@ -106,6 +138,11 @@ latency() {
   quit
   echo "| $1 | $n | $median | $p90 | $p99 | $max |"
 }
+
+echo
+echo "### 10 s of frames while Left and Right are typed, a key every 50 ms (XTest)"
+echo
+typed_table
 
 echo
 echo "### Key to screen under Xvfb: XTest press to changed pixels, 150 presses at random phases"

@@ -30,8 +30,9 @@ FramePacer::Window FramePacer::NextFrame(Time now) {
     scheduled_ = true;
     return {now, now};
   }
-  const Time latest = std::max(slot_, slot_ + period_ - ExpectedWork() - kStartMargin);
-  return {slot_, latest};
+  const Time earliest = std::max(slot_, notBefore_);
+  const Time latest = std::max(earliest, slot_ + period_ - ExpectedWork() - kStartMargin);
+  return {earliest, latest};
 }
 
 void FramePacer::FrameStarted(Time t, bool byKey) {
@@ -53,7 +54,15 @@ void FramePacer::FrameShown(Time from, Time to) {
   // The next frame belongs to the next interval. A frame that overran it by
   // more than half an interval puts the schedule after itself instead.
   slot_ += period_;
-  if (to > slot_ + period_ / 2) slot_ = to;
+  if (to > slot_ + period_ / 2) {
+    slot_ = to;
+  } else if (byKey_ && to < slot_) {
+    // A key's frame was shown early in its interval: the frames after it are
+    // shown an interval apart from it, not nearly two, though none starts
+    // before the interval it was in ends.
+    notBefore_ = slot_;
+    slot_ = to;
+  }
 }
 
 FramePacer::Time FramePacer::NextRedraw(Time now) {

@@ -2,7 +2,8 @@
 // refresh interval; the waiting is done before the frame samples its input,
 // so that what the player pressed reaches the screen within a few
 // milliseconds: a frame starts at once when a key comes during its interval
-// and is shown as soon as it is drawn. Otherwise it starts just early enough
+// and is shown as soon as it is drawn, and the frames after it keep its
+// phase. Otherwise it starts just early enough
 // to be drawn in time, and is shown when its interval ends, so that frames
 // stay evenly spaced. Pure arithmetic on times, so
 // that it can be tested.
@@ -54,6 +55,7 @@ class FramePacer {
 
   Duration period_ = std::chrono::microseconds(16667);
   Time slot_{};  // start of the interval the frame is shown in
+  Time notBefore_{};  // after a key's frame: the end of the interval it was in
   bool scheduled_ = false;
   bool fresh_ = false;  // the frame opened a fresh schedule: shown at once
   Time started_{};

@@ -51,6 +51,49 @@ TEST(Pacing, OneFrameAnIntervalKeysShownAtOnce) {
   EXPECT_EQ(w.latest, late);
 }
 
+// Typing keeps the frames even: a key's frame is shown early in its
+// interval, and the frames after it follow it an interval apart, not nearly
+// two intervals after it. Keys every 50 ms (three intervals) at a phase that
+// drifts, 1 ms of work a frame.
+TEST(Pacing, TypingKeepsTheFramesAnIntervalApart) {
+  using namespace std::chrono;
+  sdl::FramePacer pacer;
+  const auto period = microseconds(16667);
+  pacer.SetPeriod(period);
+  const sdl::FramePacer::Time t0{seconds(100)};
+  sdl::FramePacer::Time now = t0;
+  auto key = now + milliseconds(7);
+  sdl::FramePacer::Time lastShown{};
+  sdl::FramePacer::Duration longest{};
+  int keys = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    const auto w = pacer.NextFrame(now);
+    now = std::max(now, w.earliest);
+    const bool byKey = key <= w.latest;
+    if (byKey) {
+      now = std::max(now, key);
+      key += milliseconds(50) + microseconds(310);
+      ++keys;
+    } else {
+      now = w.latest;
+    }
+    pacer.FrameStarted(now, byKey);
+    now += milliseconds(1);
+    pacer.FrameReady(now);
+    now = std::max(now, pacer.ShowAt());
+    pacer.FrameShown(now, now + microseconds(200));
+    now += microseconds(200);
+    if (frame > 0) longest = std::max(longest, now - lastShown);
+    lastShown = now;
+  }
+  EXPECT_GT(keys, 150);
+  // A key's frame is one more than the interval's (the step and rise timers
+  // read the clock, not the frames), and never more than one.
+  EXPECT_LE(duration<double>(now - t0) / period, 600.0);
+  EXPECT_GE(duration<double>(now - t0) / period, 600.0 - keys);
+  EXPECT_LE(longest, period + milliseconds(1)) << duration_cast<microseconds>(longest).count() << " us between two frames";
+}
+
 // Redraws outside the frame loop (the question's): one per interval, and
 // after a stall at once on a fresh schedule, never a burst to catch up.
 TEST(Pacing, RedrawsOnePerIntervalAndAfreshAfterAStall) {
