@@ -20,7 +20,6 @@
 #include "sound.h"
 #include "table.h"
 #include "video.h"
-#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -36,7 +35,7 @@ struct LoopState {
   bool swallowText = false;    // the key that put the card away may still type
   int pumps = 0;               // PumpEvents calls
   bool startedByKey = false;   // this frame started early, for a key
-  bool viewerStopped = false;  // the replay's viewer ended it early
+  bool replayStopped = false;  // the replay was ended before its end (Backspace, a close)
 };
 LoopState loop;
 bool offerHelp = false;  // for the process: OfferHowToPlay was called
@@ -95,11 +94,18 @@ void HelpEvent(const SDL_Event& e) {
   }
 }
 
+// The pacing's held frame shown again (a replay's, with its bar).
+void RepaintHeld() {
+  if (!Pace().DrawHeld()) return;
+  ShowPicture();
+  FrameRepaint();
+}
+
 // Shows what holds the loop afresh: after a change of screen, a repaint.
 void ShowHold() {
   if (loop.help) ShowHelp();
   else if (loop.paused) ShowPaused();
-  else if (ViewerOn()) ViewerRepaint();
+  else RepaintHeld();
 }
 
 // The mouse's pause, which covers nothing of the play: the middle button,
@@ -138,8 +144,8 @@ bool Fullscreen(const SDL_Event& e) {
   ShowHold();  // in its new place
   return true;
 }
-// The replay viewer's: the recording plays the game.
-bool Viewer(const SDL_Event& e) { return !loop.inactive && ViewerOn() && ViewerEvent(e); }
+// The pacing's own: a replay's viewer, whose recording plays the game.
+bool Paced(const SDL_Event& e) { return !loop.inactive && Pace().Event(e); }
 bool Help(const SDL_Event& e) {
   if (!loop.help) return false;
   HelpEvent(e);
@@ -197,52 +203,32 @@ bool Play(const SDL_Event& e) {
 void HandleEvent(const SDL_Event& e) {
   NoteDevice(e);
   if (e.type == SDL_KEYDOWN) loop.swallowText = false;
-  Dispatch<ShownAfresh, Fullscreen, Viewer, Help, SwallowedText, AskedForHelp, Pad, Volume, Pause, Day, OwnKeysText,
+  Dispatch<ShownAfresh, Fullscreen, Paced, Help, SwallowedText, AskedForHelp, Pad, Volume, Pause, Day, OwnKeysText,
            WhilePaused, Play>(e);
-}
-
-// A replay's frames come at the viewer's pace: no input of the player's
-// starts one early.
-void AwaitReplayFrame() {
-  const auto start = ViewerNextStart(Pacer().Period());
-  SDL_Event e;
-  // Frames a seek plays unseen come by the thousand: the window's events are
-  // looked at every millisecond or so, not before each.
-  static SteadyClock::time_point polled{};
-  const auto now = SteadyClock::now();
-  if (ViewerSkipsNext() && now < polled + std::chrono::milliseconds(1)) return;
-  polled = now;
-  for (;;) {
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    const auto now = SteadyClock::now();
-    if (now >= start || QuitRequested() || ViewerStops() || loop.inactive || loop.paused || ViewerHolds()) return;
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(start - now).count();
-    if (wait == 0) {
-      os::SleepUntil(start);
-      continue;
-    }
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0) HandleEvent(e);
-  }
 }
 
 bool IsInput(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || IsPointerInput(e); }
 
-// Before the frame samples its input: waits for the frame's interval, then
-// within it for the first key, or until the frame must start to be shown in
-// time. Events that come meanwhile are this frame's.
+// Before the frame samples its input: waits for the frame's start as the
+// pacing says, within it for the player's first input where that starts a
+// frame, or until the frame must start. Events that come meanwhile are this
+// frame's.
 void AwaitFrameStart() {
-  if (ViewerOn()) return AwaitReplayFrame();
-  const FramePacer::Window w = Pacer().NextFrame(SteadyClock::now());
+  Pacing& pace = Pace();
+  if (!pace.LooksAtEvents(SteadyClock::now())) return;
+  const FramePacer::Window w = pace.NextStart(SteadyClock::now());
   if (SteadyClock::now() < w.earliest) os::SleepUntil(w.earliest);
+  const bool inputStarts = pace.InputStarts();
   SDL_Event e;
   bool input = false;
   for (;;) {
     while (SDL_PollEvent(&e)) {
-      input = input || IsInput(e);
+      input = input || (inputStarts && IsInput(e));
       HandleEvent(e);
     }
     const auto now = SteadyClock::now();
-    if (input || now >= w.latest || QuitRequested() || loop.inactive || loop.paused || loop.help) {
+    if (input || now >= w.latest || QuitRequested() || pace.Stops() || loop.inactive || loop.paused || loop.help ||
+        pace.Holds()) {
       loop.startedByKey = input;
       return;
     }
@@ -252,7 +238,7 @@ void AwaitFrameStart() {
       continue;
     }
     if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0) {
-      input = IsInput(e);
+      input = inputStarts && IsInput(e);
       HandleEvent(e);
     }
   }
@@ -282,10 +268,10 @@ bool QuitRequested() {
 
 void ResetEvents() {
   loop = LoopState{};
-  ResetViewer();
+  ResetPacing();
 }
 
-bool ViewerStopped() { return loop.viewerStopped; }
+bool ReplayStoppedEarly() { return loop.replayStopped; }
 
 }  // namespace sdl
 
@@ -302,7 +288,8 @@ bool PumpEvents() {
   InputNewFrame();
   PointerNewFrame();
   SettleAudio(false);
-  ViewerNewFrame();
+  Pacing& pace = Pace();
+  pace.NewFrame();
   // The first start with a kind of device shows how to play, before the
   // stack can have moved: over the second frame, the first with the board
   // (the first is drawn before the game deals it).
@@ -312,18 +299,18 @@ bool PumpEvents() {
   // the clock does not. The timeout lets a quit signal through.
   SDL_Event e;
   if (ScreenChanged()) ShowHold();
-  while ((loop.inactive || loop.paused || loop.help || ViewerHolds()) && !QuitRequested() && !ViewerStops()) {
+  while ((loop.inactive || loop.paused || loop.help || pace.Holds()) && !QuitRequested() && !pace.Stops()) {
     const bool event = SDL_WaitEventTimeout(&e, 100) != 0;
     if (event) HandleEvent(e);
-    if (ScreenChanged() || (event && !loop.paused && !loop.inactive && ViewerOn())) ShowHold();
-    ViewerNewFrame();  // a seek or a step while held: its sound
+    if (ScreenChanged()) ShowHold();
+    else if (event && !loop.paused && !loop.inactive && !loop.help) RepaintHeld();  // a seek or a step while held
+    pace.NewFrame();  // and its sound
   }
-  const bool replaying = Journal().Replaying();
-  if (replaying) ViewerFrameStarts();
-  else Pacer().FrameStarted(SteadyClock::now(), loop.startedByKey);
+  pace.Started(SteadyClock::now(), loop.startedByKey);
   // The viewer's own keys only end a replay; the game gets the recorded ones.
-  if (replaying && (ViewerStops() || QuitRequested())) {
-    loop.viewerStopped = true;
+  const bool replaying = Journal().Replaying();
+  if (replaying && (pace.Stops() || QuitRequested())) {
+    loop.replayStopped = true;
     return false;
   }
   const bool goOn = replaying || !QuitRequested();
@@ -335,8 +322,8 @@ bool PumpEvents() {
   if (replaying) {
     InputReplace(input.keys, input.chars);
     PointerReplace(input.pointer);
-    ViewerInputTaken();
   }
+  pace.InputTaken();
   return goOn;
 }
 

@@ -25,7 +25,8 @@ bool Dispatch(const SDL_Event& e) {
 bool QuitRequested();
 // A fresh window: active, not paused.
 void ResetEvents();
-// The replay's viewer ended it early (Backspace, the window closed).
-bool ViewerStopped();
+// The replay was ended before its end (the viewer's Backspace, the window
+// closed).
+bool ReplayStoppedEarly();
 
 }  // namespace sdl

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pacing.h"
 #include "platform/platform.h"
 #include "video.h"
 
@@ -41,6 +42,8 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
 }
 
 void FrameBegin() { frames.composing.clear(); }
+
+bool FrameCollects() { return Pace().Shows(); }
 
 void FrameAdd(const DrawCommand& command) { frames.composing.push_back(command); }
 

@@ -16,6 +16,9 @@ struct DrawCommand {
   bool operator==(const DrawCommand& other) const;
 };
 void FrameBegin();  // BeginFrame: an empty black frame
+// Whether the frame being played is shown (the pacing's word): else drawing
+// adds nothing and costs nothing, neither pictures nor text.
+bool FrameCollects();
 void FrameAdd(const DrawCommand& command);
 // Draws the composed frame into the window's back buffer, unless it equals
 // the one already on show and no overlay is up: true when there is something

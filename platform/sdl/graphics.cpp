@@ -11,7 +11,6 @@
 #include "picture_decoder.h"
 #include "platform/platform.h"
 #include "video.h"
-#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -197,7 +196,7 @@ bool FreePicture(int handle) {
 bool DrawPicture(int x1, int y1, int x2, int y2, int handle, bool transparent) {
   Picture* p = Find(handle);
   if (p == nullptr || video().renderer == nullptr) return false;
-  if (ViewerSkipsFrame()) return true;  // a replay's frame that is not shown
+  if (!FrameCollects()) return true;
   DrawCommand c;
   c.texture = drawing.blendMode == BlendMode::Negative ? Negative(*p) : p->normal;
   if (c.texture == nullptr) return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/os/os.h"
+#include "replay.h"
+#include "viewer.h"
 
 namespace sdl {
 
@@ -75,6 +77,32 @@ FramePacer& Pacer() {
   static FramePacer pacer;
   return pacer;
 }
+
+namespace {
+
+// Live play: the window's pacer, a frame started at once by the player's
+// input and shown at once; the others shown at a steady point of their
+// interval, so that frames stay evenly spaced.
+class LivePacing final : public Pacing {
+ public:
+  FramePacer::Window NextStart(Time now) override { return Pacer().NextFrame(now); }
+  bool InputStarts() const override { return true; }
+  void Started(Time t, bool byInput) override { Pacer().FrameStarted(t, byInput); }
+  Time ShowAt(Time ready) override {
+    Pacer().FrameReady(ready);
+    return Pacer().ShowAt();
+  }
+  void Shown(Time from, Time to) override { Pacer().FrameShown(from, to); }
+};
+
+}  // namespace
+
+Pacing& Pace() {
+  static LivePacing live;
+  return Journal().Replaying() ? ReplayPacing() : static_cast<Pacing&>(live);
+}
+
+void ResetPacing() { ReplayPacing().Reset(); }
 
 void PaceRedraw() {
   const FramePacer::Time at = Pacer().NextRedraw(FramePacer::Clock::now());

@@ -9,6 +9,8 @@
 // that it can be tested.
 #pragma once
 
+#include <SDL.h>
+
 #include <array>
 #include <chrono>
 
@@ -67,6 +69,55 @@ class FramePacer {
 
 // The window's pacer, for the life of the platform.
 FramePacer& Pacer();
+
+// How the window's frames come, asked by the loop and the present path,
+// which never ask which it is. Live play: one a refresh, started early by
+// the player's input (the FramePacer). A replay: at the viewer's pace, which
+// holds the loop, plays frames unseen and can end the run (viewer.cpp).
+class Pacing {
+ public:
+  using Time = FramePacer::Time;
+  virtual ~Pacing() = default;
+  // At each PumpEvents, and at each wake while the loop is held.
+  virtual void NewFrame() {}
+  // Its own events (the viewer's controls): true when it took the event.
+  virtual bool Event(const SDL_Event&) { return false; }
+  // Whether the window's events are looked at before this frame: frames
+  // played unseen come by the thousand.
+  virtual bool LooksAtEvents(Time) { return true; }
+  // Where the coming frame may start, and whether the player's input starts
+  // it early within that window.
+  virtual FramePacer::Window NextStart(Time now) = 0;
+  virtual bool InputStarts() const = 0;
+  // The loop is held (a replay paused, at its end, between slow frames).
+  virtual bool Holds() { return false; }
+  // The run is to end here (the viewer's Backspace).
+  virtual bool Stops() { return false; }
+  // The frame started, early for input or not.
+  virtual void Started(Time t, bool byInput) = 0;
+  // The frame's input was taken.
+  virtual void InputTaken() {}
+  // The frame being played is shown: else nothing of it is drawn or seen.
+  virtual bool Shows() { return true; }
+  // Something of its own over every shown frame (the replay's bar).
+  virtual bool Overlaid() { return false; }
+  virtual void DrawOverlay() {}
+  // The frame is drawn: when to show it. Then it was shown, from and to.
+  // (The waiting and the showing are the caller's: in the page they yield
+  // to the browser, which a call through a table of functions must not.)
+  virtual Time ShowAt(Time ready) = 0;
+  virtual void Shown(Time from, Time to) = 0;
+  // A frame not shown was passed over.
+  virtual void PassedOver() {}
+  // Draws the held frame again, overlaid, to be shown (the screen changed,
+  // a seek while paused): false when there is nothing of its own to show.
+  virtual bool DrawHeld() { return false; }
+  virtual void Reset() {}
+};
+
+// The pacing in use: the replay's while a recording plays.
+Pacing& Pace();
+void ResetPacing();
 // Sleeps until the next redraw outside the frame loop may be shown:
 // presentation does not block at the refresh rate on the drivers we meet.
 void PaceRedraw();

@@ -11,7 +11,6 @@
 #include "scaling.h"
 #include "text.h"
 #include "video.h"
-#include "viewer.h"
 
 using namespace sdl;
 
@@ -34,32 +33,22 @@ void Present() {
   // bar is always up.
   const bool volume = VolumeShown();
   const bool notice = NoticeShown();
-  const bool replay = ViewerOn();
-  const bool changed = FrameDraw(volume || notice || replay);
+  Pacing& pace = Pace();
+  const bool changed = FrameDraw(volume || notice || pace.Overlaid());
   if (changed) {
     DrawVolume();
     DrawNotice();
     DrawDay();
-    DrawViewer();
+    pace.DrawOverlay();
     ComposeWindow();
   }
-  // A replay's frame is shown a refresh after the one before: its start is
-  // not paced, the frames played unseen before it take the time in between.
-  if (replay) {
-    const auto showAt = ViewerShowAt(Pacer().Period());
-    if (FramePacer::Clock::now() < showAt) os::SleepUntil(showAt);
-    ShowPicture();
-    ViewerPresented(true);
-    return;
-  }
-  // A frame a key started is shown at once; the others at a steady point of
-  // their interval, so that frames stay evenly spaced.
-  Pacer().FrameReady(FramePacer::Clock::now());
-  const auto showAt = Pacer().ShowAt();
+  // A frame a key started is shown at once, the others at a steady point of
+  // their interval; a replay's a refresh after the one before.
+  const FramePacer::Time showAt = pace.ShowAt(FramePacer::Clock::now());
   if (FramePacer::Clock::now() < showAt) os::SleepUntil(showAt);
-  const auto showing = FramePacer::Clock::now();
+  const FramePacer::Time showing = FramePacer::Clock::now();
   if (changed) ShowPicture();
-  Pacer().FrameShown(showing, FramePacer::Clock::now());
+  pace.Shown(showing, FramePacer::Clock::now());
 }
 
 }  // namespace
@@ -74,8 +63,8 @@ const Observer& CurrentObserver() { return observer; }
 }  // namespace sdl
 
 void PresentFrame() {
-  // A replay's frame that is not shown is not seen by an observer either.
-  if (ViewerOn() && ViewerSkipsFrame()) return ViewerPresented(false);
+  // A frame that is not shown is not seen by an observer either.
+  if (!Pace().Shows()) return Pace().PassedOver();
   if (observer.beforePresent != nullptr) observer.beforePresent();
   Present();
   if (observer.afterPresent != nullptr) observer.afterPresent();

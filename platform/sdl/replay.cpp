@@ -17,7 +17,6 @@
 #include "platform/platform.h"
 #include "settings.h"
 #include "table.h"
-#include "viewer.h"
 
 namespace sdl {
 
@@ -34,6 +33,7 @@ journal::Checker& Checks() {
 namespace {
 
 bool checking = false;
+bool throughToEnd = false;
 std::string recordPath, recordVersion;  // asked for, not started yet
 std::string recordProblem;
 bool keepAsked = false;   // KeepGames: this run goes into the kept games
@@ -164,6 +164,8 @@ void RecordingWritten() {
 
 bool Checking() { return checking; }
 
+bool PlaysThrough() { return throughToEnd; }
+
 void FinishJournal(bool stoppedByViewer) {
   const journal::Session::GameEnd ended = Journal().Ending();
   Journal().Finish(stoppedByViewer);
@@ -208,11 +210,11 @@ bool RecordTo(const char* path, const char* gameVersion) {
   return true;
 }
 
-void PlayReplayThrough() { ViewerPlaysThrough(); }
+void PlayReplayThrough() { throughToEnd = true; }
 
 bool CheckReplay() {
   checking = true;
-  ViewerPlaysThrough();
+  throughToEnd = true;
   return true;
 }
 

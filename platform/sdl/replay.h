@@ -25,6 +25,9 @@ void FinishJournal(bool stoppedByViewer);
 // --check: the replay is played through unseen, on no display, and told as
 // a line of JSON at the end. The checker deals every draw, live ones too.
 bool Checking();
+// A script's replay (--play-through) or a check: played to its end, where
+// the program ends, instead of held there for the player.
+bool PlaysThrough();
 // The day's key: today's game (UTC) begins at the next frame, as the program
 // begins. false where it cannot (a run recorded whole, a replay).
 bool PlayTheDayNow();

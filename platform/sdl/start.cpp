@@ -175,7 +175,7 @@ void ShowMousePointer(bool visible) { WantMousePointer(visible); }
 void ClosePlatform() {
   Video& v = video();
   os::MarkStarted(false);
-  FinishJournal(ViewerStopped());
+  FinishJournal(ReplayStoppedEarly());
   SDL_StopTextInput();
   PointerReleaseAll();
   CloseGamepads();

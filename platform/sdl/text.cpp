@@ -16,7 +16,6 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "video.h"
-#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -183,7 +182,7 @@ void CloseFont() {
 }
 
 int AddText(int x, int y, const char* text, SDL_Color colour, bool direct) {
-  if (!direct && ViewerSkipsFrame()) return 0;  // a replay's frame that is not shown: not drawn
+  if (!direct && !FrameCollects()) return 0;  // not measured either
   const CachedText* c = Render(text);
   if (c == nullptr || video().renderer == nullptr) return 0;
   const SDL_Color b = direct ? SDL_Color{255, 255, 255, 255} : Brightness();

@@ -38,7 +38,6 @@ constexpr int kFontSize = 14;
 constexpr int kTrackHeight = 4;
 
 struct State {
-  bool throughToEnd = false;  // a script's replay: no hold at the end
   bool paused = false;
   bool step = false;          // paused: one frame forward asked
   bool stop = false;          // Backspace: the replay ends
@@ -188,52 +187,15 @@ void DrawBar() {
   Fill(SDL_Rect{x(Shown()) - 2, track.y - 7, 4, track.h + 14}, 255, 255, 255);
 }
 
-}  // namespace
-
 bool ViewerOn() { return Journal().Replaying(); }
 
-bool ViewerEvent(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_KEYDOWN: return KeyDown(e.key);
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT: return true;  // the recording types for the game
-    case SDL_MOUSEMOTION: return true;
-    case SDL_MOUSEBUTTONDOWN: return e.button.button == SDL_BUTTON_LEFT && BarClick(e.button.x, e.button.y);
-    case SDL_CONTROLLERBUTTONDOWN: return PadButton(e.cbutton.button);
-    default: return false;
-  }
-}
-
-bool ViewerHolds() {
+bool Held() {
   if (!ViewerOn() || viewer.stop || Seeker().Seeking()) return false;
-  if (AtEnd() && !viewer.endReleased && !viewer.throughToEnd) return true;
+  if (AtEnd() && !viewer.endReleased && !PlaysThrough()) return true;
   return viewer.paused && !viewer.step;
 }
 
-void ViewerFrameStarts() {
-  viewer.step = false;
-  viewer.seekPending = Seeker().Seeking();
-}
-
-void ViewerInputTaken() {
-  const bool scanning = Seeker().Scanning();
-  IgnoreSound(scanning);
-  const auto now = SteadyClock::now();
-  if (scanning && !viewer.scanning) viewer.scanStart = now;
-  if (scanning && now - viewer.scanStart > kScanTime) Seeker().EndScan();
-  viewer.scanning = scanning;
-}
-
-SteadyClock::time_point ViewerNextStart(SteadyClock::duration period) {
-  // The slow speeds show each pass for several refreshes: the frame after
-  // one shown waits out all but the last, which its showing waits for.
-  if (!viewer.presented || viewer.speed >= 0 || viewer.paused) return SteadyClock::now();
-  return viewer.shownAt + period * ((1 << -viewer.speed) - 1);
-}
-
-SteadyClock::time_point ViewerShowAt(SteadyClock::duration period) { return viewer.shownAt + period; }
-
-bool ViewerSkipsFrame() {
+bool SkipsFrame() {
   if (!ViewerOn()) return false;
   if (Checking()) return true;  // nothing of a check is shown
   if (Seeker().Skipping()) return true;
@@ -242,41 +204,12 @@ bool ViewerSkipsFrame() {
   return viewer.speed > 0 && Shown() % (1LL << viewer.speed) != 0;
 }
 
-void ViewerPresented(bool shown) {
+void Presented(bool shown) {
   viewer.presented = shown;
   if (shown) viewer.shownAt = SteadyClock::now();
 }
 
-bool ViewerSkipsNext() { return Seeker().Seeking() || Seeker().Scanning(); }
-
-bool ViewerStops() { return viewer.stop; }
-
-void ViewerPlaysThrough() { viewer.throughToEnd = true; }
-
-void ViewerNewFrame() {
-  if (!ViewerOn()) return;
-  Seeker().SetScanBudget(viewer.throughToEnd ? 0 : kScanPasses);
-  const bool mute = viewer.paused || Seeker().Seeking() || viewer.speed > kLoudestSpeed || AtEnd();
-  if (mute != viewer.muted) SetViewerMute(mute);
-  viewer.muted = mute;
-  const bool held = ViewerHolds() && AtEnd();
-  if (held != viewer.toldEnd) os::TellReplayAtEnd(held);
-  viewer.toldEnd = held;
-  if (Seeker().StopsAt() > 0 && !viewer.toldStop) {
-    viewer.toldStop = true;
-    Say("this recording stops matching the game at " + Clock(Seeker().StopsAt()) + " (" + Seeker().StopReason() +
-        "): what comes before can be watched");
-  }
-}
-
-void ViewerRepaint() {
-  if (video().renderer == nullptr) return;
-  RenderShownFrame();
-  DrawViewer();
-  ShowPicture();
-  FrameRepaint();
-}
-
+// Over a presented frame: the bar, which says it is a replay.
 void DrawViewer() {
   if (!ViewerOn()) return;
   const int savedSize = FontSize();
@@ -288,10 +221,106 @@ void DrawViewer() {
   SetBold(savedBold);
 }
 
-void ResetViewer() {
-  const bool through = viewer.throughToEnd;
-  viewer = State{};
-  viewer.throughToEnd = through;
+class Replay final : public Pacing {
+ public:
+  // The sound follows the viewer (silent while seeking, paused or above
+  // 2x); the end and where the recording stops matching are told.
+  void NewFrame() override {
+    if (!ViewerOn()) return;
+    Seeker().SetScanBudget(PlaysThrough() ? 0 : kScanPasses);
+    const bool mute = viewer.paused || Seeker().Seeking() || viewer.speed > kLoudestSpeed || AtEnd();
+    if (mute != viewer.muted) SetViewerMute(mute);
+    viewer.muted = mute;
+    const bool held = Held() && AtEnd();
+    if (held != viewer.toldEnd) os::TellReplayAtEnd(held);
+    viewer.toldEnd = held;
+    if (Seeker().StopsAt() > 0 && !viewer.toldStop) {
+      viewer.toldStop = true;
+      Say("this recording stops matching the game at " + Clock(Seeker().StopsAt()) + " (" + Seeker().StopReason() +
+          "): what comes before can be watched");
+    }
+  }
+
+  // The game never sees the player's input: a replay's is the recording's.
+  bool Event(const SDL_Event& e) override {
+    switch (e.type) {
+      case SDL_KEYDOWN: return KeyDown(e.key);
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT: return true;  // the recording types for the game
+      case SDL_MOUSEMOTION: return true;
+      case SDL_MOUSEBUTTONDOWN: return e.button.button == SDL_BUTTON_LEFT && BarClick(e.button.x, e.button.y);
+      case SDL_CONTROLLERBUTTONDOWN: return PadButton(e.cbutton.button);
+      default: return false;
+    }
+  }
+
+  // Frames a seek plays unseen come by the thousand: the window's events are
+  // looked at every millisecond or so, not before each.
+  bool LooksAtEvents(Time now) override {
+    if ((Seeker().Seeking() || Seeker().Scanning()) && now < polled_ + std::chrono::milliseconds(1)) return false;
+    polled_ = now;
+    return true;
+  }
+
+  // At once but at the slow speeds, which show each pass for several
+  // refreshes: the frame after one shown waits out all but the last, which
+  // its showing waits for. No input of the player's starts one early.
+  FramePacer::Window NextStart(Time now) override {
+    if (!viewer.presented || viewer.speed >= 0 || viewer.paused) return {now, now};
+    return {now, std::max(now, viewer.shownAt + Pacer().Period() * ((1 << -viewer.speed) - 1))};
+  }
+  bool InputStarts() const override { return false; }
+  bool Holds() override { return Held(); }
+  bool Stops() override { return viewer.stop; }
+
+  // A step asked is taken.
+  void Started(Time, bool) override {
+    viewer.step = false;
+    viewer.seekPending = Seeker().Seeking();
+  }
+
+  // A pass played ahead, unseen, is not heard either (the sound on show
+  // goes on as it was).
+  void InputTaken() override {
+    const bool scanning = Seeker().Scanning();
+    IgnoreSound(scanning);
+    const auto now = SteadyClock::now();
+    if (scanning && !viewer.scanning) viewer.scanStart = now;
+    if (scanning && now - viewer.scanStart > kScanTime) Seeker().EndScan();
+    viewer.scanning = scanning;
+  }
+
+  bool Shows() override { return !SkipsFrame(); }
+  bool Overlaid() override { return ViewerOn(); }
+  void DrawOverlay() override { DrawViewer(); }
+
+  // A refresh after the one before: the frame's start is not paced, the
+  // frames played unseen before it take the time in between.
+  Time ShowAt(Time) override { return viewer.shownAt + Pacer().Period(); }
+  void Shown(Time, Time) override { Presented(true); }
+  void PassedOver() override { Presented(false); }
+
+  bool DrawHeld() override {
+    if (video().renderer == nullptr || !ViewerOn()) return false;
+    RenderShownFrame();
+    DrawViewer();
+    return true;
+  }
+
+  void Reset() override {
+    viewer = State{};
+    polled_ = Time{};
+  }
+
+ private:
+  Time polled_{};
+};
+
+}  // namespace
+
+Pacing& ReplayPacing() {
+  static Replay replay;
+  return replay;
 }
 
 }  // namespace sdl

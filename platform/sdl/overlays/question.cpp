@@ -16,7 +16,6 @@
 #include "scaling.h"
 #include "text.h"
 #include "video.h"
-#include "viewer.h"
 
 namespace sdl {
 namespace {
@@ -127,7 +126,7 @@ bool Ask(const char* text, const char* caption) {
   if (Journal().Replaying()) {
     // Shown for a moment with the recorded answer, then taken.
     const bool yes = Journal().Answer(false);
-    if (ViewerSkipsFrame()) return yes;  // a seek passes over it
+    if (!Pace().Shows()) return yes;  // a seek passes over it
     Draw(l, text, caption, yes);
     ShowPicture();
     for (int i = 0; i < 40 && !QuitRequested(); ++i) {
@@ -234,7 +233,7 @@ bool AskYesNo(const char* text, const char* caption) {
   const Observer& o = CurrentObserver();
   // An observer hears what is shown: not a question a replay's seek or
   // look-ahead plays unseen (how many those are depends on the machine).
-  const bool shown = !(Journal().Replaying() && ViewerSkipsFrame());
+  const bool shown = Pace().Shows();
   if (shown && o.asked != nullptr) o.asked(text, caption);
   const bool yes = Ask(text, caption);
   if (shown && o.answered != nullptr) o.answered(yes);
