@@ -4,8 +4,9 @@
 #
 # Included by the build, it makes generated/keys.inc (the program's help
 # table: {"keys", "what they do"}, one entry a line), generated/action_keys.h
-# (kSwapKey = 'a', ...: the one place the platform and the game take the
-# actions' letters from) and KURURIRA_KEYS_LINE (the page's line of keys),
+# (kSwapKey = 'a', ...: the one place the game takes its actions' letters
+# from, and binds the pad's and the mouse's buttons to) and
+# KURURIRA_KEYS_LINE (the page's line of keys),
 # and reads the list again whenever it changes.
 #
 # As a script (cmake -P cmake/keys.cmake):

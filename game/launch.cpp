@@ -9,6 +9,7 @@
 #include "platform/journal/kept.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "presentation/presentation.h"
 
 #ifndef KURURIRA_VERSION
 #define KURURIRA_VERSION "unknown"
@@ -222,6 +223,7 @@ int PrepareLaunch(int argc, char** argv) {
   if (midnight >= 0) PlayTheDay(static_cast<unsigned>(midnight), day.c_str());
   if (record.empty() && replay.empty()) KeepGames(KURURIRA_VERSION);
   OfferHowToPlay();
+  BindActionButtons();
   replayPath = replay;
   return -1;
 }

@@ -210,6 +210,19 @@ int TakeTypedChar();
 void ClearTypedChars();
 
 // ---------------------------------------------------------------------------
+// Buttons: a pad's and the mouse's, as what they are
+// ---------------------------------------------------------------------------
+
+// The buttons that act in play besides a pad's cross and stick (which hold
+// the arrow keys) and the pointer. What each means is the game's to say: the
+// character it types into the typed characters, as its key would, a held
+// mouse button repeating as a held key does. Unbound, a button does nothing
+// in play. The characters bound are the game's actions' letters: a note for
+// a player with Caps Lock on names them.
+enum class PlayButton { PadSouth, PadWest, PadLeftShoulder, PadRightShoulder, MouseRight, Count };
+void BindButton(PlayButton button, char typed);
+
+// ---------------------------------------------------------------------------
 // Pointer: the mouse's left button, or one finger on a touch screen
 // ---------------------------------------------------------------------------
 
@@ -218,8 +231,7 @@ void ClearTypedChars();
 // drawing area: a press outside the picture is no press, and a pointer
 // dragged out of it is held at its edge. A second finger is ignored while the
 // first is down. The right mouse button (or a page's raise button) is not a
-// pointer: it types the raise's letter as the key does (kRaiseKey, made
-// from packaging/keys.txt), repeating while held.
+// pointer but a button (BindButton).
 struct PointerInput {
   bool pressed = false;  // a press began, at pressX, pressY
   bool held = false;     // down at the end of the frame's input

@@ -17,6 +17,13 @@ void SampleKeys() {
   for (int code = 0; code < kKeyCodes; ++code) keyHold[code] = state[code] == 1 ? keyHold[code] + 1 : 0;
 }
 
+void BindActionButtons() {
+  BindButton(PlayButton::PadSouth, kSwapKey);
+  for (PlayButton raise : {PlayButton::PadWest, PlayButton::PadLeftShoulder, PlayButton::PadRightShoulder,
+                           PlayButton::MouseRight})
+    BindButton(raise, kRaiseKey);
+}
+
 void HandleKeys() {
   // Only the first frame of a press moves; holding does not repeat.
   if (keyHold[kKeyLeft] == 1) MoveCursorLeft();

@@ -40,6 +40,10 @@ void SampleKeys();
 // Cursor keys on their first frame down, then the oldest typed character:
 // "a" swaps, "q" raises.
 void HandleKeys();
+// Tells the platform what a pad's and the mouse's buttons mean: the pad's
+// south button types the swap's letter; its west button, its shoulders and
+// the right mouse button the raise's. Once, before the platform opens.
+void BindActionButtons();
 
 // ---------------------------------------------------------------------------
 // pointer.cpp

@@ -164,6 +164,8 @@ int TakeTypedChar() {
 }
 void ClearTypedChars() { headless().chars.clear(); }
 
+void BindButton(PlayButton, char) {}  // a check's input is the recording's
+
 void ReadPointer(PointerInput& pointer) { pointer = headless().pointer; }
 void PointerQuietBetween(int, int) {}  // frames come as fast as they are asked for
 

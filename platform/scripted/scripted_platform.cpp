@@ -277,6 +277,8 @@ int TakeTypedChar() {
 
 void ClearTypedChars() { state().chars.clear(); }
 
+void BindButton(PlayButton, char) {}  // a script types the letters itself
+
 void ReadPointer(PointerInput& pointer) { pointer = state().pointer; }
 void PointerQuietBetween(int left, int right) {
   state().quietLeft = left;

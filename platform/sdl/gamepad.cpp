@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "action_keys.h"
 #include "input.h"
 #include "platform/platform.h"
 
@@ -110,10 +109,10 @@ bool GamepadEvent(const SDL_Event& e, PadAction& action) {
         Refresh();
       } else if (down) {
         switch (e.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_A: InputType(kSwapKey); break;
-          case SDL_CONTROLLER_BUTTON_X:
-          case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: InputType(kRaiseKey); break;
+          case SDL_CONTROLLER_BUTTON_A: InputButton(PlayButton::PadSouth); break;
+          case SDL_CONTROLLER_BUTTON_X: InputButton(PlayButton::PadWest); break;
+          case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: InputButton(PlayButton::PadLeftShoulder); break;
+          case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: InputButton(PlayButton::PadRightShoulder); break;
           case SDL_CONTROLLER_BUTTON_START: action = PadAction::TogglePause; break;
           case SDL_CONTROLLER_BUTTON_BACK: action = PadAction::Help; break;
           default: break;  // the rest do nothing in play

@@ -5,10 +5,10 @@
 
 namespace sdl {
 
-// Pads picked up and dropped as they come and go. Their d-pad
-// and left stick hold the arrow keys, south types the swap's letter, west and
-// the shoulders the raise's (action_keys.h), start pauses, the triggers step
-// the volume.
+// Pads picked up and dropped as they come and go. Their d-pad and left
+// stick hold the arrow keys, south, west and the shoulders are buttons the
+// game binds (BindButton), start pauses, back shows how to play, the
+// triggers step the volume.
 enum class PadAction { Nothing, TogglePause, VolumeDown, VolumeUp, Help };
 void OpenGamepads();
 void CloseGamepads();

@@ -142,6 +142,25 @@ void InputHold(int code, bool held) {
 
 void InputType(int c) { PushChar(c); }
 
+namespace {
+// What the game bound to each button (BindButton), for the process.
+struct Bindings {
+  char typed[static_cast<int>(PlayButton::Count)] = {};
+  std::string letters;
+};
+Bindings& Bound() {
+  static Bindings bindings;
+  return bindings;
+}
+}  // namespace
+
+void InputButton(PlayButton button) {
+  const int i = static_cast<int>(button);
+  if (i >= 0 && i < static_cast<int>(PlayButton::Count) && Bound().typed[i] != 0) PushChar(Bound().typed[i]);
+}
+
+const std::string& BoundLetters() { return Bound().letters; }
+
 void InputReleaseAll() {
   std::memset(keyboard.down, 0, sizeof keyboard.down);
   std::memset(keyboard.padDown, 0, sizeof keyboard.padDown);
@@ -191,4 +210,14 @@ int TakeTypedChar() {
 void ClearTypedChars() {
   keyboard.charHead = 0;
   keyboard.charCount = 0;
+}
+
+void BindButton(PlayButton button, char typed) {
+  const int i = static_cast<int>(button);
+  if (i < 0 || i >= static_cast<int>(PlayButton::Count)) return;
+  sdl::Bindings& b = sdl::Bound();
+  b.typed[i] = typed;
+  b.letters.clear();
+  for (char c : b.typed)
+    if (c != 0 && b.letters.find(c) == std::string::npos) b.letters += c;
 }

@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/journal/journal.h"
+#include "platform/platform.h"
 
 namespace sdl {
 
@@ -18,6 +20,10 @@ void InputReleaseAll();
 // A gamepad holds or lets go of a key, and types a character.
 void InputHold(int code, bool held);
 void InputType(int c);
+// A button was pressed: it types what the game bound to it, if anything.
+void InputButton(PlayButton button);
+// The characters bound to buttons, each once, in the buttons' order.
+const std::string& BoundLetters();
 // The platform key code for an SDL scancode, 0 when it has none.
 int KeyCodeFor(SDL_Scancode scancode);
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "action_keys.h"
 #include "input.h"
 #include "scaling.h"
 #include "video.h"
@@ -17,7 +16,7 @@
 namespace sdl {
 namespace {
 
-// The right button repeats the raise key's character as a keyboard does.
+// The right button, held, repeats what it types as a held key does.
 constexpr Uint32 kRepeatDelayMs = 400;
 constexpr Uint32 kRepeatEveryMs = 40;
 
@@ -27,8 +26,8 @@ struct Pointer {
   PointerInput frame;
   bool down = false;
   int quietLeft = 0, quietRight = 0;  // PointerQuietBetween; empty: every move matters
-  bool raiseHeld = false;
-  Uint32 nextRaise = 0;  // SDL ticks
+  bool rightHeld = false;
+  Uint32 nextRepeat = 0;  // SDL ticks
   bool wantVisible = true;
 };
 Pointer pointer;
@@ -63,12 +62,12 @@ void Move(int wx, int wy) {
   pointer.frame.y = at.y;
 }
 
-void Raise(bool held) {
-  if (held && !pointer.raiseHeld) {
-    InputType(kRaiseKey);
-    pointer.nextRaise = SDL_GetTicks() + kRepeatDelayMs;
+void RightButton(bool held) {
+  if (held && !pointer.rightHeld) {
+    InputButton(PlayButton::MouseRight);
+    pointer.nextRepeat = SDL_GetTicks() + kRepeatDelayMs;
   }
-  pointer.raiseHeld = held;
+  pointer.rightHeld = held;
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ bool PointerEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (e.button.button == SDL_BUTTON_RIGHT) {
-        Raise(down);
+        RightButton(down);
       } else if (e.button.button == SDL_BUTTON_LEFT) {
         if (down && !pointer.down) {
           Press(e.button.x, e.button.y);
@@ -118,16 +117,16 @@ bool PointerEvent(const SDL_Event& e) {
 
 void PointerNewFrame() {
   pointer.frame.pressed = pointer.frame.released = false;
-  if (pointer.raiseHeld && static_cast<Sint32>(SDL_GetTicks() - pointer.nextRaise) >= 0) {
-    InputType(kRaiseKey);
-    pointer.nextRaise += kRepeatEveryMs;
+  if (pointer.rightHeld && static_cast<Sint32>(SDL_GetTicks() - pointer.nextRepeat) >= 0) {
+    InputButton(PlayButton::MouseRight);
+    pointer.nextRepeat += kRepeatEveryMs;
   }
 }
 
 void PointerReleaseAll() {
   pointer.frame = PointerInput{};
   pointer.down = false;
-  pointer.raiseHeld = false;
+  pointer.rightHeld = false;
 }
 
 void WantMousePointer(bool visible) {

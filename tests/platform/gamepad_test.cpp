@@ -104,6 +104,36 @@ TEST_F(Gamepad, DpadStickAndButtonsFeedTheKeyboardsDoors) {
   EXPECT_EQ(TakeTypedChar(), 0) << "the key that put the card away swapped";
 }
 
+// The pad reports its buttons as what they are: what they type is the
+// game's to say, and an unbound one types nothing. The Caps Lock note names
+// the letters bound.
+TEST_F(Gamepad, ButtonsTypeWhatTheGameBindsThem) {
+  const int pad = Plug();
+  PumpEvents();
+  const struct {
+    SDL_GameControllerButton button;
+    PlayButton as;
+    char typed;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_A, PlayButton::PadSouth, 'x'},
+               {SDL_CONTROLLER_BUTTON_X, PlayButton::PadWest, 0},
+               {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PlayButton::PadLeftShoulder, 'y'},
+               {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PlayButton::PadRightShoulder, 'x'}};
+  for (const auto& tc : cases) BindButton(tc.as, tc.typed);
+  BindButton(PlayButton::MouseRight, 0);
+  EXPECT_EQ(sdl::BoundLetters(), "xy");
+  for (const auto& tc : cases) {
+    ClearTypedChars();
+    Button(pad, tc.button, true);
+    PumpEvents();
+    Button(pad, tc.button, false);
+    PumpEvents();
+    EXPECT_EQ(TakeTypedChar(), tc.typed) << SDL_GameControllerGetStringForButton(tc.button);
+    EXPECT_EQ(TakeTypedChar(), 0);
+  }
+  BindActionButtons();
+  EXPECT_EQ(sdl::BoundLetters(), "aq");
+}
+
 TEST_F(Gamepad, TriggersStepTheVolumeOncePerPull) {
   const int pad = Plug();
   int& volume = sdl::PlayerSettings().volume;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "presentation/presentation.h"
 #include "platform/sdl/frame.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/input.h"
@@ -34,6 +35,7 @@ class Platform : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    BindActionButtons();  // as the program does
     ASSERT_TRUE(OpenPlatform()) << SDL_GetError();
     SetWindowSize(720, 640);
     BeginFrame();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "action_keys.h"
+#include "input.h"
 #include "overlays/brief.h"
 #include "overlays/pause.h"
 #include "text.h"
@@ -20,19 +20,27 @@ namespace {
 constexpr auto kShownFor = std::chrono::milliseconds(2500);
 constexpr int kFontSize = 18;
 constexpr int kLineH = 24, kPad = 8;
-const std::string kCaseNote =
-    std::string("Caps Lock? The keys are ") + kSwapKey + " and " + kRaiseKey + ", in lower case";
+// Names the letters the game bound to buttons, its actions' letters.
+std::string CaseNote() {
+  const std::string& letters = BoundLetters();
+  std::string keys;
+  for (size_t i = 0; i < letters.size(); ++i)
+    keys += (i == 0 ? "" : i + 1 == letters.size() ? " and " : ", ") + std::string(1, letters[i]);
+  return "Caps Lock? The keys are " + keys + ", in lower case";
+}
 
 Brief caseNote;  // for the window
-std::string noteText = kCaseNote;
+std::string noteText;
 
 }  // namespace
 
 void CheckTypedCase(const SDL_Event& e) {
   if (e.type != SDL_TEXTINPUT) return;
   const char typed = e.text.text[0];
-  if (e.text.text[1] == '\0' && (typed == std::toupper(kSwapKey) || typed == std::toupper(kRaiseKey))) {
-    noteText = kCaseNote;
+  const std::string& letters = BoundLetters();
+  const bool action = std::any_of(letters.begin(), letters.end(), [typed](char c) { return typed == std::toupper(c); });
+  if (e.text.text[1] == '\0' && typed != 0 && action) {
+    noteText = CaseNote();
     caseNote.Show(kShownFor);
   }
 }
