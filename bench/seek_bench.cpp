@@ -4,7 +4,10 @@
 // Run from the repository root (dat/), under a display:
 //   seek_bench FILE [SEEKS]
 //   seek_bench FILE cold     a seek to the end at the start, before any
-//                            snapshot but the first is taken
+//                            snapshot but the first is taken: the first
+//                            frame shown on its way, and the end's
+//   seek_bench FILE fast     the first 3 s at 16x, while the snapshots are
+//                            still being taken: the frame interval
 #include <SDL.h>
 
 #include <algorithm>
@@ -27,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-enum class Phase { Cold, Scan, Seeks, Backs, Done };
+enum class Phase { Cold, Fast, Scan, Seeks, Backs, Done };
 
 struct Bench {
   Phase phase = Phase::Scan;
@@ -35,13 +38,26 @@ struct Bench {
   std::mt19937 random{20270103};
   Clock::time_point start, lastPresent, asked, drawn;
   long long target = 0;
-  double scanMs = 0, coldMs = -1;
+  double scanMs = 0, coldMs = -1, coldFirstMs = -1;
   long long shownWhenScanned = 0;
-  std::vector<double> scanIntervals, seekWhole, seekWork, backWhole, backWork;
+  std::vector<double> scanIntervals, fastIntervals, seekWhole, seekWork, backWhole, backWork;
   long long wrongTarget = 0;
   size_t snapshotBytes = 0, snapshots = 0, passes = 0;
 };
 Bench bench;
+
+void Quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+void PushKey(SDL_Scancode code) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = code;
+  SDL_PushEvent(&key);
+}
 
 void Ask(journal::Viewer& v, long long pass) {
   bench.target = pass;
@@ -64,13 +80,25 @@ void AfterPresent() {
         Ask(v, v.Last() - 1);
         break;
       }
+      if (bench.coldFirstMs < 0) bench.coldFirstMs = Ms(bench.drawn - bench.asked);
+      if (v.Seeking()) break;  // a frame on the way
       bench.coldMs = Ms(bench.drawn - bench.asked);
       if (v.Shown() != bench.target) ++bench.wrongTarget;
       bench.phase = Phase::Done;
-      {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+      Quit();
+      break;
+    case Phase::Fast:
+      if (bench.lastPresent == Clock::time_point{}) {
+        for (int i = 0; i < 4; ++i) PushKey(SDL_SCANCODE_RIGHTBRACKET);  // 1x to 16x
+      } else if (Ms(now - bench.start) > 200) {
+        bench.fastIntervals.push_back(Ms(now - bench.lastPresent));
+      }
+      if (Ms(now - bench.start) > 3200 || v.ScanComplete()) {
+        bench.passes = static_cast<size_t>(v.Shown());
+        bench.snapshots = v.Snapshots();
+        bench.scanMs = Ms(now - bench.start);
+        bench.phase = Phase::Done;
+        Quit();
       }
       break;
     case Phase::Scan:
@@ -97,9 +125,7 @@ void AfterPresent() {
         bench.snapshotBytes = v.SnapshotBytes();
         bench.snapshots = v.Snapshots();
         bench.passes = static_cast<size_t>(v.Last());
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        Quit();
       }
       break;
     }
@@ -125,6 +151,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (argc > 2 && std::string(argv[2]) == "cold") bench.phase = Phase::Cold;
+  else if (argc > 2 && std::string(argv[2]) == "fast") bench.phase = Phase::Fast;
   else if (argc > 2) bench.seeks = std::max(1, std::atoi(argv[2]));
   if (!ReplayFrom(argv[1])) return 1;
   if (RunGame() != 0 || bench.phase != Phase::Done) {
@@ -132,8 +159,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (bench.coldMs >= 0) {
+    std::printf("%-44s %7.0f ms\n", "seek to the end, first thing: a frame on the way", bench.coldFirstMs);
     std::printf("%-44s %7.0f ms\n", "seek to the end, first thing: asked to drawn", bench.coldMs);
     return bench.wrongTarget == 0 ? 0 : 1;
+  }
+  if (!bench.fastIntervals.empty()) {
+    Summary("frame interval at 16x, snapshots being taken", bench.fastIntervals);
+    std::printf("%-44s %7zu in %.0f ms, %zu snapshots taken\n", "passes reached at 16x", bench.passes, bench.scanMs,
+                bench.snapshots);
+    return 0;
   }
   const double minutes = static_cast<double>(bench.passes) / 3600.0;
   std::printf("%s: %zu frames (%.1f min)\n", argv[1], bench.passes, minutes);

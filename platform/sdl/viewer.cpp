@@ -31,9 +31,13 @@ constexpr int kSlowest = -2, kFastest = 4;
 constexpr int kLoudestSpeed = 1;  // above 2x the sound would be noise
 // Passes played ahead, unseen, before each shown one, until the whole
 // recording's snapshots are taken: at most this many, and for at most
-// half a frame's time, so that the frames still come at their pace.
+// half a frame's time between two shown frames, so that the frames still
+// come at their pace (at the high speeds too).
 constexpr int kScanPasses = 2000;
 constexpr auto kScanTime = std::chrono::milliseconds(8);
+// A seek that takes longer than this (far ahead of every snapshot taken)
+// shows where it has got to on the way, as often.
+constexpr auto kSeekShownEvery = std::chrono::milliseconds(50);
 constexpr int kFontSize = 14;
 constexpr int kTrackHeight = 4;
 
@@ -50,6 +54,10 @@ struct State {
   bool toldEnd = false;
   bool scanning = false;
   SteadyClock::time_point scanStart{};
+  SteadyClock::duration scanUsed{};  // look-ahead since the last shown frame
+  bool seeking = false;
+  SteadyClock::time_point seekSince{};
+  bool seekStep = false;      // this pass of a long seek is shown on its way
   bool toldStop = false;      // where the recording stops matching was said
 };
 State viewer;
@@ -198,6 +206,7 @@ bool Held() {
 bool SkipsFrame() {
   if (!ViewerOn()) return false;
   if (Checking()) return true;  // nothing of a check is shown
+  if (viewer.seekStep) return false;
   if (Seeker().Skipping()) return true;
   if (viewer.seekPending || viewer.paused || AtEnd()) return false;  // a seek's target, a step, the end: shown
   // The high speeds play every pass and show one in 2^speed.
@@ -206,7 +215,9 @@ bool SkipsFrame() {
 
 void Presented(bool shown) {
   viewer.presented = shown;
-  if (shown) viewer.shownAt = SteadyClock::now();
+  if (!shown) return;
+  viewer.shownAt = SteadyClock::now();
+  viewer.scanUsed = {};
 }
 
 // Over a presented frame: the bar, which says it is a replay.
@@ -286,8 +297,16 @@ class Replay final : public Pacing {
     IgnoreSound(scanning);
     const auto now = SteadyClock::now();
     if (scanning && !viewer.scanning) viewer.scanStart = now;
-    if (scanning && now - viewer.scanStart > kScanTime) Seeker().EndScan();
+    if (!scanning && viewer.scanning) viewer.scanUsed += now - viewer.scanStart;
+    // One look-ahead's time for all the passes between two shown: at 16x,
+    // fifteen unseen passes would each begin one of their own.
+    if (scanning && viewer.scanUsed + (now - viewer.scanStart) > kScanTime) Seeker().EndScan();
     viewer.scanning = scanning;
+    const bool seeking = Seeker().Seeking();
+    if (seeking && !viewer.seeking) viewer.seekSince = now;
+    viewer.seeking = seeking;
+    viewer.seekStep = seeking && !scanning && Seeker().Skipping() &&
+                      now - std::max(viewer.seekSince, viewer.shownAt) >= kSeekShownEvery;
   }
 
   bool Shows() override { return !SkipsFrame(); }
