@@ -164,7 +164,7 @@ for round in 1 2; do
 done
 
 echo
-echo "### Seeking in a replay: a bot's games of 10 and 30 minutes in the viewer"
+echo "### Seeking in a replay: a bot's games of 10, 30 and 60 minutes in the viewer"
 echo
 echo '```'
 tests=$(build_dir test)
@@ -173,7 +173,8 @@ cmake --build "$tests" --target record_golden -j2 >/dev/null
 games=$(mktemp -d)
 "$tests/tests/record_golden" --minutes 10 "$games/ten.replay" >/dev/null
 "$tests/tests/record_golden" --minutes 30 "$games/thirty.replay" >/dev/null
-for run in "ten.replay" "ten.replay cold" "thirty.replay 30"; do
+"$tests/tests/record_golden" --minutes 60 "$games/sixty.replay" >/dev/null
+for run in "ten.replay" "ten.replay cold" "thirty.replay 30" "sixty.replay cold" "sixty.replay fast" "sixty.replay 30"; do
   # shellcheck disable=SC2086
   set -- $run
   (cd "$root" && SDL_AUDIODRIVER=dummy "$build/bench/seek_bench" "$games/$1" ${2:-})
