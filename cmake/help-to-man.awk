@@ -1,7 +1,7 @@
 # The manual page from the program's own --help (on stdin), so that its
 # synopsis, options and keys are those the program lists: the page
-# `template` with its lines @SYNOPSIS@, @OPTIONS@ and @KEYS@ filled in,
-# and @VERSION@ the program's.
+# `template` with its lines @SYNOPSIS@, @OPTIONS@, @KEYS@ and @VIEWER_KEYS@
+# filled in, and @VERSION@ the program's.
 #   kururira --help | awk -v template=kururira.6.in -v version=V -f help-to-man.awk
 function roff(text) {
   gsub(/\\/, "\\e", text)
@@ -23,6 +23,7 @@ function flush() {
   next
 }
 /^Keys:/ { flush(); section = "keys"; next }
+/^Keys while a replay plays:/ { flush(); section = "viewer"; next }
 /^Data:/ { flush(); section = ""; next }
 section == "" && /^  -/ { section = "options" }
 section == "" { next }
@@ -42,14 +43,15 @@ section == "" { next }
 { flush() }
 END {
   flush()
-  if (out["synopsis"] == "" || out["options"] == "" || out["keys"] == "") {
-    print "help-to-man.awk: no synopsis, options or keys in the help" > "/dev/stderr"
+  if (out["synopsis"] == "" || out["options"] == "" || out["keys"] == "" || out["viewer"] == "") {
+    print "help-to-man.awk: no synopsis, options, keys or viewer's keys in the help" > "/dev/stderr"
     exit 1
   }
   while ((getline line < template) > 0) {
     if (line == "@SYNOPSIS@") printf "%s", out["synopsis"]
     else if (line == "@OPTIONS@") printf "%s", out["options"]
     else if (line == "@KEYS@") printf "%s", out["keys"]
+    else if (line == "@VIEWER_KEYS@") printf "%s", out["viewer"]
     else {
       gsub(/@VERSION@/, version, line)
       print line

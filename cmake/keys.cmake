@@ -1,29 +1,41 @@
 # The one reader of the keys' list, packaging/keys.txt: a line each, the key
 # or keys, a tab, what they do, and for the keys the game's own actions
-# answer to a tab and the action's name.
+# answer to a tab and the action's name; after the line [viewer], the
+# replay viewer's keys.
 #
-# Included by the build, it makes generated/keys.inc (the program's help
-# table: {"keys", "what they do"}, one entry a line), generated/action_keys.h
-# (kSwapKey = 'a', ...: the one place the game takes its actions' letters
-# from, and binds the pad's and the mouse's buttons to) and
-# KURURIRA_KEYS_LINE (the page's line of keys),
-# and reads the list again whenever it changes.
+# Included by the build, it makes generated/keys.inc and viewer_keys.inc
+# (the program's help tables: {"keys", "what they do"}, one entry a line),
+# generated/action_keys.h (kSwapKey = 'a', ...: the one place the game
+# takes its actions' letters from, and binds the pad's and the mouse's
+# buttons to), KURURIRA_KEYS_LINE and KURURIRA_VIEWER_KEYS_LINE (the page's
+# lines of keys), and reads the list again whenever it changes.
 #
 # As a script (cmake -P cmake/keys.cmake):
-#   -DTEMPLATE=IN -DOUTPUT=OUT [-DVERSION=V]  writes IN with @KEYS@ as an
-#       indented table and @VERSION@ (the Windows zip's README.txt);
-#   -DCHECK_TABLE=README.md  fails unless the file's table has a row for
-#       every action.
+#   -DTEMPLATE=IN -DOUTPUT=OUT [-DVERSION=V]  writes IN with @KEYS@ and
+#       @VIEWER_KEYS@ as indented tables and @VERSION@ (the Windows zip's
+#       README.txt);
+#   -DCHECK_TABLE=README.md  fails unless the file's tables have a row for
+#       every action, and one whose last cell is each of the viewer's.
 get_filename_component(KURURIRA_KEYS_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(KURURIRA_KEYS_FILE ${KURURIRA_KEYS_ROOT}/packaging/keys.txt)
 
-# Fills the lists KEYS_KEYS, KEYS_ACTIONS and KEYS_NAMES (the name or "-").
+# Fills the lists KEYS_KEYS, KEYS_ACTIONS and KEYS_NAMES (the name or "-")
+# with the game's keys, and VIEWER_KEYS and VIEWER_ACTIONS with the
+# viewer's (after the line [viewer]).
 function(kururira_read_keys)
   file(STRINGS ${KURURIRA_KEYS_FILE} lines)
-  set(keys "")
-  set(actions "")
-  set(names "")
+  set(section game)
+  foreach(list keys actions names viewer_keys viewer_actions)
+    set(${list} "")
+  endforeach()
   foreach(line IN LISTS lines)
+    if(line MATCHES "^\\[([a-z]+)\\]$")
+      set(section ${CMAKE_MATCH_1})
+      if(NOT section STREQUAL "viewer")
+        message(FATAL_ERROR "${KURURIRA_KEYS_FILE}: no such list of keys: ${line}")
+      endif()
+      continue()
+    endif()
     if(line MATCHES "^#" OR NOT line MATCHES "\t")
       continue()
     endif()
@@ -34,6 +46,14 @@ function(kururira_read_keys)
     string(REPLACE ";" "," key "${CMAKE_MATCH_1}")
     string(REPLACE ";" "," action "${CMAKE_MATCH_2}")
     set(name "${CMAKE_MATCH_4}")
+    if(section STREQUAL "viewer")
+      if(NOT name STREQUAL "")
+        message(FATAL_ERROR "${KURURIRA_KEYS_FILE}: the viewer's keys name no action of the game: ${line}")
+      endif()
+      list(APPEND viewer_keys "${key}")
+      list(APPEND viewer_actions "${action}")
+      continue()
+    endif()
     if(name STREQUAL "")
       set(name "-")
     elseif(NOT key MATCHES "^[a-z]$")
@@ -46,6 +66,65 @@ function(kururira_read_keys)
   set(KEYS_KEYS "${keys}" PARENT_SCOPE)
   set(KEYS_ACTIONS "${actions}" PARENT_SCOPE)
   set(KEYS_NAMES "${names}" PARENT_SCOPE)
+  set(VIEWER_KEYS "${viewer_keys}" PARENT_SCOPE)
+  set(VIEWER_ACTIONS "${viewer_actions}" PARENT_SCOPE)
+endfunction()
+
+# kururira_key_table(OUT KEYS ACTIONS): the keys as an indented table of
+# text, two spaces, the keys, what they do in a column.
+function(kururira_key_table out keys actions)
+  set(table "")
+  list(LENGTH keys count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET keys ${i} key)
+    list(GET actions ${i} action)
+    string(LENGTH "${key}" width)
+    set(pad "")
+    if(width LESS 18)
+      math(EXPR spaces "18 - ${width}")
+      string(REPEAT " " ${spaces} pad)
+    endif()
+    if(table)
+      string(APPEND table "\n")
+    endif()
+    string(APPEND table "  ${key}${pad} ${action}")
+  endforeach()
+  set(${out} "${table}" PARENT_SCOPE)
+endfunction()
+
+# kururira_key_line(OUT KEYS ACTIONS): "keys: what they do · ...".
+function(kururira_key_line out keys actions)
+  set(line "")
+  list(LENGTH keys count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET keys ${i} key)
+    list(GET actions ${i} action)
+    if(line)
+      string(APPEND line " · ")
+    endif()
+    string(APPEND line "${key}: ${action}")
+  endforeach()
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
+# kururira_key_inc(OUT KEYS ACTIONS): a C++ table's entries, {"keys", "what
+# they do"}, one a line.
+function(kururira_key_inc out keys actions)
+  set(inc "")
+  list(LENGTH keys count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    list(GET keys ${i} key)
+    list(GET actions ${i} action)
+    foreach(text key action)
+      string(REPLACE "\\" "\\\\" ${text} "${${text}}")
+      string(REPLACE "\"" "\\\"" ${text} "${${text}}")
+    endforeach()
+    string(APPEND inc "    {\"${key}\", \"${action}\"},\n")
+  endforeach()
+  set(${out} "${inc}" PARENT_SCOPE)
 endfunction()
 
 kururira_read_keys()
@@ -61,52 +140,38 @@ if(CMAKE_SCRIPT_MODE_FILE)
         message(FATAL_ERROR "${CHECK_TABLE} lacks the key that does: ${action}")
       endif()
     endforeach()
+    foreach(action IN LISTS VIEWER_ACTIONS)
+      string(FIND "${table}" "| ${action} |" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${CHECK_TABLE} lacks the viewer's key that does: ${action}")
+      endif()
+    endforeach()
   endif()
   if(DEFINED TEMPLATE)
-    set(KEYS "")
-    foreach(i RANGE ${KEYS_LAST})
-      list(GET KEYS_KEYS ${i} key)
-      list(GET KEYS_ACTIONS ${i} action)
-      string(LENGTH "${key}" width)
-      set(pad "")
-      if(width LESS 18)
-        math(EXPR spaces "18 - ${width}")
-        string(REPEAT " " ${spaces} pad)
-      endif()
-      if(KEYS)
-        string(APPEND KEYS "\n")
-      endif()
-      string(APPEND KEYS "  ${key}${pad} ${action}")
-    endforeach()
+    kururira_key_table(KEYS "${KEYS_KEYS}" "${KEYS_ACTIONS}")
+    kururira_key_table(VIEWER_KEYS "${VIEWER_KEYS}" "${VIEWER_ACTIONS}")
     configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
   endif()
   return()
 endif()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KURURIRA_KEYS_FILE})
-set(KURURIRA_KEYS_INC "")
-set(KURURIRA_KEYS_LINE "")
+kururira_key_inc(KURURIRA_KEYS_INC "${KEYS_KEYS}" "${KEYS_ACTIONS}")
+kururira_key_inc(KURURIRA_VIEWER_KEYS_INC "${VIEWER_KEYS}" "${VIEWER_ACTIONS}")
+kururira_key_line(KURURIRA_KEYS_LINE "${KEYS_KEYS}" "${KEYS_ACTIONS}")
+kururira_key_line(KURURIRA_VIEWER_KEYS_LINE "${VIEWER_KEYS}" "${VIEWER_ACTIONS}")
 set(KURURIRA_ACTION_KEYS "// Made by cmake/keys.cmake from packaging/keys.txt: the letters the game's\n")
-string(APPEND KURURIRA_ACTION_KEYS "// actions answer to, typed by the keys and by the other devices.\n#pragma once\n")
+string(APPEND KURURIRA_ACTION_KEYS "// actions answer to, typed by the keys and by the buttons bound to them.\n#pragma once\n")
 foreach(i RANGE ${KEYS_LAST})
   list(GET KEYS_KEYS ${i} keys)
-  list(GET KEYS_ACTIONS ${i} action)
   list(GET KEYS_NAMES ${i} name)
-  if(KURURIRA_KEYS_LINE)
-    string(APPEND KURURIRA_KEYS_LINE " · ")
-  endif()
-  string(APPEND KURURIRA_KEYS_LINE "${keys}: ${action}")
   if(NOT name STREQUAL "-")
     string(SUBSTRING "${name}" 0 1 first)
     string(SUBSTRING "${name}" 1 -1 rest)
     string(TOUPPER "${first}" first)
     string(APPEND KURURIRA_ACTION_KEYS "constexpr char k${first}${rest}Key = '${keys}';\n")
   endif()
-  foreach(text keys action)
-    string(REPLACE "\\" "\\\\" ${text} "${${text}}")
-    string(REPLACE "\"" "\\\"" ${text} "${${text}}")
-  endforeach()
-  string(APPEND KURURIRA_KEYS_INC "    {\"${keys}\", \"${action}\"},\n")
 endforeach()
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/viewer_keys.inc CONTENT "${KURURIRA_VIEWER_KEYS_INC}")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/keys.inc CONTENT "${KURURIRA_KEYS_INC}")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/action_keys.h CONTENT "${KURURIRA_ACTION_KEYS}" @ONLY)

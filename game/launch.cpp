@@ -58,6 +58,9 @@ int WholeNumber(const std::string& text, int lo, int hi) {
 const char* const kKeys[][2] = {
 #include "keys.inc"
 };
+const char* const kViewerKeys[][2] = {
+#include "viewer_keys.inc"
+};
 
 // One item of the help. Columns where the reader's font keeps them (a line
 // break in `text` continues the column); a proportional one (a Windows
@@ -88,10 +91,8 @@ void Usage(FILE* out) {
                              "(UTC); DAY (YYYY-MM-DD) plays a past day's again");
   Item(out, "--record FILE", "record the game into FILE, to be shown again with --replay;\nan existing FILE is "
                              "replaced when the game ends");
-  Item(out, "--replay FILE", "watch a recorded game again (without FILE, the newest kept game):\n"
-                             "Space pauses, , and . step, [ and ] change the speed, Left and\n"
-                             "Right seek 5 s (Shift: 30 s), Home and End, Page Up and Page Down\n"
-                             "go from chain to chain; a click on the bar seeks; Backspace ends");
+  Item(out, "--replay FILE", "watch a recorded game again (without FILE, the newest kept game),\n"
+                             "by the keys below; a click on the bar seeks");
   Item(out, "--play-through FILE", "play a recorded game to its end and exit: 0 when the game followed\n"
                                    "it, 1 where it stopped doing so (for scripts)");
   Item(out, "--check FILE", "play a recorded game through unseen and print one line of JSON:\n"
@@ -104,6 +105,8 @@ void Usage(FILE* out) {
                              " (keep_replays=0 in the settings turns it off)");
   std::fprintf(out, "\nKeys:\n");
   for (const auto& k : kKeys) Item(out, k[0], k[1]);
+  std::fprintf(out, "\nKeys while a replay plays:\n");
+  for (const auto& k : kViewerKeys) Item(out, k[0], k[1]);
   const std::string dat = os::JoinPath("dat", "");
   const std::string shared = os::SharedDataHome(os::JoinPath("<prefix>", "games"));
   std::fprintf(out, "\nData: the pictures and sounds are read from %s in the working folder; when\n"

@@ -13,8 +13,8 @@
   // The game being recorded (its working file), or the one kept last, as
   // the program said.
   var recording = null;
-  var kReplayLine = 'Playing back the replay: Space pauses, [ and ] change the speed, the arrows, Home and End ' +
-    'seek, a tap on its bar too; Backspace (or End replay) ends it.';
+  // The viewer's keys, as the page's one list says them (index.html).
+  var kReplayLine = document.getElementById('replay-keys').textContent.replace(/\s+/g, ' ').trim();
 
   // Bytes to a string of one character per byte and back: the session
   // storage keeps strings, a replay is bytes.
