@@ -95,6 +95,68 @@ namespace {
 
 bool Inside(const SDL_Rect& r, const SDL_Point& p) { return SDL_PointInRect(&p, &r) == SDL_TRUE; }
 
+enum Answer { kNone, kYes, kNo };
+// For the question on show: where it is, what has been chosen.
+struct Asking {
+  Layout layout;
+  Uint32 openedAt = 0;
+  bool yesFocused = true;  // Yes is the default button
+  int pressed = 0;         // 1 Yes, 2 No: where the mouse button went down
+  Answer answer = kNone;
+};
+Asking asking;
+
+// Only a key pressed afresh once the question has been up for a moment.
+bool Early(Uint32 timestamp) { return static_cast<Sint32>(timestamp - asking.openedAt) < static_cast<Sint32>(kDeafMs); }
+
+// The question's handlers, after the window's (Ask): each takes its kind of
+// event, whatever it does with it.
+bool AnswerKey(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN) return false;
+  if (e.key.repeat != 0 || Early(e.key.timestamp)) return true;
+  switch (e.key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: asking.answer = asking.yesFocused ? kYes : kNo; break;
+    case SDLK_y: asking.answer = kYes; break;
+    case SDLK_s: OfferToSend(); break;  // a day's game, to the table
+    case SDLK_n:
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE: asking.answer = kNo; break;  // Backspace quits, here too
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+    case SDLK_TAB: asking.yesFocused = !asking.yesFocused; break;
+    default: break;
+  }
+  return true;
+}
+bool AnswerPad(const SDL_Event& e) {
+  if (e.type != SDL_CONTROLLERBUTTONDOWN) return false;
+  if (Early(e.cbutton.timestamp)) return true;
+  switch (GamepadAnswer(e)) {
+    case 0: asking.yesFocused = !asking.yesFocused; break;
+    case 1: asking.answer = asking.yesFocused ? kYes : kNo; break;
+    case 2: asking.answer = kNo; break;
+    default: break;
+  }
+  return true;
+}
+// A click or tap answers where it is let go over the button it went down on.
+bool AnswerPointer(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) return PointerEvent(e);  // shows the mouse pointer again
+  if ((e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) || e.button.button != SDL_BUTTON_LEFT) return false;
+  const SDL_Point at = ToPicture(e.button.x, e.button.y);
+  const Layout& l = asking.layout;
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (!Early(e.button.timestamp)) asking.pressed = Inside(l.yesHit, at) ? 1 : Inside(l.noHit, at) ? 2 : 0;
+    return true;
+  }
+  if (asking.pressed == 1 && Inside(l.yesHit, at)) asking.answer = kYes;
+  if (asking.pressed == 2 && Inside(l.noHit, at)) asking.answer = kNo;
+  asking.pressed = 0;
+  return true;
+}
+
 }  // namespace
 }  // namespace sdl
 
@@ -139,80 +201,27 @@ bool Ask(const char* text, const char* caption) {
     FrameRepaint();
     return yes;
   }
-  bool yesFocused = true;  // Yes is the default button
-  int pressed = 0;         // 1 Yes, 2 No: where the mouse button went down
-  const Uint32 openedAt = SDL_GetTicks();
-  // Only a key pressed afresh once the question has been up for a moment.
-  auto early = [openedAt](Uint32 timestamp) {
-    return static_cast<Sint32>(timestamp - openedAt) < static_cast<Sint32>(kDeafMs);
-  };
-  enum { kNone, kYes, kNo } answer = kNone;
+  asking = Asking{l, SDL_GetTicks()};
   bool dirty = true;
-  while (answer == kNone) {
+  while (asking.answer == kNone) {
     SDL_Event e;
     // Nothing moves behind the question: redraw only after an event, and
     // otherwise sleep in the event queue (a slow tick repairs exposures).
     if (!dirty && SDL_WaitEventTimeout(nullptr, 250) == 0) dirty = true;
     if (ScreenChanged()) dirty = true;
-    if (QuitRequested()) answer = kNo;  // a quit signal
-    while (answer == kNone && SDL_PollEvent(&e)) {
+    if (QuitRequested()) asking.answer = kNo;  // a quit signal
+    while (asking.answer == kNone && SDL_PollEvent(&e)) {
       dirty = true;
       // The window's, fullscreen (redrawn in its new place) and the pads'
-      // comings and goings, as between frames; a closed window is No.
-      if (Dispatch<WindowEvent, FullscreenKey, PadPlugged>(e)) {
-        if (v.closed) answer = kNo;
-        continue;
-      }
-      switch (e.type) {
-        case SDL_KEYDOWN:
-          if (e.key.repeat != 0 || early(e.key.timestamp)) break;
-          switch (e.key.keysym.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-            case SDLK_SPACE: answer = yesFocused ? kYes : kNo; break;
-            case SDLK_y: answer = kYes; break;
-            case SDLK_s: OfferToSend(); break;  // a day's game, to the table
-            case SDLK_n:
-            case SDLK_ESCAPE:
-            case SDLK_BACKSPACE: answer = kNo; break;  // Backspace quits, here too
-            case SDLK_LEFT:
-            case SDLK_RIGHT:
-            case SDLK_TAB: yesFocused = !yesFocused; break;
-            default: break;
-          }
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-          if (early(e.cbutton.timestamp)) break;
-          switch (GamepadAnswer(e)) {
-            case 0: yesFocused = !yesFocused; break;
-            case 1: answer = yesFocused ? kYes : kNo; break;
-            case 2: answer = kNo; break;
-            default: break;
-          }
-          break;
-        case SDL_MOUSEMOTION: PointerEvent(e); break;  // shows the mouse pointer again
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && !early(e.button.timestamp)) {
-            const SDL_Point at = ToPicture(e.button.x, e.button.y);
-            pressed = Inside(l.yesHit, at) ? 1 : Inside(l.noHit, at) ? 2 : 0;
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            const SDL_Point at = ToPicture(e.button.x, e.button.y);
-            if (pressed == 1 && Inside(l.yesHit, at)) answer = kYes;
-            if (pressed == 2 && Inside(l.noHit, at)) answer = kNo;
-            pressed = 0;
-          }
-          break;
-        default: break;
-      }
+      // comings and goings, as between frames; then the question's own.
+      Dispatch<WindowEvent, FullscreenKey, PadPlugged, AnswerKey, AnswerPad, AnswerPointer>(e);
+      if (v.closed) asking.answer = kNo;  // a closed window is No
     }
-    if (answer != kNone) break;
+    if (asking.answer != kNone) break;
     if (dirty) {
       // The question's own text goes straight to the window, outside the
       // game's frame, which stays as it was for the game to go on with.
-      Draw(l, text, caption, yesFocused);
+      Draw(l, text, caption, asking.yesFocused);
       ShowPicture();
       PaceRedraw();
       dirty = false;
@@ -224,7 +233,7 @@ bool Ask(const char* text, const char* caption) {
   // The answering key must not reach the game as well.
   InputReleaseAll();
   ClearTypedChars();
-  return Journal().Answer(answer == kYes);
+  return Journal().Answer(asking.answer == kYes);
 }
 
 }  // namespace
