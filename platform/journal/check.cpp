@@ -80,9 +80,7 @@ void Checker::Tell(const Session& session, long long frames, bool stopped, const
   std::fflush(stdout);
 }
 
-namespace {
-
-std::string Quoted(const std::string& text) {
+std::string JsonString(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
@@ -99,14 +97,12 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-}  // namespace
-
 std::string CheckLine(const CheckReport& r) {
   return std::string("{\"followed\": ") + (r.followed ? "true" : "false") + ", \"fair\": " + (r.fair ? "true" : "false") +
          ", \"score\": " + std::to_string(r.score) + ", \"level\": " + std::to_string(r.level) +
          ", \"frames\": " + std::to_string(r.frames) + ", \"kind\": " + (r.day ? "\"day\"" : "\"normal\"") +
-         ", \"day\": " + (r.day ? Quoted(*r.day) : "null") +
-         ", \"problem\": " + (r.problem.empty() ? "null" : Quoted(r.problem)) + "}";
+         ", \"day\": " + (r.day ? JsonString(*r.day) : "null") +
+         ", \"problem\": " + (r.problem.empty() ? "null" : JsonString(r.problem)) + "}";
 }
 
 }  // namespace journal

@@ -77,5 +77,7 @@ class Checker {
 // "kind": "day" or "normal", "day": "YYYY-MM-DD" or null, "problem": "..."
 // or null}, no newline.
 std::string CheckLine(const CheckReport& report);
+// A JSON string of the text, quoted, its controls escaped.
+std::string JsonString(const std::string& text);
 
 }  // namespace journal

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 
+#include "check.h"
 #include "day.h"
 #include "journal.h"
 #include "platform/os/os.h"
@@ -183,6 +184,14 @@ Summary Summarize(const std::string& path) {
   s.ended = reader.EndMarked() || (reader.Format() < 2 && !IsWorkingFile(path));
   s.result = reader.GameResult();
   return s;
+}
+
+std::string SummaryLine(const Summary& s) {
+  return "{\"ms\": " + std::to_string(s.ms) + ", \"ended\": " + (s.ended ? "true" : "false") +
+         ", \"score\": " + (s.result ? std::to_string(s.result->score) : "null") +
+         ", \"level\": " + (s.result ? std::to_string(s.result->speedLevel) : "null") +
+         ", \"day\": " + (s.day ? JsonString(*s.day) : "null") +
+         ", \"problem\": " + (s.problem.empty() ? "null" : JsonString(s.problem)) + "}";
 }
 
 std::string Describe(const KeptGame& game, const Summary& s, bool bestOfDay) {

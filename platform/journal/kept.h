@@ -59,6 +59,10 @@ struct Summary {
   std::string problem;  // the file cannot be read as a recording
 };
 Summary Summarize(const std::string& path);
+// The summary as one line of JSON, for the page's list: ms, ended, score
+// and level (null without a result), day (null but for a day's game),
+// problem (null when the file reads as a recording).
+std::string SummaryLine(const Summary& summary);
 // One line of the list: when, how long, score, speed, the file's name, and
 // what else is known: unfinished, the day's game, the best of its day.
 std::string Describe(const KeptGame& game, const Summary& summary, bool bestOfDay = false);

@@ -258,10 +258,11 @@ void TellPaused(bool paused);
 void TellReplayAtEnd(bool atEnd);
 // A kept game's recording began at `working` (its working file), or was put
 // in place at `kept`: the page keeps each game in the browser's storage as
-// it ends, and hands the game so far out. Nothing elsewhere (the folder is
-// the player's).
+// it ends, and hands the game so far out; `summary` is what its list shows
+// of it (journal::SummaryLine), so that the page reads no recording itself.
+// Nothing elsewhere (the folder is the player's).
 void TellRecording(const std::string& working);
-void TellGameKept(const std::string& kept);
+void TellGameKept(const std::string& kept, const std::string& summary);
 // The day's game ended so: the page offers to copy the line, or share it.
 void TellDayResult(const std::string& line);
 

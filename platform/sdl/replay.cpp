@@ -118,7 +118,8 @@ void GameKept(const journal::Session::GameEnd& ended) {
   KeepTheDay(ended, kept);
   if (keptPath.empty()) return;
   // What was recorded, whole or (a write failed) as far as it went.
-  os::TellGameKept(kept.empty() ? Journal().RecordingFile() : kept);
+  const std::string path = kept.empty() ? Journal().RecordingFile() : kept;
+  os::TellGameKept(path, journal::SummaryLine(journal::Summarize(path)));
   journal::Rotate(os::ParentFolder(keptPath), Journal().RecordedPath(), journal::kKeptGamesMax,
                   journal::kKeptBytesMax);
   keptPath.clear();

@@ -167,6 +167,19 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   EXPECT_NE(lines[3].find("(cannot be read)"), std::string::npos) << lines[3];
   EXPECT_EQ(lines[4], "2027-01-02 14:00:00    1:01        -      -  2027-01-02_14-00-00.replay.part-Zz99Yy  (unfinished)");
   EXPECT_EQ(lines[5], "2027-01-02 15:00:00    0:02        -      -  2027-01-02_15-00-00.replay");
+  // The page's list takes the same summary from the program, as JSON.
+  const struct {
+    std::string path, json;
+  } summaries[] = {
+      {games[2].path, R"j({"ms": 200017, "ended": false, "score": null, "level": null, "day": null, "problem": null})j"},
+      {folder + "/2027-01-03_10-00-00.replay",
+       R"j({"ms": 65017, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "problem": null})j"},
+  };
+  for (const auto& tc : summaries) EXPECT_EQ(journal::SummaryLine(journal::Summarize(tc.path)), tc.json) << tc.path;
+  const std::string unread = journal::SummaryLine(journal::Summarize(games[3].path));
+  EXPECT_EQ(unread.rfind(R"({"ms": 0, "ended": false, "score": null, "level": null, "day": null, "problem": ")", 0), 0u)
+      << unread;
+  EXPECT_NE(unread.find("not a replay of this game\"}"), std::string::npos) << unread;
   // The torn working file plays as far as its whole lines go; the same
   // bytes under a finished game's name are a file cut short.
   long long frames = 0;

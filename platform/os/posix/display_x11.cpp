@@ -73,7 +73,7 @@ bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}
 void TellRecording(const std::string&) {}
-void TellGameKept(const std::string&) {}
+void TellGameKept(const std::string&, const std::string&) {}
 void TellDayResult(const std::string&) {}
 
 bool MapWindowInTime(SDL_Window* window, std::string& why) {

@@ -82,7 +82,13 @@ EM_JS(void, kururira_tell_page, (const char* what, const char* text), {
   if (tell) tell(UTF8ToString(text));
 });
 void TellRecording(const std::string& working) { kururira_tell_page("recordingBegan", working.c_str()); }
-void TellGameKept(const std::string& kept) { kururira_tell_page("keepGame", kept.c_str()); }
+EM_JS(void, kururira_tell_kept, (const char* path, const char* summary), {
+  var page = typeof kururiraPage !== 'undefined' ? kururiraPage : null;
+  if (page && page.keepGame) page.keepGame(UTF8ToString(path), UTF8ToString(summary));
+});
+void TellGameKept(const std::string& kept, const std::string& summary) {
+  kururira_tell_kept(kept.c_str(), summary.c_str());
+}
 void TellDayResult(const std::string& line) { kururira_tell_page("dayResult", line.c_str()); }
 
 bool HttpPost(const std::string&, const std::vector<std::string>&, const std::string&, int, int&, std::string&,

@@ -12,7 +12,7 @@ bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}
 void TellRecording(const std::string&) {}
-void TellGameKept(const std::string&) {}
+void TellGameKept(const std::string&, const std::string&) {}
 void TellDayResult(const std::string&) {}
 
 bool MapWindowInTime(SDL_Window*, std::string&) { return true; }  // shown by SDL at once

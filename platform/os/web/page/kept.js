@@ -21,42 +21,6 @@
     request.onerror = function () {};
   }
 
-  // What the list shows of a recording: its length by its clock, the
-  // result its end line carries (format 5 on), whether it ended, and its
-  // day if it is the day's game (format 6 says which game it holds).
-  function summary(text) {
-    var ms = 0, ended = false, score = null, level = null, began = 0;
-    var game = /^[^\n]*\n(g [^\n]*)/.exec(text);
-    var day;
-    if (game) {
-      var named = /^g day (\d{4}-\d\d-\d\d)$/.exec(game[1]);
-      day = named ? named[1] : null;
-    } else {  // before: its first game's seed, a day's midnight (UTC) dealing that day's game
-      var seed = /\n[^\n]* s(\d+)/.exec(text);
-      day = seed && +seed[1] % 86400 === 0 ? new Date(+seed[1] * 1000).toISOString().slice(0, 10) : null;
-    }
-    // A game that followed another reads the clock on from it: its length
-    // counts from its own first frame.
-    var fromState = game && game[1].indexOf('g normal @') === 0;
-    var first = game ? 2 : 1;
-    text.split('\n').forEach(function (line, i) {
-      if (i < first) return;
-      var end = /^e(?: (\d+) (\d+))?$/.exec(line);
-      if (end) {
-        ended = true;
-        if (end[1] !== undefined) { score = +end[1]; level = +end[2]; }
-        return;
-      }
-      var clock = / ?t([\d,]+)/.exec(line);
-      if (!clock) return;
-      clock[1].split(',').forEach(function (d, k) {
-        ms += +d;
-        if (fromState && i === first + 1 && k === 0) began = ms;
-      });
-    });
-    return { ms: ms - began, ended: ended, score: score, level: level, day: day };
-  }
-
   // A kept game's name: when its page loaded, and its place among the
   // games of tabs loaded in the same second ("-2" on).
   var kName = /^kururira-(\d{4}-\d\d-\d\d)T(\d\d)-(\d\d)-(\d\d)(?:-(\d+))?(\.part-page)?\.replay$/;
@@ -110,8 +74,9 @@
   }
 
   // A game ended: its recording (at `path`, named by the time the game
-  // began), whole, or as far as it went.
-  function keepGame(path) {
+  // began), whole, or as far as it went, and what the list shows of it as
+  // the program read it (a line of JSON: ms, ended, score, level, day).
+  function keepGame(path, summary) {
     var bytes;
     try {
       bytes = FS.readFile(path);
@@ -123,7 +88,12 @@
     var began = /(\d{4}-\d\d-\d\d)_(\d\d-\d\d-\d\d)[^\/]*$/.exec(path);
     if (!began) return;
     var stamp = began[1] + 'T' + began[2];
-    var game = summary(text);
+    var game;
+    try {
+      game = JSON.parse(summary);
+    } catch (e) {
+      return;
+    }
     var suffix = (game.ended ? '' : '.part-page') + '.replay';
     game.text = text;
     open(function (db) {
