@@ -10,7 +10,7 @@ find_path(VORBISFILE_INCLUDE_DIR vorbis/vorbisfile.h REQUIRED)
 
 set(sdl ${CMAKE_SOURCE_DIR}/platform/sdl)
 add_library(platform_sdl STATIC
-  ${sdl}/start.cpp ${sdl}/instance.cpp ${sdl}/events.cpp ${sdl}/pacing.cpp
+  ${sdl}/start.cpp ${sdl}/instance.cpp ${sdl}/events.cpp ${sdl}/pacing.cpp ${sdl}/pace.cpp
   ${sdl}/video.cpp ${sdl}/scaling.cpp ${sdl}/frame.cpp ${sdl}/present.cpp ${sdl}/graphics.cpp
   ${sdl}/picture_decoder.cpp ${sdl}/text.cpp ${sdl}/sound.cpp ${sdl}/sound_decoder.cpp ${sdl}/ogg_pages.cpp
   ${sdl}/input.cpp ${sdl}/pointer.cpp ${sdl}/gamepad.cpp ${sdl}/clock.cpp ${sdl}/replay.cpp

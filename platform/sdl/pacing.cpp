@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/os/os.h"
-#include "replay.h"
-#include "viewer.h"
 
 namespace sdl {
 
@@ -97,12 +95,10 @@ class LivePacing final : public Pacing {
 
 }  // namespace
 
-Pacing& Pace() {
+Pacing& LivePlay() {
   static LivePacing live;
-  return Journal().Replaying() ? ReplayPacing() : static_cast<Pacing&>(live);
+  return live;
 }
-
-void ResetPacing() { ReplayPacing().Reset(); }
 
 void PaceRedraw() {
   const FramePacer::Time at = Pacer().NextRedraw(FramePacer::Clock::now());

@@ -115,7 +115,9 @@ class Pacing {
   virtual void Reset() {}
 };
 
-// The pacing in use: the replay's while a recording plays.
+// Live play's pacing (pacing.cpp); the replay's is the viewer's.
+Pacing& LivePlay();
+// The pacing in use: the replay's while a recording plays (pace.cpp).
 Pacing& Pace();
 void ResetPacing();
 // Sleeps until the next redraw outside the frame loop may be shown:

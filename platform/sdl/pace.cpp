@@ -1,0 +1,16 @@
+// Which pacing the window's frames follow: live play's, or while a recording
+// plays the replay viewer's. The one place that tells them apart.
+#include "pacing.h"
+#include "replay.h"
+#include "viewer.h"
+
+namespace sdl {
+
+Pacing& Pace() { return Journal().Replaying() ? ReplayPacing() : LivePlay(); }
+
+void ResetPacing() {
+  LivePlay().Reset();
+  ReplayPacing().Reset();
+}
+
+}  // namespace sdl
