@@ -18,12 +18,12 @@ for f in $(cd "$web" && ls -p | grep -v /); do
   gz=$((gz + packed))
 done
 printf '%-14s %9d bytes, %9d gzipped\n' "all" "$total" "$gz"
-# A bot's 10-minute game, for the viewer's seeks in the page.
+# A bot's 60-minute game, for the viewer's seeks in the page.
 tests=$(build_dir test)
 configure test "$("$root/scripts/linux-libs.sh")" >/dev/null
 cmake --build "$tests" --target record_golden -j2 >/dev/null
 games=$(mktemp -d)
-"$tests/tests/record_golden" --minutes 10 "$games/ten-minutes.replay" >/dev/null
+"$tests/tests/record_golden" --minutes 60 "$games/sixty-minutes.replay" >/dev/null
 # The floors: bare SDL2 pages of the game's size (bench/bare_page.c) built
 # with the same emcc and SDL2, on the browser's main loop and with ASYNCIFY.
 floors=$(mktemp -d)
@@ -40,6 +40,6 @@ for floor in bare:"" bare-asyncify:"-DBARE_ASYNCIFY -sASYNCIFY"; do
     '<script src="bare.js"></script></body></html>' >"$floors/$name/index.html"
 done
 KURURIRA_BENCH_FLOORS="bare SDL2 page=$floors/bare,bare SDL2 page with ASYNCIFY=$floors/bare-asyncify" \
-KURURIRA_PICTURE_JS=$(build_dir web)/generated/picture.js KURURIRA_BENCH_REPLAY=$games/ten-minutes.replay \
+KURURIRA_PICTURE_JS=$(build_dir web)/generated/picture.js KURURIRA_BENCH_REPLAY=$games/sixty-minutes.replay \
   "$root/tests/web/page.sh" "$web" "$(build_dir package)/web-bench" --bench
 rm -rf "$games" "$floors"

@@ -5,12 +5,36 @@
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { out, bench, check, sleep, launchOptions, serve, open, firstFrame, look } = require('../lib');
+const { out, bench, check, sleep, launchOptions, serve, open, firstFrame, look, kViewerBarLeft, kViewerBarWidth,
+  kViewerTrackInset, kViewerTrackTop } = require('../lib');
+
+// The first frame a seek shows on its way: from the End key to the bar's
+// marker moved on by a tenth of its track (read off the canvas each paint).
+function onTheWay(page) {
+  return page.evaluate((left, width, y) => new Promise((resolve) => {
+    const ctx = window.Module.SDL2.ctx;
+    const marker = () => {
+      const d = ctx.getImageData(left, y, width, 1).data;
+      let at = -1;
+      for (let i = 0; i < width; ++i) if (d[4 * i] === 255 && d[4 * i + 1] === 255 && d[4 * i + 2] === 255) at = i;
+      return at;
+    };
+    const from = marker();
+    let t0 = null;
+    window.addEventListener('keydown', (e) => { if (e.key === 'End' && t0 === null) t0 = performance.now(); }, true);
+    const look = () => {
+      if (t0 !== null && marker() > from + width / 10) resolve(Math.round(performance.now() - t0));
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }), kViewerBarLeft + kViewerTrackInset, kViewerBarWidth - 2 * kViewerTrackInset, kViewerTrackTop - 4);
+}
 
 // Seeks in the page's viewer over a long recording: End from the start, the
-// first right after the page opened (before the snapshots ahead are taken)
-// and then once they are, timed from the key to the page's mark that the
-// viewer holds at the end (the end's frame shown).
+// first right after the page opened (before the snapshots ahead are taken:
+// also its first frame on the way) and then once they are, timed from the
+// key to the page's mark that the viewer holds at the end (the end's frame
+// shown).
 async function seeks(page, replay) {
   const held = () => page.evaluate(() => document.documentElement.classList.contains('replay-end'));
   const timeEnd = async () => {
@@ -21,8 +45,11 @@ async function seeks(page, replay) {
   };
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), (await page.$('#open')).uploadFile(replay)]);
   await firstFrame(page);
+  const way = onTheWay(page);
+  await sleep(100);
   const cold = await timeEnd();
-  await sleep(5000);  // every snapshot taken meanwhile
+  const first = await way;
+  await sleep(10000);  // every snapshot taken meanwhile
   const times = [];
   for (let i = 0; i < 15; ++i) {
     await page.keyboard.press('Home');
@@ -31,7 +58,8 @@ async function seeks(page, replay) {
     times.push(await timeEnd());
   }
   times.sort((x, y) => x - y);
-  console.log(`seek to the end of ${path.basename(replay)} in the page, key to the end shown: first thing ${cold} ms; ` +
+  console.log(`seek to the end of ${path.basename(replay)} in the page, key to the end shown: first thing ${cold} ms ` +
+    `(a frame on the way after ${first} ms); ` +
     `with the snapshots taken median ${times[times.length >> 1]} ms, worst ${times[times.length - 1]} ms (15)`);
 }
 
@@ -136,9 +164,8 @@ async function shippedPage(browser, plainUrl) {
     // The game's frames are the recording's lines (one a frame, drawn or
     // not: an unchanged picture is not put on the canvas again).
     const frames = () => shipped.page.evaluate(() => {
-      const FS = window.Module.FS;
-      const part = FS.readdir('/recordings').find((n) => n.startsWith('game.replay.part-'));
-      return [window.__frames, new TextDecoder().decode(FS.readFile(`/recordings/${part}`)).split('\n').length];
+      const file = window.kururiraPage.recordingFile();  // the game being kept
+      return [window.__frames, new TextDecoder().decode(window.Module.FS.readFile(file)).split('\n').length];
     });
     const a = await metric(), framesA = await frames();
     await sleep(10000);

@@ -149,6 +149,7 @@
   page.recordingFile = recordingFile;
   page.recordingBegan = recordingAt;
   page.recordingAt = recordingAt;
+  page.recordingFile = recordingFile;
   page.bytesToString = bytesToString;
   page.stringToBytes = stringToBytes;
   page.playReplay = playReplay;
