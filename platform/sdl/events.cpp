@@ -307,23 +307,17 @@ bool PumpEvents() {
     pace.NewFrame();  // and its sound
   }
   pace.Started(SteadyClock::now(), loop.startedByKey);
-  // The viewer's own keys only end a replay; the game gets the recorded ones.
-  const bool replaying = Journal().Replaying();
-  if (replaying && (pace.Stops() || QuitRequested())) {
+  if (pace.Stops()) {
     loop.replayStopped = true;
     return false;
   }
-  const bool goOn = replaying || !QuitRequested();
+  const bool goOn = !(pace.RecordsClosing() && QuitRequested());
   journal::Frame input;
   InputCapture(input.keys, input.chars);
   PointerCapture(input.pointer);
   input.closed = !goOn;
   if (!Journal().Input(input)) return false;
-  if (replaying) {
-    InputReplace(input.keys, input.chars);
-    PointerReplace(input.pointer);
-  }
-  pace.InputTaken();
+  pace.InputTaken(input);
   return goOn;
 }
 

@@ -11,6 +11,8 @@
 
 #include <SDL.h>
 
+#include "platform/journal/journal.h"
+
 #include <array>
 #include <chrono>
 
@@ -91,12 +93,17 @@ class Pacing {
   virtual bool InputStarts() const = 0;
   // The loop is held (a replay paused, at its end, between slow frames).
   virtual bool Holds() { return false; }
-  // The run is to end here (the viewer's Backspace).
+  // The run is to end here, before the frame's input (the viewer's
+  // Backspace, or the window closed during a replay).
   virtual bool Stops() { return false; }
+  // Whether the frame the window closed in is recorded as the game's last
+  // (live play); a replay's run ends at the next frame's start instead.
+  virtual bool RecordsClosing() const { return true; }
   // The frame started, early for input or not.
   virtual void Started(Time t, bool byInput) = 0;
-  // The frame's input was taken.
-  virtual void InputTaken() {}
+  // The frame's input was taken through the journal: what the game gets
+  // (a replay's: the recording's).
+  virtual void InputTaken(const journal::Frame&) {}
   // The frame being played is shown: else nothing of it is drawn or seen.
   virtual bool Shows() { return true; }
   // Something of its own over every shown frame (the replay's bar).

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "events.h"
 #include "files.h"
 #include "frame.h"
+#include "input.h"
 #include "overlays/shapes.h"
 #include "platform/journal/journal.h"
 #include "platform/os/os.h"
 #include "platform/picture.h"
+#include "pointer.h"
 #include "replay.h"
 #include "scaling.h"
 #include "sound.h"
@@ -282,7 +285,8 @@ class Replay final : public Pacing {
   }
   bool InputStarts() const override { return false; }
   bool Holds() override { return Held(); }
-  bool Stops() override { return viewer.stop; }
+  bool Stops() override { return viewer.stop || QuitRequested(); }
+  bool RecordsClosing() const override { return false; }
 
   // A step asked is taken.
   void Started(Time, bool) override {
@@ -290,9 +294,11 @@ class Replay final : public Pacing {
     viewer.seekPending = Seeker().Seeking();
   }
 
-  // A pass played ahead, unseen, is not heard either (the sound on show
-  // goes on as it was).
-  void InputTaken() override {
+  // The game gets the recording's input. A pass played ahead, unseen, is
+  // not heard either (the sound on show goes on as it was).
+  void InputTaken(const journal::Frame& input) override {
+    InputReplace(input.keys, input.chars);
+    PointerReplace(input.pointer);
     const bool scanning = Seeker().Scanning();
     IgnoreSound(scanning);
     const auto now = SteadyClock::now();
