@@ -78,7 +78,6 @@ void SetPaused(bool on) {
 // The card holds the game as the pause does; the key, button, click or tap
 // that puts it away is not the game's (but Backspace, which still quits).
 void SetHelp(bool on) {
-  if (on && Journal().Replaying()) return;  // a replay shows the game as played
   loop.help = on;
   if (CurrentObserver().help != nullptr) CurrentObserver().help(on);
   Hold(on);
@@ -203,7 +202,7 @@ bool Play(const SDL_Event& e) {
 void HandleEvent(const SDL_Event& e) {
   NoteDevice(e);
   if (e.type == SDL_KEYDOWN) loop.swallowText = false;
-  Dispatch<ShownAfresh, Fullscreen, Paced, Help, SwallowedText, AskedForHelp, Pad, Volume, Pause, Day, OwnKeysText,
+  Dispatch<ShownAfresh, Fullscreen, Help, Paced, SwallowedText, AskedForHelp, Pad, Volume, Pause, Day, OwnKeysText,
            WhilePaused, Play>(e);
 }
 

@@ -151,7 +151,7 @@ bool KeyDown(const SDL_KeyboardEvent& k) {
 }
 
 // The pad: A pauses, the d-pad seeks and changes the speed, the shoulders
-// go from chain to chain, Back ends.
+// go from chain to chain, B ends (Back shows the viewer's card, as in play).
 bool PadButton(Uint8 button) {
   SDL_KeyboardEvent k{};
   switch (button) {
@@ -162,7 +162,7 @@ bool PadButton(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k.keysym.scancode = SDL_SCANCODE_LEFTBRACKET; break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: k.keysym.scancode = SDL_SCANCODE_PAGEUP; break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: k.keysym.scancode = SDL_SCANCODE_PAGEDOWN; break;
-    case SDL_CONTROLLER_BUTTON_BACK: k.keysym.scancode = SDL_SCANCODE_BACKSPACE; break;
+    case SDL_CONTROLLER_BUTTON_B: k.keysym.scancode = SDL_SCANCODE_BACKSPACE; break;
     default: return false;
   }
   return KeyDown(k);

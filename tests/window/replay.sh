@@ -144,6 +144,31 @@ press space
 ends_with 0 "the long game's replay after the viewer's seeks"
 grep -q "replay" "$OUT/stderr.log" && fail "the replay after the seeks: $(cat "$OUT/stderr.log")"
 
+# F1 shows the viewer's card over a replay, which holds meanwhile; the key
+# that puts it away (Space, the viewer's pause) is the card's alone, and the
+# replay plays on.
+start_game "$WORK/card.trace" --replay "$ROOT/tests/replays/long.replay"
+wait_for "$LIMIT" "the replay to play" frames_at_least "$WORK/card.trace" 30
+press F1
+still() {
+  local before
+  before=$(grep -c '^cursor' "$1")
+  sleep 1.5
+  [ "$(grep -c '^cursor' "$1")" -eq "$before" ]
+}
+wait_for "$LIMIT" "the viewer's card to hold the replay" still "$WORK/card.trace"
+screenshot viewer-card
+press space
+grows() {
+  local before
+  before=$(grep -c '^cursor' "$1")
+  sleep 1.5
+  [ "$(grep -c '^cursor' "$1")" -gt "$before" ]
+}
+wait_for "$LIMIT" "the replay to play on once the card is put away" grows "$WORK/card.trace"
+press BackSpace
+ends_with 0 "a replay ended after its card"
+
 # A recording that stops matching 30 s in (frame 1800's digest altered): the
 # viewer's look-ahead finds it and says so while the window plays on; End
 # holds before it, and playing on stops there, with the problem and 1.

@@ -9,6 +9,7 @@
 #include "overlays/pause.h"
 #include "overlays/shapes.h"
 #include "platform/os/os.h"
+#include "replay.h"
 #include "scaling.h"
 #include "settings.h"
 #include "text.h"
@@ -17,9 +18,13 @@
 namespace sdl {
 namespace {
 
-// The keys as --help lists them (packaging/keys.txt, the one list).
+// The keys as --help lists them (packaging/keys.txt, the one list), and
+// the viewer's.
 const char* const kKeys[][2] = {
 #include "keys.inc"
+};
+const char* const kViewerKeys[][2] = {
+#include "viewer_keys.inc"
 };
 
 constexpr int kTitleSize = 28, kTextSize = 16, kTableSize = 15, kLine = 21, kTableLine = 20;
@@ -41,6 +46,16 @@ const char* const kPad[] = {
     "West button (X, Square) or a shoulder: raise the stack",
     "Start: pause and resume   Triggers: volume",
     "Back: this card",
+};
+// The viewer's card: what the bar shows, its keys, its pad.
+const char* const kViewerBar =
+    "A recorded game plays as it was played. The bar below the score shows the time, the length, the speed "
+    "and each chain as a mark; a click or tap on it seeks there, on its words pauses.";
+const char* const kViewerPad[] = {
+    "A: pause and resume   D-pad left, right: seek",
+    "D-pad up, down: the speed",
+    "Shoulders: the previous and the next chain",
+    "B: end the replay   Back: this card",
 };
 const char* const kTouch[] = {
     "Drag a panel sideways to swap it: half a",
@@ -109,45 +124,63 @@ void ShowHelp() {
   const bool savedBold = Bold();
   const int x = card.x + kMargin, width = card.w - 2 * kMargin;
 
+  // A replay's card is the viewer's.
+  const bool replay = Journal().Replaying();
   SetFontSizeRaw(kTitleSize);
   SetBold(true);
-  const char* const title = "How to play";
+  const char* const title = replay ? "Watching a replay" : "How to play";
   AddText(card.x + (card.w - TextWidth(title)) / 2, card.y + 16, title, kGold, true);
   SetFontSizeRaw(kTextSize);
   SetBold(false);
   int y = card.y + 16 + kTitleSize + 14;
-  y = Paragraph(x, y, width, kGoal, kWhite) + 8;
-  y = Paragraph(x, y, width, kScreen, kSoft) + 12;
+  if (replay) {
+    y = Paragraph(x, y, width, kViewerBar, kWhite) + 12;
+  } else {
+    y = Paragraph(x, y, width, kGoal, kWhite) + 8;
+    y = Paragraph(x, y, width, kScreen, kSoft) + 12;
+  }
 
   SetFontSizeRaw(kTableSize);
-  if (device == kHelpKeys) {
+  const auto table = [&](const auto& keys) {
     int keysWidth = 0;
     SetBold(true);
-    for (const auto& k : kKeys) keysWidth = std::max(keysWidth, TextWidth(k[0]));
-    for (const auto& k : kKeys) {
+    for (const auto& k : keys) keysWidth = std::max(keysWidth, TextWidth(k[0]));
+    for (const auto& k : keys) {
       SetBold(true);
       AddText(x, y, k[0], kGold, true);
       SetBold(false);
-      AddText(x + keysWidth + 12, y, k[1], kWhite, true);
-      y += kTableLine;
-    }
-    SetFontSizeRaw(kTextSize);
-    y = Paragraph(x, y + 6, width, kMouse, kSoft);
-  } else {
-    const auto list = [&](const auto& lines) {
-      for (const char* line : lines) {
-        AddText(x, y, line, kWhite, true);
+      // What they do, wrapped in its column.
+      for (const std::string& line : WrapText(k[1], width - keysWidth - 12)) {
+        AddText(x + keysWidth + 12, y, line.c_str(), kWhite, true);
         y += kTableLine;
       }
-    };
-    if (device == kHelpPad) list(kPad);
-    else list(kTouch);
+    }
+  };
+  const auto list = [&](const auto& lines) {
+    for (const char* line : lines) {
+      AddText(x, y, line, kWhite, true);
+      y += kTableLine;
+    }
+  };
+  if (replay) {
+    if (device == kHelpPad) list(kViewerPad);
+    else table(kViewerKeys);
+  } else if (device == kHelpKeys) {
+    table(kKeys);
+    SetFontSizeRaw(kTextSize);
+    y = Paragraph(x, y + 6, width, kMouse, kSoft);
+  } else if (device == kHelpPad) {
+    list(kPad);
+  } else {
+    list(kTouch);
   }
   SetFontSizeRaw(kTextSize);
 
   SetBold(true);
-  const char* const go = device == kHelpTouch ? "Tap to play" : device == kHelpPad ? "Press a button to play"
-                                                                                    : "Press a key or click to play";
+  const char* const go = replay                 ? (device == kHelpPad ? "Press a button to watch on" : "Press a key or click to watch on")
+                         : device == kHelpTouch ? "Tap to play"
+                         : device == kHelpPad   ? "Press a button to play"
+                                                : "Press a key or click to play";
   AddText(card.x + (card.w - TextWidth(go)) / 2, card.y + card.h - kLine - 14, go, kGold, true);
   SetFontSizeRaw(savedSize);
   SetBold(savedBold);
