@@ -298,6 +298,7 @@ bool PumpEvents() {
   // the clock does not. The timeout lets a quit signal through.
   SDL_Event e;
   if (ScreenChanged()) ShowHold();
+  else if (pace.Holds() && !loop.inactive && !loop.paused && !loop.help) RepaintHeld();  // its bar says why, at once
   while ((loop.inactive || loop.paused || loop.help || pace.Holds()) && !QuitRequested() && !pace.Stops()) {
     const bool event = SDL_WaitEventTimeout(&e, 100) != 0;
     if (event) HandleEvent(e);
