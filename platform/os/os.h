@@ -246,6 +246,9 @@ void CatchDisplayLoss(void (*beforeExit)());
 // Whether the window is shown by a page that scales it to fit by itself (a
 // browser's canvas): the game then keeps it at the picture's own size.
 bool PageScalesWindow();
+// Where this platform keeps the games played and how one is watched again,
+// in a sentence for the how-to-play card.
+const char* KeptGamesWord();
 
 // Whether the player plays by touch from the start (a page on a touch
 // screen): the first how-to-play card shows the touch controls.

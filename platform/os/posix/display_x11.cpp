@@ -69,6 +69,10 @@ void CatchDisplayLoss(void (*beforeExit)()) {
 }
 
 bool PageScalesWindow() { return false; }
+const char* KeptGamesWord() {
+  return "Every game is kept: kururira --replay watches the newest again (F1 there shows the viewer's keys), "
+         "--replays lists them.";
+}
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}

@@ -57,6 +57,10 @@ DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
 void CatchDisplayLoss(void (*)()) {}
 
 bool PageScalesWindow() { return true; }
+const char* KeptGamesWord() {
+  return "Every game is kept in this browser: the list beside the buttons plays one again (F1 there shows the "
+         "viewer's keys).";
+}
 
 // The page marks itself so before the program starts (page/touch.js); under node
 // there is no page.

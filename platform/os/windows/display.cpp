@@ -8,6 +8,10 @@ DisplayChoice ChooseDisplay() { return DisplayChoice{}; }
 void CatchDisplayLoss(void (*)()) {}
 
 bool PageScalesWindow() { return false; }
+const char* KeptGamesWord() {
+  return "Every game is kept: kururira.exe --replay watches the newest again (F1 there shows the viewer's keys), "
+         "--replays lists them.";
+}
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}
 void TellReplayAtEnd(bool) {}

@@ -175,13 +175,17 @@ void ShowHelp() {
     list(kTouch);
   }
   SetFontSizeRaw(kTextSize);
+  // Where the games are kept, where the card has room for it above its last line.
+  const int goY = card.y + card.h - kLine - 14;
+  const int keptLines = static_cast<int>(WrapText(os::KeptGamesWord(), width).size());
+  if (!replay && y + 6 + keptLines * kLine <= goY - 6) Paragraph(x, y + 6, width, os::KeptGamesWord(), kSoft);
 
   SetBold(true);
   const char* const go = replay                 ? (device == kHelpPad ? "Press a button to watch on" : "Press a key or click to watch on")
                          : device == kHelpTouch ? "Tap to play"
                          : device == kHelpPad   ? "Press a button to play"
                                                 : "Press a key or click to play";
-  AddText(card.x + (card.w - TextWidth(go)) / 2, card.y + card.h - kLine - 14, go, kGold, true);
+  AddText(card.x + (card.w - TextWidth(go)) / 2, goY, go, kGold, true);
   SetFontSizeRaw(savedSize);
   SetBold(savedBold);
   ShowPicture();
