@@ -78,7 +78,7 @@ void Item(FILE* out, const char* name, const std::string& text) {
 
 void Usage(FILE* out) {
   std::fprintf(out,
-               "Usage: %s [--scale N|auto] [--daily [DAY]] [--record FILE]\n"
+               "Usage: %s [--scale N|auto] [--speed N | --daily [DAY]] [--record FILE]\n"
                "Or:    %s [--scale N|auto] --replay [FILE] | --play-through FILE | --check FILE\n"
                "Or:    %s --replays | --submit FILE | --help | --version\n"
                "A panel puzzle game: line up three or more equal panels before the stack reaches the top.\n"
@@ -87,6 +87,8 @@ void Usage(FILE* out) {
   Item(out, "--scale N",
        "show the picture N times its size (1 to " + std::to_string(kMaxWindowScale) +
            "); auto fits it\nto the screen (the default). Kept for later runs");
+  Item(out, "--speed N", "begin each game at speed level N (1 to " + std::to_string(journal::kHighestStartSpeed) +
+                             "), its timers\nthat level's from the first frame (never on the day's table)");
   Item(out, "--daily [DAY]", "play the day's game first: the same board for everyone that day\n"
                              "(UTC); DAY (YYYY-MM-DD) plays a past day's again");
   Item(out, "--record FILE", "record the game into FILE, to be shown again with --replay;\nan existing FILE is "
@@ -147,6 +149,7 @@ int PrepareLaunch(int argc, char** argv) {
   std::string record, replay, day;
   bool newest = false, through = false, check = false;
   long long midnight = -1;
+  int speed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -165,6 +168,11 @@ int PrepareLaunch(int argc, char** argv) {
         continue;
       }
       return BadUsage("--scale takes a whole number from 1 to " + std::to_string(kMaxWindowScale) + ", or auto");
+    }
+    if (arg == "--speed") {
+      speed = WholeNumber(i + 1 < argc ? argv[++i] : "", 1, journal::kHighestStartSpeed);
+      if (speed > 0) continue;
+      return BadUsage("--speed takes a whole number from 1 to " + std::to_string(journal::kHighestStartSpeed));
     }
     if (arg == "--replays") return journal::ListKeptGames(stdout) ? 0 : 1;
     if (arg == "--submit") {
@@ -205,6 +213,8 @@ int PrepareLaunch(int argc, char** argv) {
     return BadUsage("--record and --replay do not go together");
   }
   if (midnight >= 0 && !replay.empty()) return BadUsage("--daily plays a new game, not a replay");
+  if (speed > 1 && (!replay.empty() || newest)) return BadUsage("--speed plays a new game, not a replay");
+  if (speed > 1 && midnight >= 0) return BadUsage("the day's game begins at speed 1, as everyone's does");
   std::vector<std::string> looked;
   const std::string folder = FindDataFolder(os::ProgramPath(), looked);
   if (folder.empty()) {
@@ -219,6 +229,7 @@ int PrepareLaunch(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot enter %s: %s\n", kProgramName, folder.c_str(), why.c_str());
     return 1;
   }
+  if (speed > 1) StartAtSpeed(speed);
   if (!record.empty() && !RecordTo(record.c_str(), KURURIRA_VERSION)) return 1;
   if (check && !CheckReplay()) return 2;
   if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;

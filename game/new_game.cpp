@@ -2,7 +2,10 @@
 #include "game.h"
 #include "platform/platform.h"
 #include "presentation/presentation.h"
+#include "platform/journal/journal.h"
 #include "rules/rules.h"
+
+static_assert(journal::kHighestStartSpeed == kMaxSpeedLevel, "a game may be begun at every speed level");
 
 void NewGame() {
   SeedRandom(CalendarSeconds());
@@ -11,6 +14,7 @@ void NewGame() {
   LoadAssets();
   gameState = kStatePlaying;
   ResetGameValues();
+  speedLevel = StartingSpeed();  // 1 but for a game begun faster (--speed)
   // Entries left by a previous game would belong to cells that no longer
   // exist. clearCounter, currentTag and the clocks carry over on purpose.
   ClearQueue();

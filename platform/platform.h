@@ -298,6 +298,14 @@ void PlayReplayThrough();
 // until the next game starts. The games after it are as any.
 void PlayTheDay(unsigned midnight, const char* day);
 
+// Before OpenPlatform and RecordTo, not with ReplayFrom or PlayTheDay: the
+// run's games but the day's are dealt at speed level `level` (2 to 99; 1 is
+// the rules' own start), and recorded so.
+void StartAtSpeed(int level);
+// When a game is dealt: the speed level it begins at (a replay's as
+// recorded, else the run's).
+int StartingSpeed();
+
 // Before ReplayFrom: the replay is a check, for scripts and the score
 // service: nothing shown or heard, as fast as the game runs, and at the end
 // one line of JSON on stdout: whether the game followed the recording to its

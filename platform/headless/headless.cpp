@@ -202,6 +202,8 @@ bool SubmitRecording(const char*) {
   return false;
 }
 void PlayTheDay(unsigned, const char*) {}  // nor deals a game
+void StartAtSpeed(int) {}
+int StartingSpeed() { return headless().session.StartingSpeed(); }
 // The game's own result: compared with the end line's claim, and checked.
 void KeepResult(int score, int speedLevel) {
   Headless& h = headless();

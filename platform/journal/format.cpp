@@ -82,8 +82,9 @@ constexpr char kHex[] = "0123456789abcdef";
 
 std::string GameLineText(const GameLine& game) {
   if (game.day) return "g day " + *game.day;
-  if (game.state.empty()) return "g normal";
-  std::string line = "g normal @";
+  std::string line = game.speed != 1 ? "g speed " + std::to_string(game.speed) : "g normal";
+  if (game.state.empty()) return line;
+  line += " @";
   for (unsigned char b : game.state) {
     line += kHex[b >> 4];
     line += kHex[b & 15];
@@ -428,7 +429,8 @@ bool Reader::ReadGameLine(std::string& error) {
     return false;
   };
   if (line == "g normal") return true;
-  const std::string dayMark = "g day ", stateMark = "g normal @";
+  const std::string dayMark = "g day ", speedMark = "g speed ";
+  std::string stateMark = "g normal @";
   if (line.rfind(dayMark, 0) == 0) {
     // Any day whose midnight a seed can hold; whether it had come is the check's.
     long long midnight = 0;
@@ -436,6 +438,17 @@ bool Reader::ReadGameLine(std::string& error) {
     if (!DayMidnight(line.substr(dayMark.size()), UINT_MAX, midnight, why)) return bad("a day's game of no day (" + why + "):");
     game_.day = line.substr(dayMark.size());
     return true;
+  }
+  if (line.rfind(speedMark, 0) == 0) {
+    // g speed N, or g speed N @<state>: N from 2 on (1 is a normal game's).
+    const size_t digits = line.find_first_not_of("0123456789", speedMark.size());
+    const std::string number = line.substr(speedMark.size(), digits - speedMark.size());
+    if (number.empty() || number.size() > 2 || number[0] == '0' || std::stoi(number) < 2 ||
+        std::stoi(number) > kHighestStartSpeed)
+      return bad("a game begun at no speed level it can be:");
+    game_.speed = std::stoi(number);
+    if (digits == std::string::npos) return true;
+    stateMark = line.substr(0, digits) + " @";
   }
   if (line.rfind(stateMark, 0) != 0) return bad("not a game line");
   const size_t digits = line.size() - stateMark.size();

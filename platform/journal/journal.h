@@ -48,7 +48,11 @@ constexpr size_t kMaxStateBytes = 64 * 1024;
 struct GameLine {
   std::optional<std::string> day;    // the day's game: its day, YYYY-MM-DD
   std::vector<unsigned char> state;  // the state it began from; empty: the program's start
+  int speed = 1;                     // the speed level it was dealt at (never the day's but 1)
 };
+// The highest speed level a game may be begun at (--speed, from 1): the
+// rules' highest (held to it where the game starts one).
+constexpr int kHighestStartSpeed = 99;
 // An unfinished recording (a game that did not end: its file still has its
 // working name, `<name>.part-XXXXXX`) may be played as far as it goes.
 constexpr const char kUnfinishedMark[] = ".part-";
@@ -415,11 +419,21 @@ class Session {
   // Before the game: record this run into `path`, or play the recording at
   // `path` back. false with the error said in `error`.
   // `game`: the game the run begins with (the day's, when asked for).
-  bool Record(const std::string& path, const std::string& gameVersion, std::string& error, const GameLine& game = {}) {
+  bool Record(const std::string& path, const std::string& gameVersion, std::string& error, GameLine game = {}) {
     result_.reset();
+    if (!game.day) game.speed = runSpeed_;
     game_ = game;
     return recorder_.Start(path, gameVersion, error, game);
   }
+  // The run's games but the day's are begun at this speed level (--speed),
+  // before the first game; the game that begins is that one.
+  void SetRunSpeed(int level) {
+    runSpeed_ = level;
+    if (!game_.day) game_.speed = level;
+  }
+  // The speed level the game in progress was dealt at: a replay's as
+  // recorded.
+  int StartingSpeed() const { return Replaying() ? player_.Game().speed : game_.speed; }
   // How a game of the run ended, for the platform between two games.
   struct GameEnd {
     Result result;
@@ -515,6 +529,7 @@ class Session {
   bool yes_ = false;                  // a live Yes: a new game follows
   std::optional<std::string> day_;    // AskTheDay's
   GameLine game_;                     // the game in progress
+  int runSpeed_ = 1;                  // SetRunSpeed's
   int longestChain_ = 0;
   std::optional<long long> firstClock_;  // the game's first clock reading
   long long lastClock_ = 0;

@@ -178,6 +178,7 @@ Summary Summarize(const std::string& path) {
   // A recording that says which game it holds is taken at its word (a
   // seed that deals another day's is --check's to find).
   if (reader.Format() >= kFirstGameLineFormat) s.day = reader.Game().day;
+  s.speed = reader.Game().speed;
   s.problem = error;
   s.ms = clock - began;
   // Format 1 had no end line: such a file is whole unless it is a working one.
@@ -190,7 +191,7 @@ std::string SummaryLine(const Summary& s) {
   return "{\"ms\": " + std::to_string(s.ms) + ", \"ended\": " + (s.ended ? "true" : "false") +
          ", \"score\": " + (s.result ? std::to_string(s.result->score) : "null") +
          ", \"level\": " + (s.result ? std::to_string(s.result->speedLevel) : "null") +
-         ", \"day\": " + (s.day ? JsonString(*s.day) : "null") +
+         ", \"day\": " + (s.day ? JsonString(*s.day) : "null") + ", \"speed\": " + std::to_string(s.speed) +
          ", \"problem\": " + (s.problem.empty() ? "null" : JsonString(s.problem)) + "}";
 }
 
@@ -204,6 +205,7 @@ std::string Describe(const KeptGame& game, const Summary& s, bool bestOfDay) {
   const std::string speed = s.result ? std::to_string(s.result->speedLevel) : "-";
   std::string note = !s.problem.empty() ? "  (cannot be read)" : !s.ended ? "  (unfinished)" : "";
   if (s.problem.empty() && s.day) note += "  (the day's game " + *s.day + (bestOfDay ? ", the day's best)" : ")");
+  if (s.problem.empty() && s.speed != 1) note += "  (from speed " + std::to_string(s.speed) + ")";
   char line[200];
   std::snprintf(line, sizeof line, "%s  %3lld:%02lld  %7s  %5s  %s", when.c_str(), seconds / 60, seconds % 60,
                 score.c_str(), speed.c_str(), Printable(game.name, 64).c_str());

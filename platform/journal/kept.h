@@ -56,12 +56,14 @@ struct Summary {
   bool ended = false;
   std::optional<Result> result;
   std::optional<std::string> day;  // the day's game of this day (before format 6: its first game was)
+  int speed = 1;                   // the speed level it began at
   std::string problem;  // the file cannot be read as a recording
 };
 Summary Summarize(const std::string& path);
 // The summary as one line of JSON, for the page's list: ms, ended, score
-// and level (null without a result), day (null but for a day's game),
-// problem (null when the file reads as a recording).
+// and level (null without a result), day (null but for a day's game), speed
+// (the level it began at), problem (null when the file reads as a
+// recording).
 std::string SummaryLine(const Summary& summary);
 // One line of the list: when, how long, score, speed, the file's name, and
 // what else is known: unfinished, the day's game, the best of its day.

@@ -335,6 +335,7 @@ void Session::NextFrame() {
     GameLine line;
     if (day_) line.day = day_;
     else if (doors.save != nullptr) doors.save(line.state);
+    if (!day_) line.speed = runSpeed_;
     yes_ = false;
     day_.reset();
     if (next_) BetweenGames(line);

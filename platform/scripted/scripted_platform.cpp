@@ -323,6 +323,8 @@ void OfferGameState(const GameStateDoors& doors) { state().session.OfferGameStat
 void KeepGames(const char*) {}  // a test's run is its own
 bool SubmitRecording(const char*) { return false; }  // no table in a test of the game
 void PlayTheDay(unsigned midnight, const char*) { state().day = midnight; }
+void StartAtSpeed(int level) { state().session.SetRunSpeed(level); }
+int StartingSpeed() { return state().session.StartingSpeed(); }
 bool CheckReplay() { return true; }  // a test reads the session itself
 
 void KeepResult(int score, int speedLevel) { state().session.SetResult({score, speedLevel}); }

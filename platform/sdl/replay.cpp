@@ -213,6 +213,10 @@ bool RecordTo(const char* path, const char* gameVersion) {
 
 void PlayReplayThrough() { throughToEnd = true; }
 
+void StartAtSpeed(int level) { Journal().SetRunSpeed(level); }
+
+int StartingSpeed() { return Journal().StartingSpeed(); }
+
 bool CheckReplay() {
   checking = true;
   throughToEnd = true;

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "platform/journal/check.h"
 #include "platform/journal/journal.h"
+#include "platform/journal/kept.h"
 #include "platform/scripted/scripted_platform.h"
 #include "presentation/presentation.h"
 #include "rules/rules.h"
@@ -173,6 +174,52 @@ TEST(OneGameOneRecording, AStateTheGameCannotBeInIsRefused) {
   }
 }
 
+// A run begun faster (--speed N): each of its games is dealt at level N, its
+// timers that level's from the first frame, says so in its game line, and
+// replays at it alone; the rules go on from there (a level a 1000 points).
+TEST(OneGameOneRecording, AGameBegunFasterIsDealtAndReplayedAtItsSpeed) {
+  for (int speed : {2, 50, 99}) {
+    fixture::FreshProgram();
+    script::State& s = script::state();
+    s.calendar = 1765800000;
+    s.answers = {true, false};
+    StartAtSpeed(speed);
+    Games run;
+    RecordEachGame(run, "speed" + std::to_string(speed));
+    static int dealt;
+    dealt = 0;
+    s.onFrame = [](int frame) {
+      if (frame == 2) dealt = speedLevel;  // the first game's, once dealt
+      script::state().chars.clear();
+      bot::Play(frame, false, kTopOutRow + 2);
+      script::state().keyDown[kKeyBackspace] = frame > 20000;
+    };
+    RunGame();
+    ASSERT_EQ(run.files.size(), 2u) << speed;
+    EXPECT_EQ(dealt, speed);
+    const std::string first = Slurp(run.files[0]), second = Slurp(run.files[1]);
+    EXPECT_EQ(Line(first, 1), "g speed " + std::to_string(speed));
+    EXPECT_EQ(Line(second, 1).rfind("g speed " + std::to_string(speed) + " @", 0), 0u) << "the next game too";
+    EXPECT_GE(run.ends[0].result.speedLevel, speed);
+    for (const std::string& file : run.files) {
+      EXPECT_EQ(Play(file), "") << file;
+      EXPECT_EQ(journal::Summarize(file).speed, speed) << file;
+    }
+  }
+  // A game line of no level a game can begin at is refused by its line.
+  Games run;
+  PlayTwoGames(run);
+  const std::string text = Slurp(run.files[0]);
+  for (const char* line : {"g speed 1", "g speed 0", "g speed 100", "g speed 05", "g speed x", "g speed 50x",
+                           "g speed 50 @zz"}) {
+    std::string bad = text;
+    bad.replace(bad.find("g normal"), 8, line);
+    const std::string problem = Play(fixture::WriteText(TempPath("speed.replay"), bad));
+    EXPECT_NE(problem.find("refused: "), std::string::npos) << line << ": " << problem;
+    EXPECT_NE(problem.find("line 2"), std::string::npos) << line << ": " << problem;
+  }
+}
+
 // The day's game asked in the middle of a game is the same game, frame for
 // frame, as the day's game a program starts with.
 TEST(OneGameOneRecording, TheDaysGameBegunLaterIsTheDaysGameFromTheStart) {
@@ -191,15 +238,22 @@ TEST(OneGameOneRecording, TheDaysGameBegunLaterIsTheDaysGameFromTheStart) {
       s.closed = frame == offset + 600;
     };
   };
-  fixture::FreshProgram();
-  script::state().calendar = 1765800000;
-  Games later;
-  RecordEachGame(later, "later");
-  script::state().onFrame = play(250);
-  RunGame();
-  ASSERT_EQ(later.files.size(), 2u);
-  ASSERT_EQ(later.ends.size(), 1u);
-  EXPECT_FALSE(later.ends[0].game.day) << "the game before it was a normal one";
+  // In a run begun faster too: the day's game begins at 1, as everyone's.
+  const auto runThenTheDay = [&](Games& later, int speed) {
+    fixture::FreshProgram();
+    script::state().calendar = 1765800000;
+    if (speed > 1) StartAtSpeed(speed);
+    RecordEachGame(later, "later" + std::to_string(speed));
+    script::state().onFrame = play(250);
+    RunGame();
+    ASSERT_EQ(later.files.size(), 2u);
+    ASSERT_EQ(later.ends.size(), 1u);
+    EXPECT_FALSE(later.ends[0].game.day) << "the game before it was a normal one";
+    EXPECT_EQ(later.ends[0].game.speed, speed);
+  };
+  Games later, faster;
+  runThenTheDay(later, 1);
+  runThenTheDay(faster, 50);
 
   fixture::FreshProgram();
   script::state().calendar = 1765800000;
@@ -217,6 +271,8 @@ TEST(OneGameOneRecording, TheDaysGameBegunLaterIsTheDaysGameFromTheStart) {
   EXPECT_TRUE(Holds(begunLater, "s1767225600"));
   EXPECT_EQ(begunLater, fromTheStart) << "nothing carried over from the game before, its clocks neither";
   EXPECT_EQ(Play(later.files[1]), "");
+  ASSERT_EQ(faster.files.size(), 2u);
+  EXPECT_EQ(Slurp(faster.files[1]), fromTheStart) << "the day's game begun in a run begun faster";
 }
 
 TEST(OneGameOneRecording, ARunRecordedWholeStaysOneFile) {

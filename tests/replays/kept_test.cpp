@@ -150,6 +150,7 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
     Put(folder, name, std::string("kururira-replay 5 test\nt17 s") + (std::string(score) == "100" ? "1767312000" : "1767225600") +
                           " r1\nt65000 #0123456789abcdef\n" + (score[0] != '\0' ? std::string("e ") + score + " 2\n" : ""));
   Put(folder, "2027-01-03_13-00-00.replay", "kururira-replay 5 test\nt17 s1767225601 r1\nt65000 #0123456789abcdef\ne 5000 2\n");
+  Put(folder, "2027-01-03_14-00-00.replay", "kururira-replay 6 test\ng speed 50\nt17\nt65000 #0123456789abcdef\ne 300 50\n");
   std::string list;
   for (const std::string& line : journal::ListLines(journal::KeptGames(folder, why))) list += line + "\n";
   for (const char* line : {
@@ -157,7 +158,7 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
            "2027-01-03_10-00-00.replay  (the day's game 2026-01-01, the day's best)\n",
            "2027-01-03_11-00-00.replay.part-Qq11Ww  (unfinished)  (the day's game 2026-01-01)\n",
            "2027-01-03_12-00-00.replay  (the day's game 2026-01-02, the day's best)\n",
-           "2027-01-03_13-00-00.replay\n"})
+           "2027-01-03_13-00-00.replay\n", "2027-01-03_14-00-00.replay  (from speed 50)\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line << " in\n" << list;
   std::vector<std::string> lines;
   for (const journal::KeptGame& g : games) lines.push_back(journal::Describe(g, journal::Summarize(g.path)));
@@ -171,13 +172,15 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   const struct {
     std::string path, json;
   } summaries[] = {
-      {games[2].path, R"j({"ms": 200017, "ended": false, "score": null, "level": null, "day": null, "problem": null})j"},
+      {games[2].path, R"j({"ms": 200017, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "problem": null})j"},
+      {folder + "/2027-01-03_14-00-00.replay",
+       R"j({"ms": 65017, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "problem": null})j"},
       {folder + "/2027-01-03_10-00-00.replay",
-       R"j({"ms": 65017, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "problem": null})j"},
+       R"j({"ms": 65017, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "problem": null})j"},
   };
   for (const auto& tc : summaries) EXPECT_EQ(journal::SummaryLine(journal::Summarize(tc.path)), tc.json) << tc.path;
   const std::string unread = journal::SummaryLine(journal::Summarize(games[3].path));
-  EXPECT_EQ(unread.rfind(R"({"ms": 0, "ended": false, "score": null, "level": null, "day": null, "problem": ")", 0), 0u)
+  EXPECT_EQ(unread.rfind(R"({"ms": 0, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "problem": ")", 0), 0u)
       << unread;
   EXPECT_NE(unread.find("not a replay of this game\"}"), std::string::npos) << unread;
   // The torn working file plays as far as its whole lines go; the same

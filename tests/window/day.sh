@@ -26,6 +26,17 @@ deal first --daily 2026-01-01
 deal again --daily 2026-01-01
 deal next --daily 2026-01-02
 deal plain
+# A run begun faster (--speed): its game is dealt at that level, says so in
+# its recording, and plays through as recorded; --speed 1 is any game.
+for speed in 1 50 99; do
+  deal "speed$speed" --speed $speed
+  level=$(grep -m3 '^cursor' "$WORK/speed$speed.trace" | tail -n1 | grep -o ' level [0-9]*' | tr -dc 0-9)
+  [ "$level" = "$speed" ] || fail "--speed $speed dealt a game at level $level"
+done
+[ "$(sed -n 2p "$WORK/speed50.replay")" = "g speed 50" ] && [ "$(sed -n 2p "$WORK/speed1.replay")" = "g normal" ] ||
+  fail "the games begun faster say $(sed -n 2p "$WORK/speed1.replay" "$WORK/speed50.replay")"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --play-through "$WORK/speed99.replay") >"$WORK/speed99.out" 2>&1 ||
+  fail "the game begun at 99 did not play through as recorded: $(cat "$WORK/speed99.out")"
 [ "$(dealt "$WORK/first.replay" | paste -sd' ')" = "s1767225600 r329349549 r924141219 r192227664 r1692279491 r2144511135 r1933614337" ] ||
   fail "the day's game of 2026-01-01 was dealt $(dealt "$WORK/first.replay" | paste -sd' ')"
 [ "$(dealt "$WORK/again.replay")" = "$(dealt "$WORK/first.replay")" ] || fail "one day dealt twice otherwise"

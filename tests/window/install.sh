@@ -51,6 +51,11 @@ done <<'CASES'
 --record|--record needs a file
 --play-through|--play-through needs a file
 --record a.replay --replay b.replay|--record and --replay do not go together
+--speed 0|--speed takes a whole number from 1 to 99
+--speed 100|--speed takes a whole number from 1 to 99
+--speed|--speed takes a whole number from 1 to 99
+--speed 50 --daily|the day's game begins at speed 1, as everyone's does
+--speed 50 --replay b.replay|--speed plays a new game, not a replay
 CASES
 "$GAME" --scale "" >/dev/null 2>"$WORK/bad.err"
 [ $? -eq 2 ] && grep -q "from 1 to 8, or auto" "$WORK/bad.err" || fail "--scale '': $(cat "$WORK/bad.err")"

@@ -38,7 +38,8 @@
     var when = m ? m[1] + ' ' + m[2] + ':' + m[3] + ':' + m[4] + (m[5] ? ' (' + m[5] + ')' : '') : game.name;
     return when + ' · ' + Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0') +
       (game.score !== null ? ' · score ' + game.score + ' · speed ' + game.level : game.ended ? '' : ' · unfinished') +
-      (game.day ? ' · the day\'s game ' + game.day + (best ? ', the day\'s best' : '') : '');
+      (game.day ? ' · the day\'s game ' + game.day + (best ? ', the day\'s best' : '') : '') +
+      (game.speed > 1 ? ' · from speed ' + game.speed : '');
   }
 
   // The newest first; the oldest beyond the count or the size removed.
