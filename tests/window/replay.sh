@@ -150,21 +150,17 @@ grep -q "replay" "$OUT/stderr.log" && fail "the replay after the seeks: $(cat "$
 start_game "$WORK/card.trace" --replay "$ROOT/tests/replays/long.replay"
 wait_for "$LIMIT" "the replay to play" frames_at_least "$WORK/card.trace" 30
 press F1
-still() {
-  local before
-  before=$(grep -c '^cursor' "$1")
-  sleep 1.5
-  [ "$(grep -c '^cursor' "$1")" -eq "$before" ]
-}
-wait_for "$LIMIT" "the viewer's card to hold the replay" still "$WORK/card.trace"
-screenshot viewer-card
-press space
+# grows FILE: the trace gains frames within 1.5 s; still FILE: it does not.
 grows() {
   local before
   before=$(grep -c '^cursor' "$1")
   sleep 1.5
   [ "$(grep -c '^cursor' "$1")" -gt "$before" ]
 }
+still() { ! grows "$1"; }
+wait_for "$LIMIT" "the viewer's card to hold the replay" still "$WORK/card.trace"
+screenshot viewer-card
+press space
 wait_for "$LIMIT" "the replay to play on once the card is put away" grows "$WORK/card.trace"
 press BackSpace
 ends_with 0 "a replay ended after its card"
