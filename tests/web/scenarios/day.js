@@ -62,6 +62,21 @@ async function dayGame(browser, url) {
   await until(`the day's game is listed as of ${day}`, () => page.$eval('#kept', (s, d) =>
     [...s.options].some((o) => o.textContent.endsWith(` · the day's game ${d}, the day's best`)), day), 10000);
 
+  // ?speed=50, what the speed choice beside the buttons asks for: a game
+  // dealt at level 50 that says so, the choice showing it; From speed 1
+  // plays a game as any.
+  const gameLine = () => page.evaluate(() =>
+    kururiraPage.bytesToString(FS.readFile(kururiraPage.recordingFile())).split('\n')[1]);
+  await page.goto(`${url}?speed=50`, { waitUntil: 'load' });
+  await firstFrame(page);
+  check((await gameLine()) === 'g speed 50', `a game at speed 50 is recorded as "${await gameLine()}"`);
+  await until('the game plays at level 50', async () => / level 50 /.test(log.trace[log.trace.length - 1] || ''));
+  check((await page.$eval('#speed', (e) => e.value)) === '50', 'the speed choice does not show the game\'s');
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.select('#speed', '1')]);
+  check(new URL(page.url()).search === '', `From speed 1 went to ${page.url()}`);
+  await firstFrame(page);
+  check((await gameLine()) === 'g normal', `a game from speed 1 is recorded as "${await gameLine()}"`);
+
   // A day to come: the program's own line, on the page.
   await page.goto(`${url}?daily=2999-01-01`, { waitUntil: 'load' });
   await until('a day to come ends the game', () => page.$eval('#ended', (e) => !e.hidden), 20000);

@@ -39,18 +39,25 @@
   var kReplayFile = '/replays/dropped' + (replayName.indexOf(kUnfinished) >= 0 ? '.part-page' : '') + '.replay';
   // The day's game: ?daily (today's, UTC) or ?daily=YYYY-MM-DD (a past
   // day's again), the program's --daily.
-  var daily = typeof location !== 'undefined' ? new URLSearchParams(location.search).get('daily') : null;
+  var asked = typeof location !== 'undefined' ? new URLSearchParams(location.search) : new URLSearchParams();
+  var daily = asked.get('daily');
+  // A game begun faster: ?speed=N, the program's --speed N (which says
+  // what N may be).
+  var speed = asked.get('speed');
   if (replay !== null) {
     store('sessionStorage', kReplayKey, null);
     store('sessionStorage', kReplayNameKey, null);
     Module.arguments = ['--replay', kReplayFile];
   } else {
-    Module.arguments = daily !== null ? ['--daily'].concat(daily !== '' ? [daily] : []) : [];
+    Module.arguments = daily !== null ? ['--daily'].concat(daily !== '' ? [daily] : [])
+      : speed !== null ? ['--speed', speed] : [];
   }
 
   // The page anew: the day's game, or (playing again) a game as any, as
   // the desktop deals the games after the day's.
   function playTheDay() { location.search = '?daily'; }
+  // The speed choice beside the buttons: a new game at that level (1: as any).
+  function playAtSpeed(level) { location.search = +level > 1 ? '?speed=' + level : ''; }
   function playAgain() {
     if (daily === null) return location.reload();
     var url = new URL(location.href);
@@ -153,6 +160,8 @@
   page.bytesToString = bytesToString;
   page.stringToBytes = stringToBytes;
   page.playReplay = playReplay;
+  page.playAtSpeed = playAtSpeed;
+  page.speedAsked = speed;
   page.kReplayLine = kReplayLine;
   page.kReplayFile = kReplayFile;
   page.replayName = replayName;

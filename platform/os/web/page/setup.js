@@ -26,6 +26,14 @@
     page.padButton('pause', page.pauseKey);
     // How to play (F1's card), the mute, the game so far, the end of a
     // replay: each a key's, for a finger.
+    // The speed choice shows the game's own, and a new one deals the next.
+    var speed = $('speed');
+    if (page.speedAsked !== null) {
+      if (!Array.prototype.some.call(speed.options, function (o) { return o.value === page.speedAsked; }))
+        speed.add(new Option('Speed ' + page.speedAsked, page.speedAsked));
+      speed.value = page.speedAsked;
+    }
+    speed.addEventListener('change', function () { page.playAtSpeed(speed.value); });
     [['help', function () { page.typeKey('F1', 'F1'); }], ['mute', function () { page.typeKey('m', 'KeyM'); }],
       ['save', page.downloadRecording], ['endreplay', function () { page.typeKey('Backspace', 'Backspace'); }],
       ['daily', page.playTheDay], ['copy', page.copyResult], ['share', page.shareResult],
