@@ -241,6 +241,16 @@ async function playByTouch(browser, url, plainUrl) {
   await firstFrame(page);
   await sleep(500);
   check(!(await heldAtEnd()), 'the replay is at its end before the tap');
+  // What it says fits beside the game: a finger's line, not the keys'.
+  const said = await page.$eval('#status', (e) => e.textContent);
+  check(said === 'Playing back the replay: a tap on its bar seeks there, End replay ends it.', `a replay on the phone says "${said}"`);
+  const replayPanel = (await panelAt(page, last(log), 1, 1))[0] - (await panelAt(page, last(log), 0, 1))[0];
+  check(replayPanel >= 28, `panels ${replayPanel.toFixed(1)} CSS pixels wide in a replay on the phone (28 wanted)`);
+  check(await page.evaluate(() => {
+    const b = document.getElementById('pause').getBoundingClientRect();
+    const at = document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2);
+    return at !== null && at.closest('#pause') !== null;
+  }), 'the game covers the pad in a replay on the phone');
   await tap(page, await viewerTrackAt(page, 1));
   await until('a tap on the end of the bar seeks to the end', heldAtEnd, 10000);
   await page.screenshot({ path: path.join(out, 'web-phone-replay-end.png') });

@@ -98,7 +98,7 @@
 
   Module.onExit = function (status) {
     showEnded();
-    if ($('status').textContent === page.kReplayLine) say('');
+    if ($('status').textContent === page.kReplayLine || $('status').textContent === page.kReplayTouchLine) say('');
     page.keepSettings();
     if (status !== 0) say(lastSaid !== '' ? lastSaid : 'The game ended with status ' + status + '.');
     else if (unfinishedNotice !== '') say(unfinishedNotice);

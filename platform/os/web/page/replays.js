@@ -13,8 +13,12 @@
   // The game being recorded (its working file), or the one kept last, as
   // the program said.
   var recording = null;
-  // The viewer's keys, as the page's one list says them (index.html).
+  // The viewer's keys, as the page's one list says them (index.html); a
+  // finger's page, where they would push the game aside, says what a
+  // finger does instead.
   var kReplayLine = document.getElementById('replay-keys').textContent.replace(/\s+/g, ' ').trim();
+  var kReplayTouchLine = 'Playing back the replay: a tap on its bar seeks there, End replay ends it.';
+  function replayLine() { return page.touch ? kReplayTouchLine : kReplayLine; }
 
   // Bytes to a string of one character per byte and back: the session
   // storage keeps strings, a replay is bytes.
@@ -71,7 +75,7 @@
       FS.mkdir('/replays');
       FS.writeFile(kReplayFile, stringToBytes(replay));
       document.documentElement.classList.add('replaying');
-      say(kReplayLine);
+      say(replayLine());
     }
   });
 
@@ -163,6 +167,7 @@
   page.playAtSpeed = playAtSpeed;
   page.speedAsked = speed;
   page.kReplayLine = kReplayLine;
+  page.kReplayTouchLine = kReplayTouchLine;
   page.kReplayFile = kReplayFile;
   page.replayName = replayName;
 })(kururiraPage);

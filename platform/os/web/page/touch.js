@@ -12,6 +12,7 @@
     document.documentElement.classList.add('touch');
     $('hint').textContent = 'Tap or press a key to start the sound';
     $('ended').textContent = 'Game ended - tap or press Enter to play again';
+    if ($('status').textContent === page.kReplayLine) page.say(page.kReplayTouchLine);
     page.fit();
   }
 
