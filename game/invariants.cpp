@@ -106,5 +106,7 @@ std::string CheckHandedState() {
   for (int code = 0; code < kKeyCodes; ++code)
     if (keyHold[code] < 0 || keyHold[code] > kMaxCount) return "key " + std::to_string(code) + " held " + std::to_string(keyHold[code]);
   if (!PointerStateSound()) return "the pointer's drag";
+  for (const int count : {figures.cleared, figures.longestChain, figures.largestGroup, figures.swaps})
+    if (count < 0 || count > kMaxCount) return "a figure of the game at " + std::to_string(count);
   return "";
 }

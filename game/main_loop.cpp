@@ -63,6 +63,7 @@ void ResetProgram() {
   ResetPlayfield();
   ResetKeys();
   ResetPointer();
+  ResetFigures();
 }
 
 int RunGame() {

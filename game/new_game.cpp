@@ -15,6 +15,7 @@ void NewGame() {
   gameState = kStatePlaying;
   ResetGameValues();
   speedLevel = StartingSpeed();  // 1 but for a game begun faster (--speed)
+  ResetFigures();
   // Entries left by a previous game would belong to cells that no longer
   // exist. clearCounter, currentTag and the clocks carry over on purpose.
   ClearQueue();

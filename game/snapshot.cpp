@@ -2,6 +2,7 @@
 // second of a recording and puts back to seek. Every record the rules and
 // the presentation change, and nothing of the platform's (the asset table's
 // handles stay those loaded now).
+#include <algorithm>
 #include <cstring>
 
 #include "game.h"
@@ -23,6 +24,7 @@ void EachRecord(PointerBytes& pointer, Visit visit) {
   visit(&carriedValues, sizeof carriedValues);
   visit(keyHold, sizeof keyHold);
   visit(pointer, sizeof pointer);
+  visit(&figures, sizeof figures);  // last: a state kept before the figures ends without them
 }
 static_assert(kSlotGameState == kSlotScore + 1 && kSlotRiseOffset == kSlotScore + 2 && kSlotTopOut == kSlotScore + 3,
               "the four game values sit side by side in the asset table");
@@ -75,7 +77,12 @@ bool RestoreState(const std::vector<unsigned char>& bytes) {
   EachRecord(pointer, [&](const void*, size_t size) { total += size; });
   std::vector<unsigned char> whole(total);
   size_t at = 0;
-  if (!Unpack(bytes, at, whole.data(), total) || at != bytes.size()) return false;
+  if (!Unpack(bytes, at, whole.data(), total) || at != bytes.size()) {
+    // A state kept before the game counted its figures: none counted yet.
+    at = 0;
+    std::fill(whole.begin(), whole.end(), 0);
+    if (!Unpack(bytes, at, whole.data(), total - sizeof figures) || at != bytes.size()) return false;
+  }
   size_t from = 0;
   EachRecord(pointer, [&](void* record, size_t size) {
     std::memcpy(record, whole.data() + from, size);
@@ -94,4 +101,6 @@ void Result(int& points, int& level) {
 
 }  // namespace
 
-GameStateDoors GameState() { return GameStateDoors{SaveState, RestoreState, ChainInProgress, CheckHandedState, Result}; }
+GameStateDoors GameState() {
+  return GameStateDoors{SaveState, RestoreState, ChainInProgress, CheckHandedState, Result, UpdateFigures};
+}

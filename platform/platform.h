@@ -347,13 +347,27 @@ void CheckpointFrame(uint64_t stateDigest);
 // `broken` says "" when the game may go on from the state put back, else
 // what is wrong with it (a file's state comes from outside); `result` is the
 // score and speed level on show, with which a game ended when a new one
-// follows in the same run.
+// follows in the same run; `figures` is what the game has done so far,
+// brought up to date with the pass just played: called once after each pass
+// (at CheckpointFrame), it is part of the state `save` keeps.
+struct GameFigures {
+  int cleared = 0;       // panels cleared
+  int longestChain = 0;  // groups in the longest chain: 1 a group alone, 0 none yet
+  int largestGroup = 0;  // panels in the largest group
+  int swaps = 0;         // swaps that moved a panel
+  bool operator==(const GameFigures& o) const {
+    return cleared == o.cleared && longestChain == o.longestChain && largestGroup == o.largestGroup &&
+           swaps == o.swaps;
+  }
+  bool operator!=(const GameFigures& o) const { return !(*this == o); }
+};
 struct GameStateDoors {
   void (*save)(std::vector<unsigned char>& bytes) = nullptr;
   bool (*restore)(const std::vector<unsigned char>& bytes) = nullptr;
   int (*chain)() = nullptr;
   std::string (*broken)() = nullptr;
   void (*result)(int& score, int& speedLevel) = nullptr;
+  GameFigures (*figures)() = nullptr;
 };
 void OfferGameState(const GameStateDoors& doors);
 

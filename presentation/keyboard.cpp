@@ -32,6 +32,6 @@ void HandleKeys() {
   if (keyHold[kKeyUp] == 1) MoveCursorUp();
   // Peeked, not taken: the frame loop drops the rest of the buffer later, so
   // only the oldest character of a frame counts (lower case only).
-  if (PeekTypedChar() == kSwapKey) SwapAtCursor();
+  if (PeekTypedChar() == kSwapKey) SwapCounted();
   if (PeekTypedChar() == kRaiseKey) RaiseNow();
 }

@@ -56,7 +56,7 @@ bool SwapPair(int column) {
   const Cell& left = CellAt(column, cursorRow + 1);
   const Cell& right = CellAt(column + 1, cursorRow + 1);
   const int wasLeft = left.kind, wasRight = right.kind;
-  SwapAtCursor();
+  SwapCounted();
   return wasLeft == wasRight || left.kind != wasLeft;
 }
 

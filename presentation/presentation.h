@@ -46,6 +46,21 @@ void HandleKeys();
 void BindActionButtons();
 
 // ---------------------------------------------------------------------------
+// figures.cpp
+// ---------------------------------------------------------------------------
+
+// What the game in progress has done (its doors tell it): part of the
+// game's state, zero again at each new game.
+extern GameFigures figures;
+void ResetFigures();
+// The swap at the cursor, as the keys and the pointer ask for it: counted
+// when it moved a panel.
+void SwapCounted();
+// After each pass: the chain and group the pass's step formed, and the
+// panels cleared, taken into the figures.
+GameFigures UpdateFigures();
+
+// ---------------------------------------------------------------------------
 // pointer.cpp
 // ---------------------------------------------------------------------------
 

@@ -208,7 +208,7 @@ int StartingSpeed() { return headless().session.StartingSpeed(); }
 void KeepResult(int score, int speedLevel) {
   Headless& h = headless();
   h.checker.Result(score, speedLevel);
-  h.session.SetResult({score, speedLevel});
+  h.session.SetResult({score, speedLevel, std::nullopt});
 }
 
 bool CheckReplay() {

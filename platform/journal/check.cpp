@@ -45,6 +45,9 @@ CheckReport Checker::Report(const Session& session, long long frames, bool stopp
   r.score = score_;
   r.level = level_;
   r.frames = frames;
+  const Session::GameEnd ended = session.Ending();
+  r.ms = ended.ms;
+  r.figures = ended.result.figures.value_or(GameFigures{});
   const std::optional<std::string> dealt = deal_.FirstSeed() ? DayOfSeed(*deal_.FirstSeed()) : std::nullopt;
   // A recording that says which game it holds is taken at its word, and
   // held to it: a day's game is dealt from that day's midnight, and is all
@@ -100,7 +103,10 @@ std::string JsonString(const std::string& text) {
 std::string CheckLine(const CheckReport& r) {
   return std::string("{\"followed\": ") + (r.followed ? "true" : "false") + ", \"fair\": " + (r.fair ? "true" : "false") +
          ", \"score\": " + std::to_string(r.score) + ", \"level\": " + std::to_string(r.level) +
-         ", \"frames\": " + std::to_string(r.frames) + ", \"kind\": " + (r.day ? "\"day\"" : "\"normal\"") +
+         ", \"frames\": " + std::to_string(r.frames) + ", \"ms\": " + std::to_string(r.ms) +
+         ", \"cleared\": " + std::to_string(r.figures.cleared) + ", \"chain\": " +
+         std::to_string(r.figures.longestChain) + ", \"group\": " + std::to_string(r.figures.largestGroup) +
+         ", \"swaps\": " + std::to_string(r.figures.swaps) + ", \"kind\": " + (r.day ? "\"day\"" : "\"normal\"") +
          ", \"day\": " + (r.day ? JsonString(*r.day) : "null") +
          ", \"problem\": " + (r.problem.empty() ? "null" : JsonString(r.problem)) + "}";
 }

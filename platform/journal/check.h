@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/journal/random.h"
+#include "platform/platform.h"
 
 namespace journal {
 
@@ -43,6 +44,9 @@ struct CheckReport {
   bool fair = false;      // every draw was the generator's for its seed
   int score = 0, level = 0;
   long long frames = 0;
+  long long ms = 0;        // its time in play (PlayTime)
+  GameFigures figures;     // as the game counted them
+
   std::optional<std::string> day;  // the day's game: its day (YYYY-MM-DD)
   std::string problem;             // "" when none: the first thing wrong
 };
@@ -74,6 +78,7 @@ class Checker {
 };
 
 // {"followed": ..., "fair": ..., "score": ..., "level": ..., "frames": ...,
+// "ms": ..., "cleared": ..., "chain": ..., "group": ..., "swaps": ...,
 // "kind": "day" or "normal", "day": "YYYY-MM-DD" or null, "problem": "..."
 // or null}, no newline.
 std::string CheckLine(const CheckReport& report);

@@ -38,17 +38,33 @@ bool Number(const char* text, long long lo, long long hi, long long& value) {
   return errno == 0 && *end == '\0' && value >= lo && value <= hi;
 }
 
-// "<score> <speed level>", the end line's result.
-bool ParseResult(const std::string& text, Result& result) {
-  const size_t space = text.find(' ');
-  if (space == std::string::npos) return false;
-  long long score = 0, level = 0;
-  if (!Number(text.substr(0, space).c_str(), 0, INT_MAX, score) ||
-      !Number(text.substr(space + 1).c_str(), 0, INT_MAX, level))
-    return false;
-  result = Result{static_cast<int>(score), static_cast<int>(level)};
+// "<score> <speed level>", the end line's result, and from format 7 the
+// figures after them: "<cleared> <longest chain> <largest group> <swaps>".
+bool ParseResult(const std::string& text, bool withFigures, Result& result) {
+  std::vector<int> n;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    long long v = 0;
+    if (!Number(text.substr(at, end - at).c_str(), 0, INT_MAX, v)) return false;
+    n.push_back(static_cast<int>(v));
+    at = end + 1;
+  }
+  if (n.size() != (withFigures ? 6u : 2u)) return false;
+  result = Result{n[0], n[1], std::nullopt};
+  if (withFigures) result.figures = GameFigures{n[2], n[3], n[4], n[5]};
   return true;
 }
+
+}  // namespace
+
+std::string FiguresText(const GameFigures& f) {
+  return std::to_string(f.cleared) + " panels cleared, longest chain " + std::to_string(f.longestChain) +
+         ", largest group " + std::to_string(f.largestGroup) + ", " + std::to_string(f.swaps) + " swaps";
+}
+
+namespace {
 
 // The length of the well-formed UTF-8 sequence at text[i] and its code
 // point, or 0 for a byte that starts none (overlong forms and surrogates
@@ -247,8 +263,14 @@ bool Writer::Write(const Frame& f) {
 
 bool Writer::WriteEnd(const std::optional<Result>& result) {
   if (file_ == nullptr || Failed()) return false;
-  const std::string line =
-      result ? "e " + std::to_string(result->score) + " " + std::to_string(result->speedLevel) + "\n" : "e\n";
+  std::string line = "e";
+  if (result) {
+    line += " " + std::to_string(result->score) + " " + std::to_string(result->speedLevel);
+    // The figures come with the result or not at all: the reader asks for both.
+    const GameFigures f = result->figures.value_or(GameFigures{});
+    for (const int n : {f.cleared, f.longestChain, f.largestGroup, f.swaps}) line += " " + std::to_string(n);
+  }
+  line += "\n";
   errno = 0;
   if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) {
     Fail(errno != 0 ? std::strerror(errno) : "write failed");
@@ -314,6 +336,7 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     origin_ = other.origin_;
     bytes_ = other.bytes_;
     lastClock_ = other.lastClock_;
+    played_ = other.played_;
     keys_ = other.keys_;
   }
   return *this;
@@ -325,6 +348,7 @@ bool Reader::Return(const Mark& mark) {
   bytes_ = mark.bytes;
   line_ = mark.line;
   lastClock_ = mark.lastClock;
+  played_ = mark.played;
   keys_ = mark.keys;
   endMarked_ = mark.endMarked;
   result_ = mark.result;
@@ -410,6 +434,7 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
     return false;
   }
   lastClock_ = 0;
+  played_ = PlayTime{};
   keys_.reset();
   format_ = static_cast<int>(format);
   endMarked_ = false;
@@ -474,7 +499,7 @@ bool Reader::Next(Frame& f, std::string& error) {
   if ((line == "e" && format_ >= 2) || (line.rfind("e ", 0) == 0 && format_ >= kFirstResultFormat)) {
     endMarked_ = true;
     Result result;
-    if (line != "e" && !ParseResult(line.substr(2), result)) {
+    if (line != "e" && !ParseResult(line.substr(2), format_ >= kFirstFiguresFormat, result)) {
       error = LineError(path_, line_, "a game's end that makes no sense: " + Printable(line));
       return false;
     }
@@ -578,6 +603,7 @@ bool Reader::Next(Frame& f, std::string& error) {
     }
   }
   f.keys = keys_;
+  if (!f.clock.empty()) played_.Frame(f.clock.front());
   // The recorder writes the window's close on the game's last frame only.
   if (closedBefore_) {
     error = LineError(path_, line_, "a line after the game's end (the window was closed the frame before)");
@@ -587,7 +613,8 @@ bool Reader::Next(Frame& f, std::string& error) {
   return true;
 }
 
-std::string Check(const std::string& path, long long& frames, bool& unfinished, bool* lastClosed) {
+std::string Check(const std::string& path, long long& frames, bool& unfinished, bool* lastClosed,
+                  long long* playedMs) {
   frames = 0;
   unfinished = false;
   Reader reader;
@@ -600,6 +627,7 @@ std::string Check(const std::string& path, long long& frames, bool& unfinished, 
     digest = f.digest.has_value();
     if (lastClosed != nullptr) *lastClosed = f.closed;
   }
+  if (playedMs != nullptr) *playedMs = reader.PlayedMs();
   if (!error.empty()) return error;
   if (frames == 0) return Printable(path, 4096) + ": no frames";
   if (reader.Format() < 2 || (reader.EndMarked() && digest)) return "";

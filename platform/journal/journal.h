@@ -36,10 +36,13 @@ using KeyState = std::bitset<kKeyStateSize>;
 // "g normal", "g day YYYY-MM-DD" (the day's game), or "g normal @<hex>" for
 // a game that followed another in the same run, from the state (the game's
 // state doors' bytes) that one left.
-constexpr int kFormatVersion = 6;
+// 7: the end line's result goes on with the game's figures, "e <score>
+// <speed level> <cleared> <longest chain> <largest group> <swaps>".
+constexpr int kFormatVersion = 7;
 constexpr int kFirstRunningDigestFormat = 4;
 constexpr int kFirstResultFormat = 5;
 constexpr int kFirstGameLineFormat = 6;
+constexpr int kFirstFiguresFormat = 7;
 // A state is a few hundred bytes packed; anything near this is not one.
 constexpr size_t kMaxStateBytes = 64 * 1024;
 
@@ -84,10 +87,34 @@ struct Frame {
   std::optional<uint64_t> digest;  // the game's state digest after the frame
 };
 
-// How the recorded run ended: the score and speed level on show.
+// How the recorded run ended: the score and speed level on show, and (from
+// format 7) what the game did on the way, as the game counted it.
 struct Result {
   int score = 0;
   int speedLevel = 0;
+  std::optional<GameFigures> figures;
+};
+
+// "120 panels cleared, longest chain 3, largest group 5, 210 swaps".
+std::string FiguresText(const GameFigures& figures);
+
+// The game's time in play: the clock from its first frame to its last, less
+// the gaps between two frames longer than kHeldMs (the loop held: the player
+// paused, the card was up, the window was away). The list, the viewer and
+// the end of a game all give this length.
+constexpr long long kHeldMs = 250;
+class PlayTime {
+ public:
+  // A frame's first clock reading.
+  void Frame(long long clock) {
+    if (last_ && clock - *last_ <= kHeldMs && clock > *last_) ms_ += clock - *last_;
+    last_ = clock;
+  }
+  long long Ms() const { return ms_; }
+
+ private:
+  std::optional<long long> last_;
+  long long ms_ = 0;
 };
 
 // A recording never spoils the file it is to replace: it is written beside
@@ -155,6 +182,7 @@ class Reader {
     KeyState keys;
     bool endMarked = false;
     std::optional<Result> result;
+    PlayTime played;
   };
   Reader() = default;
   Reader(Reader&& other) noexcept { *this = std::move(other); }
@@ -171,13 +199,15 @@ class Reader {
   bool Next(Frame& frame, std::string& error);
   int Format() const { return format_; }
   bool EndMarked() const { return endMarked_; }  // the end line was read
-  Mark Where() const { return Mark{bytes_, line_, lastClock_, keys_, endMarked_, result_}; }
+  Mark Where() const { return Mark{bytes_, line_, lastClock_, keys_, endMarked_, result_, played_}; }
   // Back (or on) to a place this reader was: false when the file cannot seek.
   bool Return(const Mark& mark);
   // The result the end line carried (format 5 on), once it has been read.
   const std::optional<Result>& GameResult() const { return result_; }
   // The game line (format 6 on; before it, a game from the program's start).
   const GameLine& Game() const { return game_; }
+  // The time in play of the frames read so far (PlayTime).
+  long long PlayedMs() const { return played_.Ms(); }
 
  private:
   bool ReadLine(std::string& line, std::string& error);
@@ -194,6 +224,7 @@ class Reader {
   bool working_ = false;  // a game's working file: a last line torn off (a power cut) is dropped
   bool closedBefore_ = false;  // the frame read last closed the window: only the end may follow
   long long lastClock_ = 0;
+  PlayTime played_;
   KeyState keys_;
 };
 
@@ -208,7 +239,9 @@ std::string Printable(const std::string& text, size_t max = 80);
 // of format 2 or later must end as the game did (the last frame's digest,
 // the end line), else it was cut short; only an unfinished one, named so,
 // may lack them, and `unfinished` then says so.
-std::string Check(const std::string& path, long long& frames, bool& unfinished, bool* lastClosed = nullptr);
+// The game's time in play in `playedMs` when asked.
+std::string Check(const std::string& path, long long& frames, bool& unfinished, bool* lastClosed = nullptr,
+                  long long* playedMs = nullptr);
 
 // Recording from inside a platform: the platform reports each value it hands
 // to the game, and the start of each frame.
@@ -436,10 +469,9 @@ class Session {
   int StartingSpeed() const { return Replaying() ? player_.Game().speed : game_.speed; }
   // How a game of the run ended, for the platform between two games.
   struct GameEnd {
-    Result result;
+    Result result;           // with the game's figures when the game tells them
     GameLine game;           // which game it was
-    int longestChain = 0;
-    long long ms = 0;        // its length by the game's clock
+    long long ms = 0;        // its time in play (PlayTime)
   };
   // One game, one recording: at the pump after a live Yes to the play-again
   // question, or after AskTheDay, the recording in progress (if any) ends
@@ -492,8 +524,10 @@ class Session {
   bool Answer(bool live);
   // After each pass of the frame loop.
   void Checkpoint(uint64_t digest);
-  // After the last pass: what the game ended with.
-  void SetResult(const Result& result) {
+  // After the last pass: what the game ended with (its figures as the game's
+  // doors tell them).
+  void SetResult(Result result) {
+    if (!result.figures) result.figures = figures_;
     recorder_.SetResult(result);
     result_ = result;
   }
@@ -530,9 +564,9 @@ class Session {
   std::optional<std::string> day_;    // AskTheDay's
   GameLine game_;                     // the game in progress
   int runSpeed_ = 1;                  // SetRunSpeed's
-  int longestChain_ = 0;
-  std::optional<long long> firstClock_;  // the game's first clock reading
-  long long lastClock_ = 0;
+  std::optional<GameFigures> figures_;  // the game's, after the last pass
+  PlayTime played_;                   // the game in progress's
+  bool clockRead_ = false;            // the frame in progress has read the clock
 };
 
 }  // namespace journal

@@ -162,14 +162,9 @@ Summary Summarize(const std::string& path) {
     return s;
   }
   Frame f;
-  long long clock = 0, began = 0;
   bool seeded = false;
   while (reader.Next(f, error)) {
-    // A game that followed another reads the clock on from it: its length
-    // counts from its own first frame.
-    if (s.frames == 1 && !reader.Game().state.empty() && !f.clock.empty()) began = f.clock.front();
     ++s.frames;
-    if (!f.clock.empty()) clock = f.clock.back();
     if (!seeded && !f.seeds.empty()) {
       seeded = true;
       s.day = DayOfSeed(f.seeds.front());
@@ -180,7 +175,7 @@ Summary Summarize(const std::string& path) {
   if (reader.Format() >= kFirstGameLineFormat) s.day = reader.Game().day;
   s.speed = reader.Game().speed;
   s.problem = error;
-  s.ms = clock - began;
+  s.ms = reader.PlayedMs();
   // Format 1 had no end line: such a file is whole unless it is a working one.
   s.ended = reader.EndMarked() || (reader.Format() < 2 && !IsWorkingFile(path));
   s.result = reader.GameResult();

@@ -52,7 +52,7 @@ int Rotate(const std::string& folder, const std::string& keep, int maxGames, lon
 // What a list shows of one recording, read through once.
 struct Summary {
   long long frames = 0;
-  long long ms = 0;  // the last clock reading: how long the run lasted
+  long long ms = 0;  // its time in play (PlayTime)
   bool ended = false;
   std::optional<Result> result;
   std::optional<std::string> day;  // the day's game of this day (before format 6: its first game was)

@@ -197,6 +197,9 @@ void Player::Finish(bool stoppedByViewer, const std::optional<Result>& result) {
     OutOfStep("the game ended with " + std::to_string(result->score) + " at speed " +
               std::to_string(result->speedLevel) + ", not the " + std::to_string(claimed->score) + " at speed " +
               std::to_string(claimed->speedLevel) + " its end line claims");
+  else if (claimed && result && claimed->figures && result->figures && claimed->figures != result->figures)
+    OutOfStep("the game ended with " + FiguresText(*result->figures) + ", not the " +
+              FiguresText(*claimed->figures) + " its end line claims");
 }
 
 // ---------------------------------------------------------------------------
@@ -330,7 +333,7 @@ void Session::NextFrame() {
     started_ = true;
     if (doors.save != nullptr) doors.save(startState_);
   }
-  if (doors.chain != nullptr) longestChain_ = std::max(longestChain_, doors.chain());
+  clockRead_ = false;
   if (!player_.Active() && (yes_ || day_)) {
     GameLine line;
     if (day_) line.day = day_;
@@ -358,8 +361,10 @@ void Session::BetweenGames(const GameLine& next) {
 
 void Session::BeginGame(const GameLine& game) {
   game_ = game;
-  longestChain_ = 0;
-  firstClock_.reset();
+  figures_.reset();
+  // Its recording begins with the run's frame 0, whose clock its time counts from.
+  played_ = PlayTime{};
+  if (next_ && !start_.clock.empty()) played_.Frame(start_.clock.front());
 }
 
 bool Session::AskTheDay(const std::string& day) {
@@ -371,11 +376,11 @@ bool Session::AskTheDay(const std::string& day) {
 Session::GameEnd Session::Ending() const {
   GameEnd end;
   end.game = game_;
-  end.longestChain = longestChain_;
-  end.ms = firstClock_ ? lastClock_ - *firstClock_ : 0;
+  end.ms = played_.Ms();
   const GameStateDoors& doors = viewer_.Doors();
   if (result_) end.result = *result_;
   else if (doors.result != nullptr) doors.result(end.result.score, end.result.speedLevel);
+  if (!end.result.figures) end.result.figures = figures_;
   return end;
 }
 
@@ -422,8 +427,8 @@ bool Session::Input(Frame& live) {
 long long Session::Clock(long long live) {
   if (player_.Active()) live = player_.Clock();
   if (!started_) start_.clock.push_back(live);
-  if (!firstClock_) firstClock_ = live;
-  lastClock_ = live;
+  if (!clockRead_) played_.Frame(live);
+  clockRead_ = true;
   if (recorder_.Active()) recorder_.Current().clock.push_back(live);
   return live;
 }
@@ -448,6 +453,8 @@ bool Session::Answer(bool live) {
 }
 
 void Session::Checkpoint(uint64_t digest) {
+  const GameStateDoors& doors = viewer_.Doors();
+  if (doors.figures != nullptr) figures_ = doors.figures();
   if (player_.Active()) player_.Checkpoint(digest);
   if (recorder_.Active()) recorder_.Checkpoint(digest);
 }

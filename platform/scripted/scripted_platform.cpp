@@ -327,7 +327,7 @@ void StartAtSpeed(int level) { state().session.SetRunSpeed(level); }
 int StartingSpeed() { return state().session.StartingSpeed(); }
 bool CheckReplay() { return true; }  // a test reads the session itself
 
-void KeepResult(int score, int speedLevel) { state().session.SetResult({score, speedLevel}); }
+void KeepResult(int score, int speedLevel) { state().session.SetResult({score, speedLevel, std::nullopt}); }
 
 const char* ReplayProblem() { return state().session.ReplayProblem().c_str(); }
 

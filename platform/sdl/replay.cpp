@@ -80,7 +80,7 @@ void TellTheDay(const journal::Session::GameEnd& ended) {
   char line[160];
   std::snprintf(line, sizeof line, "the day's game %s: score %d, speed %d, %lld:%02lld, longest chain %d",
                 ended.game.day->c_str(), ended.result.score, ended.result.speedLevel, seconds / 60, seconds % 60,
-                ended.longestChain);
+                ended.result.figures ? ended.result.figures->longestChain : 0);
   dayResult = line;
   os::TellDayResult(line);
   std::printf("%s\n", line);
@@ -92,7 +92,8 @@ void TellTheDay(const journal::Session::GameEnd& ended) {
     return std::string(shown);
   };
   dayLines = {text("SCORE %d  SPEED %d", ended.result.score, ended.result.speedLevel),
-              text("TIME %lld:%02lld  LONGEST CHAIN %d", seconds / 60, seconds % 60, ended.longestChain)};
+              text("TIME %lld:%02lld  LONGEST CHAIN %d", seconds / 60, seconds % 60,
+                   ended.result.figures ? ended.result.figures->longestChain : 0)};
   ShowDayResult(dayLines);
   if (TableOffered() && !Journal().Replaying()) {
     dayLines.push_back("S: SEND IT TO THE TABLE");
@@ -247,7 +248,7 @@ void CheckpointFrame(uint64_t stateDigest) {
 }
 
 void KeepResult(int score, int speedLevel) {
-  Journal().SetResult({score, speedLevel});
+  Journal().SetResult({score, speedLevel, std::nullopt});
   Checks().Result(score, speedLevel);
 }
 

@@ -30,12 +30,12 @@ expect_check() {
     grep -qF -- "$text" "$out/check.out" || fail "$file: no '$text' in $(cat "$out/check.out")"
   done
 }
-expect_check "$day" 0 '{"followed": true, "fair": true, "score": 900, "level": 1, "frames": 384, "kind": "day", "day": "2026-01-01", "problem": null}'
+expect_check "$day" 0 '{"followed": true, "fair": true, "score": 900, "level": 1, "frames": 384, "ms": 6389, "cleared": 9, "chain": 1, "group": 6, "swaps": 0, "kind": "day", "day": "2026-01-01", "problem": null}'
 expect_check "$tests/web/desktop-ended.replay" 0 '"followed": true, "fair": true' '"kind": "normal", "day": null, "problem": null}'
 expect_check "$out/drawn.replay" 1 '"fair": false' \
   '"problem": "frame 1: the draw 329349550 is not the generator'"'"'s (329349549) for the seed 1767225600"'
 expect_check "$out/moved.replay" 1 '"followed": true, "fair": false' '"day": "2026-01-02"' "for the seed 1767312000"
-expect_check "$out/six.replay" 0 '{"followed": true, "fair": true, "score": 900, "level": 1, "frames": 384, "kind": "day", "day": "2026-01-01", "problem": null}'
+expect_check "$out/six.replay" 0 '{"followed": true, "fair": true, "score": 900, "level": 1, "frames": 384, "ms": 6389, "cleared": 9, "chain": 1, "group": 6, "swaps": 0, "kind": "day", "day": "2026-01-01", "problem": null}'
 expect_check "$out/renamed.replay" 1 '"followed": true, "fair": false' '"day": "2026-01-02"' \
   '"problem": "frame 1: the day'"'"'s game of 2026-01-02 is dealt from the seed 1767225600, that of 2026-01-01"'
 expect_check "$out/named-normal.replay" 0 '"fair": true' '"kind": "normal", "day": null'

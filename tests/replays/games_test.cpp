@@ -99,14 +99,20 @@ TEST(OneGameOneRecording, EachGameOfARunReplaysFromItsOwnFile) {
   ASSERT_EQ(run.files.size(), 2u);
   ASSERT_EQ(run.ends.size(), 1u);
   const std::string first = Slurp(run.files[0]), second = Slurp(run.files[1]);
-  EXPECT_EQ(Line(first, 0), "kururira-replay 6 test");
+  EXPECT_EQ(Line(first, 0), "kururira-replay " + std::to_string(journal::kFormatVersion) + " test");
   EXPECT_EQ(Line(first, 1), "g normal");
   EXPECT_EQ(Line(second, 1).rfind("g normal @", 0), 0u) << "from the state the first game left";
   // Each file holds its own game, ended with its own result: the first at
   // its Yes, the second at its No.
-  EXPECT_EQ(EndLine(first), "e " + std::to_string(run.ends[0].result.score) + " " +
-                                std::to_string(run.ends[0].result.speedLevel));
-  EXPECT_EQ(EndLine(second), "e " + std::to_string(finalScore) + " " + std::to_string(finalLevel));
+  const auto endLine = [](int points, int level, const GameFigures& f) {
+    std::string line = "e " + std::to_string(points) + " " + std::to_string(level);
+    for (const int n : {f.cleared, f.longestChain, f.largestGroup, f.swaps}) line += " " + std::to_string(n);
+    return line;
+  };
+  ASSERT_TRUE(run.ends[0].result.figures);
+  EXPECT_EQ(EndLine(first), endLine(run.ends[0].result.score, run.ends[0].result.speedLevel, *run.ends[0].result.figures));
+  EXPECT_EQ(EndLine(second), endLine(finalScore, finalLevel, figures));
+  EXPECT_EQ(run.ends[0].result.figures->cleared, run.ends[0].result.score / 100) << "each game counts its own";
   EXPECT_TRUE(Holds(first, "y"));
   EXPECT_FALSE(Holds(first, "n"));
   EXPECT_FALSE(Holds(second, "y"));

@@ -36,7 +36,15 @@ std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
-const char kGame[] = "kururira-replay 5 test\nt17,0 #0123456789abcdef\nt65000\ne 2300 7\n";
+// Frames of a game in play, one every 17 ms, for `ms` of its time.
+std::string InPlay(long long ms) {
+  std::string frames;
+  for (long long t = 0; t < ms; t += 17) frames += "t17\n";
+  return frames;
+}
+
+// 1:05 in play.
+const std::string kGame = "kururira-replay 5 test\nt17,0 #0123456789abcdef\n" + InPlay(65000) + "e 2300 7\n";
 
 TEST(KeptGames, NamesAreTheStartTimeAndOnlyThoseCount) {
   const std::string name = journal::KeptName(1798761600, 1);  // a moment of 2027
@@ -89,8 +97,8 @@ TEST(KeptGames, TwoCopiesThatChoseOneNameKeepAGameEach) {
   ASSERT_TRUE(second.Open(folder + "/" + name, "test", error)) << error;
   first.PlaceAtAFreeName(at);
   second.PlaceAtAFreeName(at);
-  ASSERT_TRUE(first.WriteEnd(journal::Result{100, 1}));
-  ASSERT_TRUE(second.WriteEnd(journal::Result{200, 2}));
+  ASSERT_TRUE(first.WriteEnd(journal::Result{100, 1, std::nullopt}));
+  ASSERT_TRUE(second.WriteEnd(journal::Result{200, 2, std::nullopt}));
   ASSERT_TRUE(second.Close()) << second.Error();
   ASSERT_TRUE(first.Close()) << first.Error();
   EXPECT_EQ(second.Path(), at(1));
@@ -135,11 +143,13 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   const std::string folder = Folder("list");
   Put(folder, "2027-01-02_10-00-00.replay", kGame);
   Put(folder, "2027-01-02_11-00-00.replay", "kururira-replay 4 test\nt17 #0123456789abcdef\ne\n");
-  Put(folder, "2027-01-02_12-00-00.replay.part-Ab12Cd", "kururira-replay 5 test\nt17\nt200000\n");
+  // 3:20 in play, a pause of a minute and a half between: not counted.
+  Put(folder, "2027-01-02_12-00-00.replay.part-Ab12Cd",
+      "kururira-replay 5 test\nt17\n" + InPlay(120000) + "t90000\n" + InPlay(80000));
   Put(folder, "2027-01-02_13-00-00.replay", "not a replay\n");
   // A working file whose last line a power cut tore off; a whole format-1 game.
-  Put(folder, "2027-01-02_14-00-00.replay.part-Zz99Yy", "kururira-replay 5 test\nt17\nt61000\nt620");
-  Put(folder, "2027-01-02_15-00-00.replay", "kururira-replay 1 test\nt17,0\nt2000\n");
+  Put(folder, "2027-01-02_14-00-00.replay.part-Zz99Yy", "kururira-replay 5 test\nt17\n" + InPlay(61000) + "t620");
+  Put(folder, "2027-01-02_15-00-00.replay", "kururira-replay 1 test\nt17,0\n" + InPlay(2000));
   std::string why;
   const std::vector<journal::KeptGame> games = journal::KeptGames(folder, why);
   ASSERT_EQ(games.size(), 6u);
@@ -148,9 +158,11 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
                                {"2027-01-03_11-00-00.replay.part-Qq11Ww", ""}, {"2027-01-03_12-00-00.replay", "100"}};
   for (const auto& [name, score] : dayGames)
     Put(folder, name, std::string("kururira-replay 5 test\nt17 s") + (std::string(score) == "100" ? "1767312000" : "1767225600") +
-                          " r1\nt65000 #0123456789abcdef\n" + (score[0] != '\0' ? std::string("e ") + score + " 2\n" : ""));
-  Put(folder, "2027-01-03_13-00-00.replay", "kururira-replay 5 test\nt17 s1767225601 r1\nt65000 #0123456789abcdef\ne 5000 2\n");
-  Put(folder, "2027-01-03_14-00-00.replay", "kururira-replay 6 test\ng speed 50\nt17\nt65000 #0123456789abcdef\ne 300 50\n");
+                          " r1\n" + InPlay(65000) + "t17 #0123456789abcdef\n" + (score[0] != '\0' ? std::string("e ") + score + " 2\n" : ""));
+  Put(folder, "2027-01-03_13-00-00.replay",
+      "kururira-replay 5 test\nt17 s1767225601 r1\n" + InPlay(65000) + "t17 #0123456789abcdef\ne 5000 2\n");
+  Put(folder, "2027-01-03_14-00-00.replay",
+      "kururira-replay 6 test\ng speed 50\nt17\n" + InPlay(65000) + "t17 #0123456789abcdef\ne 300 50\n");
   std::string list;
   for (const std::string& line : journal::ListLines(journal::KeptGames(folder, why))) list += line + "\n";
   for (const char* line : {
@@ -172,11 +184,11 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   const struct {
     std::string path, json;
   } summaries[] = {
-      {games[2].path, R"j({"ms": 200017, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "problem": null})j"},
+      {games[2].path, R"j({"ms": 200005, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "problem": null})j"},
       {folder + "/2027-01-03_14-00-00.replay",
-       R"j({"ms": 65017, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "problem": null})j"},
+       R"j({"ms": 65025, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "problem": null})j"},
       {folder + "/2027-01-03_10-00-00.replay",
-       R"j({"ms": 65017, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "problem": null})j"},
+       R"j({"ms": 65025, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "problem": null})j"},
   };
   for (const auto& tc : summaries) EXPECT_EQ(journal::SummaryLine(journal::Summarize(tc.path)), tc.json) << tc.path;
   const std::string unread = journal::SummaryLine(journal::Summarize(games[3].path));
@@ -189,7 +201,7 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   bool unfinished = false;
   EXPECT_EQ(journal::Check(games[4].path, frames, unfinished), "");
   EXPECT_TRUE(unfinished);
-  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(frames, 1 + (61000 + 16) / 17);  // the frame 0, those in play, not the torn one
   Put(folder, "torn.replay", "kururira-replay 5 test\nt17\nt61000\nt620");
   EXPECT_NE(journal::Check(folder + "/torn.replay", frames, unfinished).find("cut short (the file is truncated)"),
             std::string::npos);

@@ -3,6 +3,7 @@
 // first differing frame, and broken files are refused by line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,6 +90,35 @@ std::string AsOldFormat(const std::string& text, int format, const std::vector<u
     out += line + "\n";
   }
   return out;
+}
+
+// The figures a game counts, against the golden games: the largest group
+// also as the most tag sounds of one frame (one plays per tagged cell), the
+// panels cleared as the score's hundreds; the longest chains as record_golden
+// told them (the highest tag), the swaps as the files' typed "a"s (c97: the
+// bot swaps only two different kinds). topout-yes-no is a run recorded whole:
+// its second game's.
+TEST(Replay, GoldenGamesGiveTheirFigures) {
+  const struct {
+    const char* name;
+    GameFigures figures;
+  } cases[] = {
+      {"chain", {35, 2, 7, 10}},
+      {"topout-yes-no", {15, 1, 6, 0}},
+      {"long", {242, 3, 7, 84}},
+  };
+  for (const auto& tc : cases) {
+    EXPECT_EQ(Play(kDir + "/" + tc.name + ".replay"), "") << tc.name;
+    int most = 0, inFrame = 0;
+    for (const script::Event& e : script::state().log) {
+      if (e.op == script::Op::Flip) inFrame = 0;
+      if (e.op == script::Op::PlaySound && e.handle == assetTable[kSlotTagSound]) most = std::max(most, ++inFrame);
+    }
+    const GameFigures& f = figures;
+    EXPECT_EQ(f.largestGroup, most) << tc.name;
+    EXPECT_EQ(f.cleared, score / 100) << tc.name;
+    EXPECT_EQ(f, tc.figures) << tc.name << ": " << journal::FiguresText(f);
+  }
 }
 
 TEST(Replay, GoldenGamesFollowTheRules) {
@@ -372,11 +402,15 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
   const std::string whole = Slurp(path);
   const size_t endLine = whole.rfind('\n', whole.size() - 2) + 1;
   const std::string end = whole.substr(endLine);
-  ASSERT_EQ(end, "e " + std::to_string(score) + " " + std::to_string(speedLevel) + "\n");
+  ASSERT_EQ(end, "e " + std::to_string(score) + " " + std::to_string(speedLevel) + " " + std::to_string(figures.cleared) +
+                     " " + std::to_string(figures.longestChain) + " " + std::to_string(figures.largestGroup) + " " +
+                     std::to_string(figures.swaps) + "\n");
+  EXPECT_EQ(figures.cleared, score / 100);
   const size_t lastFrame = whole.rfind('\n', endLine - 2) + 1;
   const std::string last = whole.substr(lastFrame, endLine - lastFrame);
   ASSERT_NE(last.find(" n "), std::string::npos) << "the game ended at the question: " << last;
   ASSERT_NE(last.find(" #"), std::string::npos) << "with the state it ended in: " << last;
+  const std::string figuresOnward = end.substr(end.find(' ', 2));  // " <speed level> <figures>\n"
   const size_t middle = whole.find('\n', whole.size() / 2) + 1;
   std::string yes = whole;
   yes[lastFrame + last.find(" n ") + 1] = 'y';
@@ -398,9 +432,14 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
       {"a result with a sign", whole.substr(0, endLine) + "e -100 1\n", "a game's end that makes no sense"},
       {"the last answer changed to Yes", yes, "differs"},
       {"a frame after the end", whole + "t17\n", "after the game's end"},
-      {"a result the game did not reach",
-       whole.substr(0, endLine) + "e " + std::to_string(score + 100) + " " + std::to_string(speedLevel) + "\n",
+      {"a result the game did not reach", whole.substr(0, endLine) + "e " + std::to_string(score + 100) + figuresOnward,
        "its end line claims"},
+      {"a result without its figures",
+       whole.substr(0, endLine) + "e " + std::to_string(score) + " " + std::to_string(speedLevel) + "\n",
+       "a game's end that makes no sense"},
+      {"a swap more than the game made", whole.substr(0, endLine) + end.substr(0, end.rfind(' ') + 1) +
+                                              std::to_string(figures.swaps + 1) + "\n",
+       "swaps, not the"},
       {"the window closed in the middle", closedInTheMiddle, "a line after the game's end"},
   };
   for (const auto& tc : cases) {
@@ -420,7 +459,7 @@ TEST(Replay, ARecordingKnowsWhereTheGameEnded) {
   const size_t closedEnd = closedGame.rfind('\n', closedGame.size() - 2) + 1;
   ASSERT_EQ(closedGame.compare(closedEnd, 2, "e "), 0) << closedGame.substr(closedEnd);
   EXPECT_EQ(Play(closedPath), "");
-  EXPECT_NE(Play(Write("closed-false-end.replay", closedGame.substr(0, closedEnd) + "e 12345 1\n")).find("its end line claims"),
+  EXPECT_NE(Play(Write("closed-false-end.replay", closedGame.substr(0, closedEnd) + "e 12345 1 0 0 0 0\n")).find("its end line claims"),
             std::string::npos);
 
   // The working file of a game that did not end plays as far as it goes,

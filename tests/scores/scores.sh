@@ -9,6 +9,7 @@ set -eu
 service=$1 checker=$2 record=$3 out=$4
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/scores/table.sh"  # free_port, and the cluster's pg_start and pg_stop
+. "$root/tests/fixtures/alter.sh"  # false_end
 rm -rf "$out"
 mkdir -p "$out"
 fail() { echo "FAIL: scores: $*" >&2; exit 1; }
@@ -101,7 +102,7 @@ send "$games/g1.replay" ann "$token_ann"
 expect 201 '"id"' "a second game of a name with its token"
 # A false end line claims more than the game reached: the check plays the
 # game again and the score is the game's, so the file is refused as it is.
-awk '/^e [0-9]+ [0-9]+$/ { $2 += 100 } { print }' "$games/g2.replay" >"$games/claimed.replay"
+false_end "$games/g2.replay" >"$games/claimed.replay"
 for case in "drawn|is not the generator's" "cut|the recording: cut short" "renamed|is dealt from the seed" \
             "late|after its day was over" "claimed|its end line claims"; do
   send "$games/${case%%|*}.replay" carol
