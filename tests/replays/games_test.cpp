@@ -125,6 +125,11 @@ TEST(OneGameOneRecording, EachGameOfARunReplaysFromItsOwnFile) {
     EXPECT_GT(script::state().session.DigestsChecked(), 1) << file;
   }
   EXPECT_EQ(score, finalScore);
+  // Such a second game kept before the game counted its figures (format 6):
+  // its state, without them, is still one to begin from.
+  EXPECT_EQ(Play(std::string(KURURIRA_REPLAY_DIR) + "/following-6.replay"), "");
+  EXPECT_GT(script::state().session.DigestsChecked(), 1);
+  EXPECT_EQ(figures.cleared, score / 100) << "counted from the state on";
 }
 
 TEST(OneGameOneRecording, AStateTheGameCannotBeInIsRefused) {
