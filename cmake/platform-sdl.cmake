@@ -16,7 +16,8 @@ add_library(platform_sdl STATIC
   ${sdl}/input.cpp ${sdl}/pointer.cpp ${sdl}/gamepad.cpp ${sdl}/clock.cpp ${sdl}/replay.cpp
   ${sdl}/files.cpp ${sdl}/settings.cpp ${sdl}/viewer.cpp ${sdl}/table.cpp
   ${sdl}/overlays/pause.cpp ${sdl}/overlays/question.cpp ${sdl}/overlays/volume.cpp
-  ${sdl}/overlays/notice.cpp ${sdl}/overlays/help.cpp ${sdl}/overlays/day.cpp)
+  ${sdl}/overlays/notice.cpp ${sdl}/overlays/help.cpp ${sdl}/overlays/day.cpp
+  ${sdl}/overlays/end.cpp)
 target_include_directories(platform_sdl PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_sdl PRIVATE generated)
 target_include_directories(platform_sdl PRIVATE ${sdl} ${SDL2_MIXER_INCLUDE_DIR} ${VORBISFILE_INCLUDE_DIR})

@@ -489,6 +489,8 @@ class Session {
   // then read on from StartClock). false where a run is one recording, or
   // in a replay.
   bool AskTheDay(const std::string& day);
+  // Whether AskTheDay can be: each game is one recording, and none plays back.
+  bool OffersTheDay() const { return next_ && !player_.Active(); }
   // The last clock reading the program's start made, before its first pump.
   long long StartClock() const { return start_.clock.empty() ? 0 : start_.clock.back(); }
   // The game in progress as it would end now.

@@ -183,42 +183,117 @@ Summary Summarize(const std::string& path) {
 }
 
 std::string SummaryLine(const Summary& s) {
+  const std::optional<GameFigures> f = s.result ? s.result->figures : std::nullopt;
+  const auto figure = [&](const char* name, int GameFigures::*member) {
+    return std::string(", \"") + name + "\": " + (f ? std::to_string((*f).*member) : "null");
+  };
+  const std::string figures = figure("cleared", &GameFigures::cleared) + figure("chain", &GameFigures::longestChain) +
+                              figure("group", &GameFigures::largestGroup) + figure("swaps", &GameFigures::swaps);
   return "{\"ms\": " + std::to_string(s.ms) + ", \"ended\": " + (s.ended ? "true" : "false") +
          ", \"score\": " + (s.result ? std::to_string(s.result->score) : "null") +
          ", \"level\": " + (s.result ? std::to_string(s.result->speedLevel) : "null") +
          ", \"day\": " + (s.day ? JsonString(*s.day) : "null") + ", \"speed\": " + std::to_string(s.speed) +
+         figures +
          ", \"problem\": " + (s.problem.empty() ? "null" : JsonString(s.problem)) + "}";
 }
 
-std::string Describe(const KeptGame& game, const Summary& s, bool bestOfDay) {
+std::string KindOf(const Summary& game) {
+  return game.day ? "the day's game" : "from speed " + std::to_string(game.speed);
+}
+
+int SwapsAMinute(int swaps, long long ms) {
+  return ms <= 0 ? 0 : static_cast<int>((static_cast<long long>(swaps) * 60000 + ms / 2) / ms);
+}
+
+namespace {
+
+std::string Length(long long ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", ms / 60000, ms / 1000 % 60);
+  return text;
+}
+
+// A game's figures in the end's order, as numbers to compare.
+std::vector<long long> Measures(const Summary& s) {
+  const Result& r = *s.result;
+  const GameFigures f = r.figures.value_or(GameFigures{});
+  return {r.score, r.speedLevel, s.ms, f.cleared, f.longestChain, f.largestGroup, SwapsAMinute(f.swaps, s.ms)};
+}
+
+}  // namespace
+
+std::vector<FigureRow> EndFigures(const Summary& game, const std::vector<Summary>& earlier) {
+  static const char* const kLabels[] = {"SCORE", "SPEED", "TIME", "PANELS CLEARED", "LONGEST CHAIN", "LARGEST GROUP",
+                                        "SWAPS A MINUTE"};
+  constexpr size_t kTime = 2;
+  std::vector<FigureRow> rows;
+  if (!game.result) return rows;
+  const std::vector<long long> mine = Measures(game);
+  std::vector<std::optional<long long>> best(mine.size());
+  for (const Summary& e : earlier) {
+    if (!e.problem.empty() || !e.result || KindOf(e) != KindOf(game)) continue;
+    const std::vector<long long> theirs = Measures(e);
+    // A game kept before the figures has its score, speed and time.
+    for (size_t i = 0; i < theirs.size(); ++i)
+      if (i <= kTime || e.result->figures) best[i] = std::max(best[i].value_or(theirs[i]), theirs[i]);
+  }
+  for (size_t i = 0; i < mine.size(); ++i) {
+    const auto shown = [&](long long v) { return i == kTime ? Length(v) : std::to_string(v); };
+    rows.push_back({kLabels[i], shown(mine[i]), best[i] ? shown(*best[i]) : "", best[i] && mine[i] > *best[i]});
+  }
+  return rows;
+}
+
+std::string Describe(const KeptGame& game, const Summary& s, bool bestOfDay, unsigned bestOfKind) {
   // 2027-01-02 23:27:49, from the name's stamp.
   std::string when = game.name.substr(0, kStampLength);
   when[10] = ' ';
   when[13] = when[16] = ':';
-  const long long seconds = s.ms / 1000;
-  const std::string score = s.result ? std::to_string(s.result->score) : "-";
-  const std::string speed = s.result ? std::to_string(s.result->speedLevel) : "-";
+  // Score, speed and the figures (EndFigures' order, time aside), each
+  // marked when the best of its kind.
+  std::string figures;
+  const bool known = s.result && s.result->figures;
+  const std::vector<long long> m = s.result ? Measures(s) : std::vector<long long>{};
+  for (const auto& [index, width] : {std::pair<size_t, int>{0, 8}, {1, 6}, {3, 7}, {4, 6}, {5, 6}, {6, 6}}) {
+    std::string v = !s.result || (index > 1 && !known) ? "-" : std::to_string(m[index]);
+    if ((bestOfKind >> index & 1) != 0) v += "*";
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%*s", width, v.c_str());
+    figures += cell;
+  }
   std::string note = !s.problem.empty() ? "  (cannot be read)" : !s.ended ? "  (unfinished)" : "";
   if (s.problem.empty() && s.day) note += "  (the day's game " + *s.day + (bestOfDay ? ", the day's best)" : ")");
   if (s.problem.empty() && s.speed != 1) note += "  (from speed " + std::to_string(s.speed) + ")";
-  char line[200];
-  std::snprintf(line, sizeof line, "%s  %3lld:%02lld  %7s  %5s  %s", when.c_str(), seconds / 60, seconds % 60,
-                score.c_str(), speed.c_str(), Printable(game.name, 64).c_str());
+  char line[300];
+  std::snprintf(line, sizeof line, "%s  %6s%s  %s", when.c_str(), Length(s.ms).c_str(), figures.c_str(),
+                Printable(game.name, 64).c_str());
   return line + note;
 }
 
 std::vector<std::string> ListLines(const std::vector<KeptGame>& games) {
   std::vector<Summary> summaries;
   std::map<std::string, int> best;  // of each day's games, the best score
+  std::map<std::string, std::vector<long long>> bestOfKind;  // each figure's best of the games of a kind
   for (const KeptGame& g : games) {
     summaries.push_back(Summarize(g.path));
     const Summary& s = summaries.back();
     if (s.day && s.result && (!best.count(*s.day) || s.result->score > best[*s.day])) best[*s.day] = s.result->score;
+    if (!s.problem.empty() || !s.result) continue;
+    const std::vector<long long> m = Measures(s);
+    std::vector<long long>& b = bestOfKind.emplace(KindOf(s), std::vector<long long>(m.size(), 0)).first->second;
+    for (size_t i = 0; i < m.size(); ++i) b[i] = std::max(b[i], m[i]);
   }
   std::vector<std::string> lines;
   for (size_t i = 0; i < games.size(); ++i) {
     const Summary& s = summaries[i];
-    lines.push_back(Describe(games[i], s, s.day && s.result && best[*s.day] == s.result->score));
+    unsigned marks = 0;
+    if (s.problem.empty() && s.result) {
+      const std::vector<long long> m = Measures(s), &b = bestOfKind[KindOf(s)];
+      // A figure nobody has yet (0) is nobody's best; the figures only of games that count them.
+      for (size_t k = 0; k < m.size(); ++k)
+        if (m[k] > 0 && m[k] == b[k] && (k <= 1 || s.result->figures)) marks |= 1u << k;
+    }
+    lines.push_back(Describe(games[i], s, s.day && s.result && best[*s.day] == s.result->score, marks));
   }
   return lines;
 }
@@ -249,13 +324,16 @@ bool ListKeptGames(FILE* out) {
   }
   SayLinksPassedOver(folder, links);
   std::fprintf(out, "Games kept in %s, the newest last:\n", Printable(folder, 4096).c_str());
-  std::fprintf(out, "  %-19s  %6s  %7s  %5s  %s\n", "started", "length", "score", "speed", "file");
+  std::fprintf(out, "  %-19s  %6s%8s%6s%7s%6s%6s%6s  %s\n", "started", "length", "score", "speed", "panels", "chain",
+               "group", "swaps", "file");
   for (const std::string& line : ListLines(games)) std::fprintf(out, "  %s\n", line.c_str());
   if (games.empty()) std::fprintf(out, "  none yet\n");
   else
     std::fprintf(out,
+                 "Panels: cleared; chain: the longest; group: the largest; swaps: a minute.\n"
+                 "* the best of the games of its kind (the day's, or begun at the same speed).\n"
                  "Play one again with --replay FILE, the newest with --replay alone.\n"
-                 "Each score and speed is as its file says, unchecked; --play-through FILE checks them.\n");
+                 "Each figure is as its file says, unchecked; --play-through FILE checks them.\n");
   return true;
 }
 

@@ -62,14 +62,34 @@ struct Summary {
 Summary Summarize(const std::string& path);
 // The summary as one line of JSON, for the page's list: ms, ended, score
 // and level (null without a result), day (null but for a day's game), speed
-// (the level it began at), problem (null when the file reads as a
+// (the level it began at), cleared, chain, group and swaps (null for a game
+// kept without its figures), problem (null when the file reads as a
 // recording).
 std::string SummaryLine(const Summary& summary);
-// One line of the list: when, how long, score, speed, the file's name, and
-// what else is known: unfinished, the day's game, the best of its day.
-std::string Describe(const KeptGame& game, const Summary& summary, bool bestOfDay = false);
+// One line of the list: when, how long, score, speed, panels cleared,
+// longest chain, largest group, swaps a minute (each marked * when bit i of
+// `bestOfKind` is set, i in EndFigures' order), the file's name, and what
+// else is known: unfinished, the day's game, the best of its day.
+std::string Describe(const KeptGame& game, const Summary& summary, bool bestOfDay = false, unsigned bestOfKind = 0);
 // The list's lines for these games, each day's best marked.
 std::vector<std::string> ListLines(const std::vector<KeptGame>& games);
+
+// Games of one kind compare with each other: the day's games, and those
+// begun at each speed. "the day's game", "from speed 1".
+std::string KindOf(const Summary& game);
+// Swaps a minute of its time in play, rounded; 0 for no time.
+int SwapsAMinute(int swaps, long long ms);
+
+// One figure at the end of a game, beside the best of the earlier games of
+// its kind (`best` empty when there is none).
+struct FigureRow {
+  std::string label, value, best;
+  bool beaten = false;  // higher than every earlier game's
+};
+// The end of `game`: score, speed level, time, panels cleared, longest
+// chain, largest group, swaps a minute, each beside the best of `earlier`
+// of the same kind (the figures of those that count them).
+std::vector<FigureRow> EndFigures(const Summary& game, const std::vector<Summary>& earlier);
 
 // kururira --replays: the list, or false after a line on stderr.
 bool ListKeptGames(FILE* out);

@@ -12,6 +12,9 @@ struct Observer {
   void (*asked)(const char* text, const char* caption) = nullptr;  // AskYesNo, before it asks
   void (*answered)(bool yes) = nullptr;                             // and its answer
   void (*help)(bool up) = nullptr;  // the how-to-play card put up, or away
+  // The end of a game's figures, as shown: "<heading>|<label> <value> <best>|..."
+  // (best "-" for none, "<best>!" when beaten).
+  void (*figures)(const char* shown) = nullptr;
 };
 
 // Returns true, so that it can initialize a static.

@@ -3,6 +3,7 @@
 // input enters.
 #include "replay.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "clock.h"
 #include "files.h"
 #include "overlays/day.h"
+#include "overlays/end.h"
 #include "platform/journal/day.h"
 #include "platform/journal/journal.h"
 #include "platform/journal/kept.h"
@@ -183,8 +185,40 @@ void OfferToSend() {
   ShowDayResult(dayLines);
 }
 
+namespace {
+
+// The kept games' summaries, read once, at the first end of the run, for the
+// bests; each game that ends in the run is added as it ends.
+std::optional<std::vector<journal::Summary>> earlier;
+
+void TellTheEnd(const journal::Session::GameEnd& ended) {
+  if (!earlier) {
+    earlier.emplace();
+    std::string why;
+    const std::string folder = journal::KeptFolder();
+    for (const journal::KeptGame& g : folder.empty() ? std::vector<journal::KeptGame>{} : journal::KeptGames(folder, why))
+      if (g.path != Journal().RecordingFile()) earlier->push_back(journal::Summarize(g.path));
+  }
+  journal::Summary game;
+  game.ms = ended.ms;
+  game.ended = true;
+  game.result = ended.result;
+  game.day = ended.game.day;
+  game.speed = ended.game.speed;
+  std::string heading = journal::KindOf(game);
+  for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool another = Journal().OffersTheDay();
+  ShowEndFigures(heading, journal::EndFigures(game, *earlier), another ? "D: TODAY'S GAME NEXT" : "");
+  earlier->push_back(game);
+}
+
+}  // namespace
+
 void GameOver() {
-  if (!Journal().Replaying() && !checking) TellTheDay(Journal().Ending());
+  if (Journal().Replaying() || checking) return;
+  const journal::Session::GameEnd ended = Journal().Ending();
+  TellTheDay(ended);
+  TellTheEnd(ended);
 }
 
 bool PlayTheDayNow() {

@@ -174,25 +174,28 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
     EXPECT_NE(list.find(line), std::string::npos) << line << " in\n" << list;
   std::vector<std::string> lines;
   for (const journal::KeptGame& g : games) lines.push_back(journal::Describe(g, journal::Summarize(g.path)));
-  EXPECT_EQ(lines[0], "2027-01-02 10:00:00    1:05     2300      7  2027-01-02_10-00-00.replay");
-  EXPECT_EQ(lines[1], "2027-01-02 11:00:00    0:00        -      -  2027-01-02_11-00-00.replay");
-  EXPECT_EQ(lines[2], "2027-01-02 12:00:00    3:20        -      -  2027-01-02_12-00-00.replay.part-Ab12Cd  (unfinished)");
+  EXPECT_EQ(lines[0], "2027-01-02 10:00:00    1:05    2300     7      -     -     -     -  2027-01-02_10-00-00.replay");
+  EXPECT_EQ(lines[1], "2027-01-02 11:00:00    0:00       -     -      -     -     -     -  2027-01-02_11-00-00.replay");
+  EXPECT_EQ(lines[2], "2027-01-02 12:00:00    3:20       -     -      -     -     -     -  "
+            "2027-01-02_12-00-00.replay.part-Ab12Cd  (unfinished)");
   EXPECT_NE(lines[3].find("(cannot be read)"), std::string::npos) << lines[3];
-  EXPECT_EQ(lines[4], "2027-01-02 14:00:00    1:01        -      -  2027-01-02_14-00-00.replay.part-Zz99Yy  (unfinished)");
-  EXPECT_EQ(lines[5], "2027-01-02 15:00:00    0:02        -      -  2027-01-02_15-00-00.replay");
+  EXPECT_EQ(lines[4], "2027-01-02 14:00:00    1:01       -     -      -     -     -     -  "
+            "2027-01-02_14-00-00.replay.part-Zz99Yy  (unfinished)");
+  EXPECT_EQ(lines[5], "2027-01-02 15:00:00    0:02       -     -      -     -     -     -  2027-01-02_15-00-00.replay");
   // The page's list takes the same summary from the program, as JSON.
   const struct {
     std::string path, json;
   } summaries[] = {
-      {games[2].path, R"j({"ms": 200005, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "problem": null})j"},
+      {games[2].path, R"j({"ms": 200005, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "cleared": null, "chain": null, "group": null, "swaps": null, "problem": null})j"},
       {folder + "/2027-01-03_14-00-00.replay",
-       R"j({"ms": 65025, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "problem": null})j"},
+       R"j({"ms": 65025, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "cleared": null, "chain": null, "group": null, "swaps": null, "problem": null})j"},
       {folder + "/2027-01-03_10-00-00.replay",
-       R"j({"ms": 65025, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "problem": null})j"},
+       R"j({"ms": 65025, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "cleared": null, "chain": null, "group": null, "swaps": null, "problem": null})j"},
   };
   for (const auto& tc : summaries) EXPECT_EQ(journal::SummaryLine(journal::Summarize(tc.path)), tc.json) << tc.path;
   const std::string unread = journal::SummaryLine(journal::Summarize(games[3].path));
-  EXPECT_EQ(unread.rfind(R"({"ms": 0, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "problem": ")", 0), 0u)
+  EXPECT_EQ(unread.rfind(R"({"ms": 0, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "cleared": null, "chain": null, )"
+                        R"("group": null, "swaps": null, "problem": ")", 0), 0u)
       << unread;
   EXPECT_NE(unread.find("not a replay of this game\"}"), std::string::npos) << unread;
   // The torn working file plays as far as its whole lines go; the same
@@ -205,6 +208,65 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   Put(folder, "torn.replay", "kururira-replay 5 test\nt17\nt61000\nt620");
   EXPECT_NE(journal::Check(folder + "/torn.replay", frames, unfinished).find("cut short (the file is truncated)"),
             std::string::npos);
+}
+
+// The end of a game beside the earlier ones of its kind, and the list's
+// marks: a second game that beats the first in some figures and not others.
+TEST(KeptGames, TheEndAndTheListCompareEachFigureWithTheBestOfItsKind) {
+  const std::string folder = Folder("bests");
+  const auto game = [](const std::string& line, const std::string& end, long long ms) {
+    return "kururira-replay 7 test\n" + line + "\nt17\n" + InPlay(ms) + "t17 #0123456789abcdef\n" + end + "\n";
+  };
+  // score level cleared chain group swaps: the first 1:00, the second 2:00.
+  Put(folder, "2027-01-02_10-00-00.replay", game("g normal", "e 1200 2 12 1 5 60", 60000));
+  Put(folder, "2027-01-02_11-00-00.replay", game("g normal", "e 3000 4 30 3 5 90", 120000));
+  // Other kinds, far better, and a game kept before the figures: none counts.
+  Put(folder, "2027-01-02_12-00-00.replay", game("g speed 50", "e 90000 60 900 9 9 900", 60000));
+  Put(folder, "2027-01-02_13-00-00.replay", game("g day 2027-01-02", "e 90000 60 900 9 9 900", 60000));
+  Put(folder, "2027-01-02_14-00-00.replay", "kururira-replay 6 test\ng normal\nt17\n" + InPlay(90000) + "e 2000 3\n");
+  std::string why;
+  const std::vector<journal::KeptGame> games = journal::KeptGames(folder, why);
+  ASSERT_EQ(games.size(), 5u) << why;
+  std::vector<journal::Summary> all;
+  for (const journal::KeptGame& g : games) all.push_back(journal::Summarize(g.path));
+  EXPECT_EQ(journal::KindOf(all[0]), "from speed 1");
+  EXPECT_EQ(journal::KindOf(all[2]), "from speed 50");
+  EXPECT_EQ(journal::KindOf(all[3]), "the day's game");
+
+  // The second game's end, beside the others.
+  std::vector<journal::Summary> before = all;
+  before.erase(before.begin() + 1);
+  const struct {
+    const char *label, *value, *best;
+    bool beaten;
+  } wanted[] = {{"SCORE", "3000", "2000", true},       {"SPEED", "4", "3", true},
+                {"TIME", "2:00", "1:30", true},        {"PANELS CLEARED", "30", "12", true},
+                {"LONGEST CHAIN", "3", "1", true},     {"LARGEST GROUP", "5", "5", false},
+                {"SWAPS A MINUTE", "45", "60", false}};
+  const std::vector<journal::FigureRow> rows = journal::EndFigures(all[1], before);
+  ASSERT_EQ(rows.size(), std::size(wanted));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].label, wanted[i].label);
+    EXPECT_EQ(rows[i].value, wanted[i].value) << wanted[i].label;
+    EXPECT_EQ(rows[i].best, wanted[i].best) << wanted[i].label;
+    EXPECT_EQ(rows[i].beaten, wanted[i].beaten) << wanted[i].label;
+  }
+  // The first game of its kind has no best beside it.
+  for (const journal::FigureRow& row : journal::EndFigures(all[2], {all[0], all[1], all[3]})) {
+    EXPECT_EQ(row.best, "") << row.label;
+    EXPECT_FALSE(row.beaten) << row.label;
+  }
+
+  // The list: each figure's best of its kind marked.
+  const std::vector<std::string> lines = journal::ListLines(games);
+  EXPECT_EQ(lines[0], "2027-01-02 10:00:00    1:00    1200     2     12     1    5*   60*  2027-01-02_10-00-00.replay");
+  EXPECT_EQ(lines[1], "2027-01-02 11:00:00    2:00   3000*    4*    30*    3*    5*    45  2027-01-02_11-00-00.replay");
+  EXPECT_EQ(lines[4], "2027-01-02 14:00:00    1:30    2000     3      -     -     -     -  2027-01-02_14-00-00.replay");
+  EXPECT_NE(lines[2].find(" 90000*"), std::string::npos) << lines[2];
+  // The page's list is told the same figures.
+  EXPECT_EQ(journal::SummaryLine(all[1]),
+            R"({"ms": 120020, "ended": true, "score": 3000, "level": 4, "day": null, "speed": 1, "cleared": 30, )"
+            R"("chain": 3, "group": 5, "swaps": 90, "problem": null})");
 }
 
 // What the list and the messages print of a name from outside: nothing a

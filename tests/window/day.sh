@@ -80,6 +80,22 @@ status=0
 [ "$status" -eq 0 ] && says "$WORK/key.check" '"fair": true' && says "$WORK/key.check" "\"kind\": \"day\", \"day\": \"$today\"" ||
   fail "--check on the day's key's game ($status): $(cat "$WORK/key.check")"
 
+# From the end of any game, D begins today's game next.
+rm -rf "$kept"
+start_game "$WORK/end-d.trace"
+wait_for "$LIMIT" "the first traced frame" traced "$WORK/end-d.trace"
+raise_until_asked "$WORK/end-d.trace" 1
+grep -q '^end FROM SPEED 1|' "$WORK/end-d.trace" || fail "the game's end: $(grep '^end' "$WORK/end-d.trace")"
+sleep 0.5
+press d
+wait_for "$LIMIT" "D to answer the question" grep -q '^answer yes$' "$WORK/end-d.trace"
+wait_for "$LIMIT" "the game before today's kept" games_kept 1
+sleep 0.5
+press BackSpace
+ends_with 0 "Backspace in today's game begun from the end"
+wait_for "$LIMIT" "today's game kept" games_kept 2
+grep -q "^g day $today$" "$(ls "$kept"/*.replay | tail -n1)" || fail "D at the end played $(sed -n 2p "$kept"/*.replay)"
+
 # At its end (the stack topped out) the day's game says how it went, over
 # the picture beside the question, and on stdout.
 start_game "$WORK/over.trace" --daily 2026-01-01

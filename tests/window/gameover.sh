@@ -13,7 +13,13 @@ asked() {
   grep -q '^ask 確認|もう一度プレイされますか？$' "$LOG" || fail "question text: $(grep '^ask' "$LOG")"
 }
 
+# The end says how the game went, above the question: the first game of its
+# kind beside no best.
+end_line() { grep '^end ' "$LOG" | sed -n "$1p"; }
+figure() { echo "$1" | tr '|' '\n' | grep "^$2 " | sed "s/^$2 //"; }  # "<value> <best>"
 asked 1
+first=$(end_line 1)
+echo "$first" | grep -Eq '^end FROM SPEED 1(\|[A-Z ]+ [0-9:]+ -){7}$' || fail "the first game's end: $first"
 screenshot question
 press Return
 wait_for "$LIMIT" "Enter to answer Yes" grep -q '^answer yes$' "$LOG"
@@ -28,6 +34,15 @@ rows=$(echo "$fresh" | sed 's/.* rows //')
 screenshot fresh-game
 
 asked 2
+# The second beside the first: each best the first's, marked where beaten.
+second=$(end_line 2)
+seconds() { echo "$1" | awk -F: '{ print NF == 2 ? $1 * 60 + $2 : $1 }'; }
+for label in SCORE SPEED TIME "PANELS CLEARED" "LONGEST CHAIN" "LARGEST GROUP" "SWAPS A MINUTE"; do
+  read -r before _ <<<"$(figure "$first" "$label")"
+  read -r now best <<<"$(figure "$second" "$label")"
+  beaten=""; [ "$(seconds "$now")" -gt "$(seconds "$before")" ] && beaten="!"
+  [ "$best" = "$before$beaten" ] || fail "$label: the second game's end says $now beside $best, the first's was $before: $second"
+done
 press Right
 press Return
 ends_with 0 "No"
@@ -39,9 +54,17 @@ mapfile -t games < <(ls "$kept"/*.replay)
 [ "${#games[@]}" -eq 2 ] || fail "two games kept as $(ls "$kept")"
 [ "$(sed -n 2p "${games[0]}")" = "g normal" ] || fail "the first game kept: $(sed -n 2p "${games[0]}" | cut -c1-40)"
 sed -n 2p "${games[1]}" | grep -q '^g normal @[0-9a-f]*$' || fail "the second game kept: $(sed -n 2p "${games[1]}" | cut -c1-40)"
-for game in "${games[@]}"; do
+# ... and each game's end said what the check finds in its recording.
+ends=("$first" "$second")
+for i in "${!games[@]}"; do
+  game=${games[$i]}
   (cd "$ROOT" && env -u DISPLAY SDL_VIDEODRIVER=offscreen "$GAME" --check "$game") >"$OUT/kept.check" 2>&1 ||
     fail "$game does not replay alone: $(cat "$OUT/kept.check")"
+  for pair in "score|SCORE" "level|SPEED" "cleared|PANELS CLEARED" "chain|LONGEST CHAIN" "group|LARGEST GROUP"; do
+    checked=$(grep -o "\"${pair%%|*}\": [0-9]*" "$OUT/kept.check" | grep -o '[0-9]*$')
+    read -r shown _ <<<"$(figure "${ends[$i]}" "${pair#*|}")"
+    [ "$checked" = "$shown" ] || fail "game $((i + 1)): its end said ${pair#*|} $shown, the check $checked"
+  done
 done
 
 # Backspace quits, at the question too.

@@ -44,12 +44,18 @@ void PrintHelp(bool up) {
   std::fflush(stdout);
 }
 
+void PrintFigures(const char* shown) {
+  std::printf("end %s\n", shown);
+  std::fflush(stdout);
+}
+
 sdl::Observer Tracer() {
   sdl::Observer o;
   o.beforePresent = PrintState;
   o.asked = PrintQuestion;
   o.answered = PrintAnswer;
   o.help = PrintHelp;
+  o.figures = PrintFigures;
   return o;
 }
 

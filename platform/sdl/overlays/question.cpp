@@ -8,6 +8,7 @@
 #include "input.h"
 #include "observer.h"
 #include "overlays/day.h"
+#include "overlays/end.h"
 #include "overlays/shapes.h"
 #include "pacing.h"
 #include "pointer.h"
@@ -87,6 +88,7 @@ void Draw(const Layout& l, const char* text, const char* caption, bool yesFocuse
   DrawButton(l.yes, japanese ? "はい(Y)" : "Yes (Y)", yesFocused);
   DrawButton(l.no, japanese ? "いいえ(N)" : "No (N)", !yesFocused);
   DrawDay();  // the day's game's result
+  DrawEndFigures();
 }
 
 }  // namespace
@@ -120,6 +122,9 @@ bool AnswerKey(const SDL_Event& e) {
     case SDLK_SPACE: asking.answer = asking.yesFocused ? kYes : kNo; break;
     case SDLK_y: asking.answer = kYes; break;
     case SDLK_s: OfferToSend(); break;  // a day's game, to the table
+    case SDLK_d:  // today's game next, where a run can begin it
+      if (PlayTheDayNow()) asking.answer = kYes;
+      break;
     case SDLK_n:
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE: asking.answer = kNo; break;  // Backspace quits, here too
@@ -229,6 +234,7 @@ bool Ask(const char* text, const char* caption) {
   }
 
   FrameRepaint();
+  HideEndFigures();
   SDL_SetRenderDrawBlendMode(v.renderer, SDL_BLENDMODE_NONE);
   // The answering key must not reach the game as well.
   InputReleaseAll();

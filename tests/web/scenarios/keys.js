@@ -146,7 +146,7 @@ async function playByKeys(browser, url, downloads) {
     () => page.$eval('#kept', (s) => !s.hidden && s.options.length > 1), 10000);
   const keptLine = await page.$eval('#kept', (s) => s.options[1].textContent);
   const keptLines = await page.$eval('#kept', (s) => [...s.options].slice(1).map((o) => o.value).join(', '));
-  check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · \d+:\d\d · score \d+ · speed \d+$/.test(keptLine),
+  check(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d · \d+:\d\d · score \d+ · speed \d+ · \d+ panels · chain \d+ · group \d+ · \d+ swaps a minute( · the best score from speed 1)?$/.test(keptLine),
     `the recent game is listed as "${keptLine}"`);
   log.trace.length = 0;
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.$eval('#kept', (s) => {

@@ -32,12 +32,19 @@
     return games.sort(function (a, b) { return order(a.name) < order(b.name) ? 1 : -1; });
   }
 
-  function describe(game, best) {
+  // Games compare with those of their kind: the day's, or begun at one speed.
+  function kind(game) { return game.day ? 'of the day\'s games' : 'from speed ' + (game.speed || 1); }
+
+  function describe(game, best, bestOfKind) {
     var s = Math.floor(game.ms / 1000);
     var m = kName.exec(game.name);
     var when = m ? m[1] + ' ' + m[2] + ':' + m[3] + ':' + m[4] + (m[5] ? ' (' + m[5] + ')' : '') : game.name;
+    var minutes = game.ms / 60000;
     return when + ' · ' + Math.floor(s / 60) + ':' + String(s % 60).padStart(2, '0') +
       (game.score !== null ? ' · score ' + game.score + ' · speed ' + game.level : game.ended ? '' : ' · unfinished') +
+      (game.cleared != null ? ' · ' + game.cleared + ' panels · chain ' + game.chain + ' · group ' + game.group +
+        ' · ' + (minutes > 0 ? Math.round(game.swaps / minutes) : 0) + ' swaps a minute' : '') +
+      (bestOfKind ? ' · the best score ' + kind(game) : '') +
       (game.day ? ' · the day\'s game ' + game.day + (best ? ', the day\'s best' : '') : '') +
       (game.speed > 1 ? ' · from speed ' + game.speed : '');
   }
@@ -56,14 +63,16 @@
     list(function (db, games) {
       var select = $('kept');
       while (select.options.length > 1) select.remove(1);
-      var best = {};  // of each day's games, the best score
+      var best = {}, bestOfKind = {};  // of each day's games, of each kind's: the best score
       games.forEach(function (g) {
         if (g.day && g.score !== null && !(best[g.day] >= g.score)) best[g.day] = g.score;
+        if (g.score !== null && !(bestOfKind[kind(g)] >= g.score)) bestOfKind[kind(g)] = g.score;
       });
       games.forEach(function (g) {
         var option = document.createElement('option');
         option.value = g.name;
-        option.textContent = describe(g, g.day && g.score !== null && best[g.day] === g.score);
+        option.textContent = describe(g, g.day && g.score !== null && best[g.day] === g.score,
+                                      g.score > 0 && bestOfKind[kind(g)] === g.score);
         select.appendChild(option);
       });
       select.hidden = games.length === 0;
@@ -76,7 +85,8 @@
 
   // A game ended: its recording (at `path`, named by the time the game
   // began), whole, or as far as it went, and what the list shows of it as
-  // the program read it (a line of JSON: ms, ended, score, level, day).
+  // the program read it (a line of JSON: ms, ended, score, level, day, speed,
+  // the figures).
   function keepGame(path, summary) {
     var bytes;
     try {
