@@ -316,6 +316,9 @@ class Player {
   // the first PumpEvents), and how many passes of the loop the recording holds.
   long long FrameNumber() const { return frameNumber_; }
   long long Passes() const { return passes_; }
+  // The time in play up to the frame read last, and the whole recording's.
+  long long PlayedMs() const { return reader_.PlayedMs(); }
+  long long RecordedMs() const { return playedMs_; }
 
   // Everything the player knows at a frame, to play on from there again.
   struct Mark {
@@ -351,6 +354,7 @@ class Player {
   long long passes_ = 0;
   bool ended_ = false;  // the recording's end was reached
   bool unfinished_ = false;
+  long long playedMs_ = 0;
   std::string problem_;
 };
 
@@ -549,6 +553,9 @@ class Session {
   // Which game the recording holds; whether it says so (format 6 on).
   const GameLine& ReplayGame() const { return player_.Game(); }
   bool ReplaySaysItsGame() const { return player_.Format() >= kFirstGameLineFormat; }
+  // A replay's time in play so far (to the frame read last), and in all.
+  long long ReplayPlayedMs() const { return player_.PlayedMs(); }
+  long long ReplayRecordedMs() const { return player_.RecordedMs(); }
 
  private:
   void BetweenGames(const GameLine& next);

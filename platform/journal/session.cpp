@@ -71,7 +71,7 @@ bool Recorder::Finish() {
 bool Player::Start(const std::string& path, std::string& error) {
   long long frames = 0;
   bool lastClosed = false;
-  error = Check(path, frames, unfinished_, &lastClosed);
+  error = Check(path, frames, unfinished_, &lastClosed, &playedMs_);
   // Frame 0 is read before the first pass; a closed frame runs none.
   passes_ = frames - 1 - (lastClosed ? 1 : 0);
   if (!error.empty() || !reader_.Open(path, error) || !reader_.Next(frame_, error)) return false;

@@ -62,6 +62,7 @@ struct State {
   SteadyClock::time_point seekSince{};
   bool seekStep = false;      // this pass of a long seek is shown on its way
   bool toldStop = false;      // where the recording stops matching was said
+  long long shownMs = 0;      // the time in play of the pass on show
 };
 State viewer;
 
@@ -168,12 +169,14 @@ bool PadButton(Uint8 button) {
   return KeyDown(k);
 }
 
-std::string Clock(long long passes) {
-  const long long s = std::max<long long>(0, passes) / kPassesPerSecond;
+std::string Length(long long ms) {
+  const long long s = std::max<long long>(0, ms) / 1000;
   char text[32];
   std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
   return text;
 }
+
+std::string Clock(long long passes) { return Length(std::max<long long>(0, passes) * 1000 / kPassesPerSecond); }
 
 std::string SpeedText() {
   if (viewer.speed >= 0) return std::to_string(1 << viewer.speed) + "x";
@@ -184,8 +187,8 @@ void DrawBar() {
   const SDL_Rect bar = Bar(), track = Track();
   Fill(bar, 0, 0, 0, 170);
   const char* state = AtEnd() ? (Seeker().StopsAt() > 0 ? "MISMATCH" : "END") : viewer.paused ? "PAUSED" : "PLAY";
-  const std::string text = std::string("REPLAY ") + state + " " + SpeedText() + "  " + Clock(Shown()) + " / " +
-                           Clock(Seeker().Last());
+  const std::string text = std::string("REPLAY ") + state + " " + SpeedText() + "  " + Length(viewer.shownMs) + " / " +
+                           Length(Journal().ReplayRecordedMs());
   AddText(bar.x + kViewerTrackInset, bar.y + 8, text.c_str(), SDL_Color{255, 255, 255, 255}, true);
   Fill(track, 90, 90, 90);
   const long long last = std::max<long long>(1, Seeker().Last());
@@ -317,7 +320,11 @@ class Replay final : public Pacing {
 
   bool Shows() override { return !SkipsFrame(); }
   bool Overlaid() override { return ViewerOn(); }
-  void DrawOverlay() override { DrawViewer(); }
+  void DrawOverlay() override {
+    // Drawn for the pass just played: the reader is at its frame.
+    viewer.shownMs = Journal().ReplayPlayedMs();
+    DrawViewer();
+  }
 
   // A refresh after the one before: the frame's start is not paced, the
   // frames played unseen before it take the time in between.

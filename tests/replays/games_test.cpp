@@ -3,6 +3,7 @@
 // left, and the day's game begun in a running program as the program begins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ void PlayTwoGames(Games& run) {
   s.answers = {true, false};
   RecordEachGame(run, "each");
   s.onFrame = [](int frame) {
-    script::state().msPerFrame = frame % 3 == 2 ? 16 : 17;
+    // A frame of four seconds: the loop held (a pause), not time in play.
+    script::state().msPerFrame = frame == 50 ? 4000 : frame % 3 == 2 ? 16 : 17;
     script::state().chars.clear();
     bot::Play(frame, false, kTopOutRow + 2);
     script::state().keyDown[kKeyBackspace] = frame > 20000;
@@ -119,10 +121,15 @@ TEST(OneGameOneRecording, EachGameOfARunReplaysFromItsOwnFile) {
   EXPECT_TRUE(Holds(second, "n"));
   EXPECT_TRUE(Holds(second, "s1765800000")) << "the second game holds its own seed";
   EXPECT_GT(run.ends[0].ms, 0);
+  EXPECT_LT(run.ends[0].ms, 17LL * std::count(first.begin(), first.end(), '\n')) << "the held frame is not time in play";
+  // One length: the end's, the list's, and the replay's at its end and in all.
+  EXPECT_EQ(journal::Summarize(run.files[0]).ms, run.ends[0].ms);
   // Each replays alone, every digest checked, to the result it claims.
   for (const std::string& file : run.files) {
     EXPECT_EQ(Play(file), "") << file;
     EXPECT_GT(script::state().session.DigestsChecked(), 1) << file;
+    EXPECT_EQ(script::state().session.ReplayRecordedMs(), journal::Summarize(file).ms) << file;
+    EXPECT_EQ(script::state().session.ReplayPlayedMs(), journal::Summarize(file).ms) << file;
   }
   EXPECT_EQ(score, finalScore);
   // Such a second game kept before the game counted its figures (format 6):
