@@ -82,12 +82,13 @@ std::string CheckInvariants() {
   return broken;
 }
 
-std::string CheckHandedState() {
+std::string CheckHandedState(bool inPlay) {
   std::string broken = CheckInvariants();
   if (!broken.empty()) return broken;
-  // A recording begins between two games: its first pass deals a new one,
-  // the score and board from nothing.
-  if (gameState != kStateNewGame) return "a game in progress, not one about to be dealt";
+  // A recording begins between two games (its first pass deals a new one,
+  // the score and board from nothing), or played on, in a game in play.
+  if (!inPlay && gameState != kStateNewGame) return "a game in progress, not one about to be dealt";
+  if (inPlay && gameState != kStatePlaying) return "no game in play to play on";
   // A game's clock and counts stay far below these: 2^53 ms are 285,000
   // years, and a game clears a few thousand panels an hour.
   constexpr long long kMaxClock = 1LL << 53;

@@ -10,7 +10,8 @@ std::string CheckInvariants();
 
 // The same, and what a state from outside (the one a recording of a game
 // that followed another begins from) must hold besides: a game about to be
-// dealt, its clocks and counts within what a game reaches, the keys' holds
+// dealt (`inPlay`: a game in play, the one a game played on from a replay
+// begins from), its clocks and counts within what a game reaches, the keys' holds
 // and the pointer's drag sound, so that no rule reads outside a record or
 // overflows on it.
-std::string CheckHandedState();
+std::string CheckHandedState(bool inPlay);

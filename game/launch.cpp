@@ -235,7 +235,8 @@ int PrepareLaunch(int argc, char** argv) {
   if (!replay.empty() && !ReplayFrom(replay.c_str())) return 1;
   if (through) PlayReplayThrough();
   if (midnight >= 0) PlayTheDay(static_cast<unsigned>(midnight), day.c_str());
-  if (record.empty() && replay.empty()) KeepGames(KURURIRA_VERSION);
+  // A replay keeps the game played on from it, if the player takes over.
+  if (record.empty() && !check && !through) KeepGames(KURURIRA_VERSION);
   OfferHowToPlay();
   BindActionButtons();
   replayPath = replay;

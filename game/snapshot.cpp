@@ -101,6 +101,13 @@ void Result(int& points, int& level) {
 
 }  // namespace
 
+// A game in play put back from a file: what dealing it gave besides the state.
+void Resume() {
+  assetTable[0] = 0;
+  LoadAssets();
+  PlaySound(assetTable[kSlotMusic], PlayMode::Loop);
+}
+
 GameStateDoors GameState() {
-  return GameStateDoors{SaveState, RestoreState, ChainInProgress, CheckHandedState, Result, UpdateFigures};
+  return GameStateDoors{SaveState, RestoreState, ChainInProgress, CheckHandedState, Result, UpdateFigures, Resume};
 }

@@ -317,9 +317,10 @@ int StartingSpeed();
 // false, after a line on stderr, on a platform that cannot check.
 bool CheckReplay();
 
-// Before OpenPlatform, when neither RecordTo nor ReplayFrom was asked: the
-// player's program keeps each run, recorded into the player's data folder
-// (the newest journal::kKeptGamesMax games, within journal::kKeptBytesMax),
+// Before OpenPlatform, when RecordTo was not asked: the player's program
+// keeps each run (with ReplayFrom, the game played on from the replay, if
+// the player takes it over), recorded into the player's data folder (the
+// newest journal::kKeptGamesMax games, within journal::kKeptBytesMax),
 // unless the settings say not to. A failure to keep one is said once and
 // never stops the game or changes its status; a program that does not ask
 // (a test of the platform) keeps nothing.
@@ -347,7 +348,10 @@ void CheckpointFrame(uint64_t stateDigest);
 // `broken` says "" when the game may go on from the state put back, else
 // what is wrong with it (a file's state comes from outside); `result` is the
 // score and speed level on show, with which a game ended when a new one
-// follows in the same run; `figures` is what the game has done so far,
+// follows in the same run. A game played on from a moment of a replay
+// begins from a state in play (`broken(true)` checks it so): `resume` then
+// gives it what a new game would have (the pictures and sounds loaded, the
+// music on). `figures` is what the game has done so far,
 // brought up to date with the pass just played: called once after each pass
 // (at CheckpointFrame), it is part of the state `save` keeps.
 struct GameFigures {
@@ -365,9 +369,10 @@ struct GameStateDoors {
   void (*save)(std::vector<unsigned char>& bytes) = nullptr;
   bool (*restore)(const std::vector<unsigned char>& bytes) = nullptr;
   int (*chain)() = nullptr;
-  std::string (*broken)() = nullptr;
+  std::string (*broken)(bool inPlay) = nullptr;
   void (*result)(int& score, int& speedLevel) = nullptr;
   GameFigures (*figures)() = nullptr;
+  void (*resume)() = nullptr;
 };
 void OfferGameState(const GameStateDoors& doors);
 

@@ -71,6 +71,13 @@ CheckReport Checker::Report(const Session& session, long long frames, bool stopp
     problem_ = deal_.Why();
     r.problem = problem_;
   }
+  // A game played on from another's moment was dealt there, not here: it
+  // may follow its recording, and proves nothing of a deal.
+  if (refused.empty() && session.ReplayGame().playedOn && (r.problem.empty() || r.problem == problem_)) {
+    const PlayedOn& on = *session.ReplayGame().playedOn;
+    problem_ = r.problem = "a game played on from " + on.from + " at pass " + std::to_string(on.pass) + ", not dealt in it";
+    r.fair = false;
+  }
   if (!notTheDay.empty() && refused.empty()) {
     if (r.fair || r.problem.empty()) problem_ = r.problem = notTheDay;
     r.fair = false;

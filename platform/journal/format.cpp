@@ -3,6 +3,7 @@
 #include "journal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -59,6 +60,13 @@ bool ParseResult(const std::string& text, bool withFigures, Result& result) {
 
 }  // namespace
 
+std::string SourceLabel(const std::string& path) {
+  std::string label = path.substr(path.find_last_of("/\\") + 1);
+  for (char& c : label)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
+  return label.substr(0, 255);
+}
+
 std::string FiguresText(const GameFigures& f) {
   return std::to_string(f.cleared) + " panels cleared, longest chain " + std::to_string(f.longestChain) +
          ", largest group " + std::to_string(f.largestGroup) + ", " + std::to_string(f.swaps) + " swaps";
@@ -99,6 +107,9 @@ constexpr char kHex[] = "0123456789abcdef";
 std::string GameLineText(const GameLine& game) {
   if (game.day) return "g day " + *game.day;
   std::string line = game.speed != 1 ? "g speed " + std::to_string(game.speed) : "g normal";
+  if (game.playedOn)
+    line = "g on " + std::to_string(game.playedOn->pass) + " " + std::to_string(game.playedOn->ms) + " " +
+           SourceLabel(game.playedOn->from);
   if (game.state.empty()) return line;
   line += " @";
   for (unsigned char b : game.state) {
@@ -440,7 +451,10 @@ bool Reader::Open(FILE* file, const std::string& path, std::string& error) {
   endMarked_ = false;
   result_.reset();
   game_ = GameLine{};
-  return format_ < kFirstGameLineFormat || ReadGameLine(error);
+  if (format_ < kFirstGameLineFormat) return true;
+  if (!ReadGameLine(error)) return false;
+  if (game_.playedOn) played_ = PlayTime{game_.playedOn->ms};
+  return true;
 }
 
 bool Reader::ReadGameLine(std::string& error) {
@@ -454,8 +468,21 @@ bool Reader::ReadGameLine(std::string& error) {
     return false;
   };
   if (line == "g normal") return true;
-  const std::string dayMark = "g day ", speedMark = "g speed ";
+  const std::string dayMark = "g day ", speedMark = "g speed ", onMark = "g on ";
   std::string stateMark = "g normal @";
+  if (line.rfind(onMark, 0) == 0) {
+    // g on <pass> <ms> <name> @<state>: a game played on, which has a state.
+    const size_t a = line.find(' ', onMark.size()), b = a == std::string::npos ? a : line.find(' ', a + 1),
+                 c = b == std::string::npos ? b : line.find(' ', b + 1);
+    long long pass = 0, ms = 0;
+    if (c == std::string::npos || !Number(line.substr(onMark.size(), a - onMark.size()).c_str(), 1, kMaxClock, pass) ||
+        !Number(line.substr(a + 1, b - a - 1).c_str(), 0, kMaxClock, ms))
+      return bad("a game played on from no moment:");
+    const std::string from = line.substr(b + 1, c - b - 1);
+    if (from.empty() || from.size() > 255 || SourceLabel(from) != from) return bad("a game played on from no game:");
+    game_.playedOn = PlayedOn{from, pass, ms};
+    stateMark = line.substr(0, c) + " @";
+  }
   if (line.rfind(dayMark, 0) == 0) {
     // Any day whose midnight a seed can hold; whether it had come is the check's.
     long long midnight = 0;

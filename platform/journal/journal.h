@@ -48,11 +48,23 @@ constexpr size_t kMaxStateBytes = 64 * 1024;
 
 // What game a recording holds (format 6 on; an older file is a whole run,
 // from the program's start, its kind told by its first seed).
+// A game played on from a moment of another's replay: "g on <pass> <ms>
+// <name> @<hex>", the game's state at the end of that pass of the file
+// named so (its name as a label: only letters, digits, '.', '_' and '-'),
+// its time in play then.
+struct PlayedOn {
+  std::string from;
+  long long pass = 0, ms = 0;
+};
 struct GameLine {
   std::optional<std::string> day;    // the day's game: its day, YYYY-MM-DD
   std::vector<unsigned char> state;  // the state it began from; empty: the program's start
   int speed = 1;                     // the speed level it was dealt at (never the day's but 1)
+  std::optional<PlayedOn> playedOn;  // begun in play, from `state`
 };
+// The name a played-on game gives its source: `path`'s last part, with
+// every other byte as '_'.
+std::string SourceLabel(const std::string& path);
 // The highest speed level a game may be begun at (--speed, from 1): the
 // rules' highest (held to it where the game starts one).
 constexpr int kHighestStartSpeed = 99;
@@ -105,6 +117,9 @@ std::string FiguresText(const GameFigures& figures);
 constexpr long long kHeldMs = 250;
 class PlayTime {
  public:
+  PlayTime() = default;
+  // A game played on from another's moment goes on from that one's time.
+  explicit PlayTime(long long from) : ms_(from) {}
   // A frame's first clock reading.
   void Frame(long long clock) {
     if (last_ && clock - *last_ <= kHeldMs && clock > *last_) ms_ += clock - *last_;
@@ -312,6 +327,10 @@ class Player {
   int Format() const { return reader_.Format(); }
   // The game's own state was found unfit to begin from: the replay stops.
   void Refuse(const std::string& why) { OutOfStep(why); }
+  // The player takes over: no more is played back, and nothing is owed.
+  void Stop() { active_ = false; }
+  // The last clock reading handed out.
+  long long LastClock() const { return lastClock_; }
   // The frames handed out so far: the file's frame the game is in (0 before
   // the first PumpEvents), and how many passes of the loop the recording holds.
   long long FrameNumber() const { return frameNumber_; }
@@ -409,6 +428,9 @@ class Viewer {
   long long EndPass() const { return std::max<long long>(1, (stopsAt_ > 0 ? stopsAt_ : last_) - 1); }
   // A seek was asked and has not reached its pass yet.
   bool Seeking() const { return target_.has_value() || hunting_; }
+  // Between two passes: the game and the player put back at the pass on
+  // show, where a look-ahead had gone on from; false while a seek goes on.
+  bool BackToShown(Player& player);
   // The last pass shown (or being played), and the last the recording holds.
   long long Shown() const { return shown_; }
   // The pass being played, shown or not.
@@ -495,6 +517,15 @@ class Session {
   bool AskTheDay(const std::string& day);
   // Whether AskTheDay can be: each game is one recording, and none plays back.
   bool OffersTheDay() const { return next_ && !player_.Active(); }
+  // Play on from here, between a pump's NextFrame and its Input: the replay
+  // ends at the pass on show and the game goes on live from its state.
+  // `begin` is given the game line of the game played on (`source` names
+  // the file it came from) and the replay's last clock reading, which the
+  // live clock must read on from; it starts the recording (RecordNext) and
+  // sets OnNextGame for the games that follow. false (nothing changed) when
+  // no replay can be taken over now: none plays, it cannot be sought, or a
+  // seek is under way.
+  bool TakeOver(const std::string& source, const std::function<void(const GameLine&, long long)>& begin);
   // The last clock reading the program's start made, before its first pump.
   long long StartClock() const { return start_.clock.empty() ? 0 : start_.clock.back(); }
   // The game in progress as it would end now.

@@ -174,6 +174,7 @@ Summary Summarize(const std::string& path) {
   // seed that deals another day's is --check's to find).
   if (reader.Format() >= kFirstGameLineFormat) s.day = reader.Game().day;
   s.speed = reader.Game().speed;
+  s.playedOn = reader.Game().playedOn;
   s.problem = error;
   s.ms = reader.PlayedMs();
   // Format 1 had no end line: such a file is whole unless it is a working one.
@@ -193,11 +194,15 @@ std::string SummaryLine(const Summary& s) {
          ", \"score\": " + (s.result ? std::to_string(s.result->score) : "null") +
          ", \"level\": " + (s.result ? std::to_string(s.result->speedLevel) : "null") +
          ", \"day\": " + (s.day ? JsonString(*s.day) : "null") + ", \"speed\": " + std::to_string(s.speed) +
-         figures +
+         figures + ", \"playedOn\": " +
+         (s.playedOn ? "{\"from\": " + JsonString(s.playedOn->from) + ", \"pass\": " + std::to_string(s.playedOn->pass) +
+                           ", \"ms\": " + std::to_string(s.playedOn->ms) + "}"
+                     : std::string("null")) +
          ", \"problem\": " + (s.problem.empty() ? "null" : JsonString(s.problem)) + "}";
 }
 
 std::string KindOf(const Summary& game) {
+  if (game.playedOn) return "played on";
   return game.day ? "the day's game" : "from speed " + std::to_string(game.speed);
 }
 
@@ -263,8 +268,11 @@ std::string Describe(const KeptGame& game, const Summary& s, bool bestOfDay, uns
   }
   std::string note = !s.problem.empty() ? "  (cannot be read)" : !s.ended ? "  (unfinished)" : "";
   if (s.problem.empty() && s.day) note += "  (the day's game " + *s.day + (bestOfDay ? ", the day's best)" : ")");
-  if (s.problem.empty() && s.speed != 1) note += "  (from speed " + std::to_string(s.speed) + ")";
-  char line[300];
+  if (s.problem.empty() && s.playedOn)
+    note += "  (played on from " + s.playedOn->from + " at " + Length(s.playedOn->ms) + ")";
+  else if (s.problem.empty() && s.speed != 1)
+    note += "  (from speed " + std::to_string(s.speed) + ")";
+  char line[600];
   std::snprintf(line, sizeof line, "%s  %6s%s  %s", when.c_str(), Length(s.ms).c_str(), figures.c_str(),
                 Printable(game.name, 64).c_str());
   return line + note;

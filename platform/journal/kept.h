@@ -57,13 +57,14 @@ struct Summary {
   std::optional<Result> result;
   std::optional<std::string> day;  // the day's game of this day (before format 6: its first game was)
   int speed = 1;                   // the speed level it began at
+  std::optional<PlayedOn> playedOn;  // played on from another's moment
   std::string problem;  // the file cannot be read as a recording
 };
 Summary Summarize(const std::string& path);
 // The summary as one line of JSON, for the page's list: ms, ended, score
 // and level (null without a result), day (null but for a day's game), speed
 // (the level it began at), cleared, chain, group and swaps (null for a game
-// kept without its figures), problem (null when the file reads as a
+// kept without its figures), playedOn ({"from", "pass", "ms"} or null), problem (null when the file reads as a
 // recording).
 std::string SummaryLine(const Summary& summary);
 // One line of the list: when, how long, score, speed, panels cleared,
@@ -74,8 +75,9 @@ std::string Describe(const KeptGame& game, const Summary& summary, bool bestOfDa
 // The list's lines for these games, each day's best marked.
 std::vector<std::string> ListLines(const std::vector<KeptGame>& games);
 
-// Games of one kind compare with each other: the day's games, and those
-// begun at each speed. "the day's game", "from speed 1".
+// Games of one kind compare with each other: the day's games, those begun
+// at each speed, and those played on from a replay. "the day's game", "from
+// speed 1", "played on".
 std::string KindOf(const Summary& game);
 // Swaps a minute of its time in play, rounded; 0 for no time.
 int SwapsAMinute(int swaps, long long ms);

@@ -291,6 +291,16 @@ void Viewer::BeforeFrame(Player& player) {
   shown_ = played_ = n + 1;
 }
 
+bool Viewer::BackToShown(Player& player) {
+  if (Seeking()) return false;
+  if (scanning_) {
+    if (!player.Return(bookmark_.player) || !doors_.restore(bookmark_.game)) return false;
+    scanning_ = skipping_ = false;
+    played_ = shown_;
+  }
+  return true;
+}
+
 void Viewer::SeekTo(long long pass) {
   if (!Seekable()) return;
   hunting_ = false;
@@ -363,8 +373,26 @@ void Session::BeginGame(const GameLine& game) {
   game_ = game;
   figures_.reset();
   // Its recording begins with the run's frame 0, whose clock its time counts from.
-  played_ = PlayTime{};
+  played_ = PlayTime{game.playedOn ? game.playedOn->ms : 0};
   if (next_ && !start_.clock.empty()) played_.Frame(start_.clock.front());
+}
+
+bool Session::TakeOver(const std::string& source, const std::function<void(const GameLine&, long long)>& begin) {
+  const GameStateDoors& doors = viewer_.Doors();
+  if (!player_.Active() || !viewer_.Seekable() || !viewer_.BackToShown(player_)) return false;
+  GameLine line;
+  line.speed = player_.Game().speed;
+  line.playedOn = PlayedOn{SourceLabel(source), viewer_.Shown(), player_.PlayedMs()};
+  doors.save(line.state);
+  const long long clock = player_.LastClock();
+  player_.Stop();
+  viewer_.Reset();
+  result_.reset();
+  BeginGame(line);
+  begin(line, clock);
+  // This pump's frame is the played-on game's first: frame 0 goes first.
+  recorder_.NextFrame();
+  return true;
 }
 
 bool Session::AskTheDay(const std::string& day) {
@@ -389,14 +417,19 @@ Session::GameEnd Session::Ending() const {
 // state must be one the game can be in.
 bool Session::BeginFromState(const std::vector<unsigned char>& state) {
   const GameStateDoors& doors = viewer_.Doors();
-  if (doors.save == nullptr || doors.restore == nullptr || doors.broken == nullptr) {
+  const bool inPlay = player_.Game().playedOn.has_value();
+  if (doors.save == nullptr || doors.restore == nullptr || doors.broken == nullptr ||
+      (inPlay && doors.resume == nullptr)) {
     player_.Refuse("a game that begins from a state, which this program cannot put back");
     return false;
   }
   std::vector<unsigned char> before;
   doors.save(before);
-  const std::string why = doors.restore(state) ? doors.broken() : "its bytes are not a state of this game";
-  if (why.empty()) return true;
+  const std::string why = doors.restore(state) ? doors.broken(inPlay) : "its bytes are not a state of this game";
+  if (why.empty()) {
+    if (inPlay) doors.resume();
+    return true;
+  }
   doors.restore(before);
   player_.Refuse("the state it begins from is not one the game can be in (" + Printable(why) + ")");
   return false;

@@ -306,18 +306,23 @@ bool PumpEvents() {
     else if (event && !loop.paused && !loop.inactive && !loop.help) RepaintHeld();  // a seek or a step while held
     pace.NewFrame();  // and its sound
   }
-  pace.Started(SteadyClock::now(), loop.startedByKey);
-  if (pace.Stops()) {
+  if (HandOver()) {
+    ShowNotice("Playing on from here: this game is kept as one of its own");
+    if (CurrentObserver().tookOver != nullptr) CurrentObserver().tookOver();
+  }
+  Pacing& now = Pace();  // live play's, once a replay was taken over
+  now.Started(SteadyClock::now(), loop.startedByKey);
+  if (now.Stops()) {
     loop.replayStopped = true;
     return false;
   }
-  const bool goOn = !(pace.RecordsClosing() && QuitRequested());
+  const bool goOn = !(now.RecordsClosing() && QuitRequested());
   journal::Frame input;
   InputCapture(input.keys, input.chars);
   PointerCapture(input.pointer);
   input.closed = !goOn;
   if (!Journal().Input(input)) return false;
-  pace.InputTaken(input);
+  now.InputTaken(input);
   return goOn;
 }
 

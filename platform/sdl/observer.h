@@ -15,6 +15,7 @@ struct Observer {
   // The end of a game's figures, as shown: "<heading>|<label> <value> <best>|..."
   // (best "-" for none, "<best>!" when beaten).
   void (*figures)(const char* shown) = nullptr;
+  void (*tookOver)() = nullptr;  // a replay taken over: the frames from here are live
 };
 
 // Returns true, so that it can initialize a static.

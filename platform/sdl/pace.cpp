@@ -8,6 +8,12 @@ namespace sdl {
 
 Pacing& Pace() { return Journal().Replaying() ? ReplayPacing() : LivePlay(); }
 
+bool HandOver() {
+  if (!Journal().Replaying() || !ReplayPacing().HandsOver() || !TakeOverReplay()) return false;
+  ReplayPacing().Reset();
+  return true;
+}
+
 void ResetPacing() {
   LivePlay().Reset();
   ReplayPacing().Reset();

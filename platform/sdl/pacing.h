@@ -93,6 +93,8 @@ class Pacing {
   virtual bool InputStarts() const = 0;
   // The loop is held (a replay paused, at its end, between slow frames).
   virtual bool Holds() { return false; }
+  // The player asked to take the game over at the frame on show (asked once).
+  virtual bool HandsOver() { return false; }
   // The run is to end here, before the frame's input (the viewer's
   // Backspace, or the window closed during a replay).
   virtual bool Stops() { return false; }
@@ -126,6 +128,10 @@ class Pacing {
 Pacing& LivePlay();
 // The pacing in use: the replay's while a recording plays (pace.cpp).
 Pacing& Pace();
+// Between the pump's wait and its input: a replay the player asked to take
+// over goes on as live play from the frame on show (replay.h TakeOverReplay).
+// true when it did.
+bool HandOver();
 void ResetPacing();
 // Sleeps until the next redraw outside the frame loop may be shown:
 // presentation does not block at the refresh rate on the drivers we meet.

@@ -221,6 +221,19 @@ void GameOver() {
   TellTheEnd(ended);
 }
 
+namespace {
+std::string replayPath;  // the recording played back
+}  // namespace
+
+bool TakeOverReplay() {
+  if (!keepAsked || checking || throughToEnd) return false;
+  return Journal().TakeOver(replayPath, [](const journal::GameLine& line, long long clock) {
+    ReadClockOnFrom(clock);
+    Journal().OnNextGame(NextGame);
+    if (PlayerSettings().keepReplays) StartKeeping(line, false);
+  });
+}
+
 bool PlayTheDayNow() {
   const long long now = static_cast<long long>(std::time(nullptr));
   const std::string day = journal::DayOf(now);
@@ -266,6 +279,7 @@ void KeepGames(const char* gameVersion) {
 }
 
 bool ReplayFrom(const char* path) {
+  replayPath = path;
   std::string error;
   if (!Journal().Replay(path, error)) {
     Say("cannot replay " + error);  // the reader escapes what the file holds

@@ -31,6 +31,10 @@ bool PlaysThrough();
 // The day's key: today's game (UTC) begins at the next frame, as the program
 // begins. false where it cannot (a run recorded whole, a replay).
 bool PlayTheDayNow();
+// Play on from here: the replay on show ends, and the game goes on live from
+// the pass on show, kept as a game of its own that says where it came from.
+// false where it cannot (a check or a replay played through, a seek going on).
+bool TakeOverReplay();
 // The play-again question is up: the game has ended (a day's game says how).
 void GameOver();
 // S at that question: a day's game goes to the table once it is kept.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "events.h"
 #include "files.h"
@@ -63,6 +64,7 @@ struct State {
   bool seekStep = false;      // this pass of a long seek is shown on its way
   bool toldStop = false;      // where the recording stops matching was said
   long long shownMs = 0;      // the time in play of the pass on show
+  bool takeOver = false;      // t: play on from the pass on show
 };
 State viewer;
 
@@ -134,6 +136,9 @@ bool KeyDown(const SDL_KeyboardEvent& k) {
     case SDL_SCANCODE_RIGHTBRACKET: Speed(1); return true;
     case SDL_SCANCODE_LEFT: Seek(Shown() - (shift ? kSeekLong : kSeekShort)); return true;
     case SDL_SCANCODE_RIGHT: Seek(Shown() + (shift ? kSeekLong : kSeekShort)); return true;
+    case SDL_SCANCODE_T:
+      if (k.repeat == 0 && !PlaysThrough()) viewer.takeOver = true;
+      return true;
     case SDL_SCANCODE_HOME: Seek(1); return true;
     case SDL_SCANCODE_END: Seek(EndPass()); return true;
     case SDL_SCANCODE_PAGEUP:
@@ -287,7 +292,8 @@ class Replay final : public Pacing {
     return {now, std::max(now, viewer.shownAt + Pacer().Period() * ((1 << -viewer.speed) - 1))};
   }
   bool InputStarts() const override { return false; }
-  bool Holds() override { return Held(); }
+  bool Holds() override { return Held() && !viewer.takeOver; }
+  bool HandsOver() override { return std::exchange(viewer.takeOver, false); }
   bool Stops() override { return viewer.stop || QuitRequested(); }
   bool RecordsClosing() const override { return false; }
 
@@ -342,6 +348,8 @@ class Replay final : public Pacing {
   void Reset() override {
     viewer = State{};
     polled_ = Time{};
+    IgnoreSound(false);
+    SetViewerMute(false);
   }
 
  private:

@@ -186,16 +186,16 @@ TEST(KeptGames, TheListShowsEachGamesLengthAndResult) {
   const struct {
     std::string path, json;
   } summaries[] = {
-      {games[2].path, R"j({"ms": 200005, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "cleared": null, "chain": null, "group": null, "swaps": null, "problem": null})j"},
+      {games[2].path, R"j({"ms": 200005, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "cleared": null, "chain": null, "group": null, "swaps": null, "playedOn": null, "problem": null})j"},
       {folder + "/2027-01-03_14-00-00.replay",
-       R"j({"ms": 65025, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "cleared": null, "chain": null, "group": null, "swaps": null, "problem": null})j"},
+       R"j({"ms": 65025, "ended": true, "score": 300, "level": 50, "day": null, "speed": 50, "cleared": null, "chain": null, "group": null, "swaps": null, "playedOn": null, "problem": null})j"},
       {folder + "/2027-01-03_10-00-00.replay",
-       R"j({"ms": 65025, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "cleared": null, "chain": null, "group": null, "swaps": null, "problem": null})j"},
+       R"j({"ms": 65025, "ended": true, "score": 1500, "level": 2, "day": "2026-01-01", "speed": 1, "cleared": null, "chain": null, "group": null, "swaps": null, "playedOn": null, "problem": null})j"},
   };
   for (const auto& tc : summaries) EXPECT_EQ(journal::SummaryLine(journal::Summarize(tc.path)), tc.json) << tc.path;
   const std::string unread = journal::SummaryLine(journal::Summarize(games[3].path));
   EXPECT_EQ(unread.rfind(R"({"ms": 0, "ended": false, "score": null, "level": null, "day": null, "speed": 1, "cleared": null, "chain": null, )"
-                        R"("group": null, "swaps": null, "problem": ")", 0), 0u)
+                        R"("group": null, "swaps": null, "playedOn": null, "problem": ")", 0), 0u)
       << unread;
   EXPECT_NE(unread.find("not a replay of this game\"}"), std::string::npos) << unread;
   // The torn working file plays as far as its whole lines go; the same
@@ -266,7 +266,7 @@ TEST(KeptGames, TheEndAndTheListCompareEachFigureWithTheBestOfItsKind) {
   // The page's list is told the same figures.
   EXPECT_EQ(journal::SummaryLine(all[1]),
             R"({"ms": 120020, "ended": true, "score": 3000, "level": 4, "day": null, "speed": 1, "cleared": 30, )"
-            R"("chain": 3, "group": 5, "swaps": 90, "problem": null})");
+            R"("chain": 3, "group": 5, "swaps": 90, "playedOn": null, "problem": null})");
 }
 
 // What the list and the messages print of a name from outside: nothing a

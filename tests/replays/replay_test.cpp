@@ -221,6 +221,128 @@ TEST(Replay, AFormatTwoRecordingsDragsPlayByTheirOwnRule) {
   EXPECT_EQ(script::state().digests, recorded);
 }
 
+// Play on from here, at a table of moments: the replay ends at the pass on
+// show and the game goes on live, recorded from that state. The game played
+// on replays from its own file to its end, begins from the source's state
+// at that pass (its bytes equal those a replay of the source reaches there),
+// and says where it came from.
+TEST(PlayOn, FromAnyMomentTheGamePlayedOnIsKeptAndReplays) {
+  // A game with drags: a panel pressed in pass 23k + 7, held in the next.
+  std::vector<uint64_t> recorded;
+  const std::string drags = Record("drags.replay", [](int frame) {
+    script::State& s = script::state();
+    s.chars.clear();
+    if (frame % 7 == 0) s.chars.push_back(frame % 14 == 0 ? 'a' : 'q');
+    const int drag = frame % 23;
+    s.pointer = drag == 6   ? PointerInput{true, true, 250, 590, 250, 590}
+                : drag == 7 ? PointerInput{false, true, 0, 0, 330, 590}
+                : drag == 8 ? PointerInput{false, false, 0, 0, 330, 590, true}
+                            : PointerInput{};
+    s.closed = frame == 900;
+  }, recorded);
+  const std::string formatTwo = Write("drags-2.replay", AsOldFormat(Slurp(drags), 2, recorded));
+  using When = std::function<bool(int pump)>;
+  const auto inChain = [](int) { return !QueueEmpty() && PeekQueue(-1) >= 2; };
+  const auto beforeTheEnd = [](int pump) { return pump == script::state().session.View().Last() - 1; };
+  const struct {
+    const char* name;
+    std::string source;
+    When when;  // at this pump, before its input: after that many passes
+  } cases[] = {
+      {"the first frame", kDir + "/chain.replay", [](int pump) { return pump == 1; }},
+      {"during a chain", kDir + "/chain.replay", inChain},
+      {"with a panel held", drags, [](int pump) { return pump == 23 * 3 + 8; }},
+      {"the last frame before the top-out", kDir + "/topout-yes-no.replay", beforeTheEnd},
+      {"a format-2 recording", formatTwo, [](int pump) { return pump == 150; }},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const std::string out = std::string(::testing::TempDir()) + "/played-on.replay";
+    std::remove(out.c_str());
+    FreshProgram();
+    ASSERT_TRUE(ReplayFrom(tc.source.c_str()));
+    int tookAt = 0;
+    script::state().onFrame = [&](int pump) {
+      script::State& s = script::state();
+      if (tookAt == 0 && pump > 0 && tc.when(pump)) {
+        const bool taken = s.session.TakeOver(tc.source, [&](const journal::GameLine& line, long long clock) {
+          s.now = clock;  // the live clock reads on from the replay's
+          std::string error;
+          EXPECT_TRUE(s.session.RecordNext(out, "test", error, line)) << error;
+        });
+        EXPECT_TRUE(taken);
+        if (!taken) s.closed = true;
+        tookAt = pump;
+        s.keyDown[kKeyLeft] = s.keyDown[kKeyRight] = false;
+        s.pointer = PointerInput{};
+      }
+      if (tookAt == 0) return;
+      // Live: the player raises the stack until it tops out, and answers No.
+      s.chars.clear();
+      if (pump % 5 == 0) s.chars.push_back('q');
+      s.closed = pump > tookAt + 4000;
+    };
+    RunGame();
+    ASSERT_GT(tookAt, 0) << "the moment never came";
+    const int liveScore = score;
+    EXPECT_FALSE(script::state().session.Replaying());
+
+    // Kept from that state, saying where it came from, and replayed alone.
+    journal::Reader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Open(out, error)) << error;
+    ASSERT_TRUE(reader.Game().playedOn);
+    EXPECT_EQ(reader.Game().playedOn->from, journal::SourceLabel(tc.source));
+    EXPECT_EQ(reader.Game().playedOn->pass, tookAt);
+    const std::vector<unsigned char> began = reader.Game().state;
+    long long frames = 0;
+    bool unfinished = false;
+    EXPECT_EQ(journal::Check(out, frames, unfinished), "");
+    EXPECT_GE(frames, 2) << "the game went on live";  // frame 0, and at least the pass that topped out
+    EXPECT_EQ(Play(out), "");
+    EXPECT_EQ(score, liveScore) << "replayed to the end the live game reached";
+    // The source's own state at that pass, reached by replaying it.
+    std::vector<unsigned char> there;
+    FreshProgram();
+    ASSERT_TRUE(ReplayFrom(tc.source.c_str()));
+    script::state().onFrame = [&](int pump) {
+      if (pump == tookAt) GameState().save(there);
+      script::state().closed = pump >= tookAt;
+    };
+    RunGame();
+    EXPECT_FALSE(there.empty());
+    EXPECT_TRUE(there == began) << "the game played on begins where the source stood";
+  }
+
+  // A played-on line that says no moment, no game or no state is refused by
+  // its line; a state that is no game in play, at the first pass.
+  const std::string out = std::string(::testing::TempDir()) + "/played-on.replay";
+  const std::string text = Slurp(out);
+  const size_t lineStart = text.find('\n') + 1, lineEnd = text.find('\n', lineStart);
+  const std::string line = text.substr(lineStart, lineEnd - lineStart), state = line.substr(line.find(" @"));
+  // The state a game begun between two games would have: none in play.
+  std::vector<unsigned char> between;
+  FreshProgram();
+  GameState().save(between);
+  std::string hex = " @";
+  for (unsigned char b : between) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  const struct {
+    std::string line, expect;
+  } refused[] = {
+      {"g on 0 100 chain.replay" + state, "line 2: a game played on from no moment"},
+      {"g on x 100 chain.replay" + state, "line 2: a game played on from no moment"},
+      {"g on 5 -1 chain.replay" + state, "line 2: a game played on from no moment"},
+      {"g on 5 100 a/b" + state, "line 2: a game played on from no game"},
+      {"g on 5 100 chain.replay", "line 2: a game played on from no moment"},
+      {"g on 5 100 chain.replay @", "line 2: a state that is none"},
+      {"g on 5 100 chain.replay" + hex, "no game in play to play on"},
+  };
+  for (const auto& tc : refused) {
+    const std::string bad = text.substr(0, lineStart) + tc.line + text.substr(lineEnd);
+    EXPECT_NE(Play(Write("bad-on.replay", bad)).find(tc.expect), std::string::npos) << tc.line.substr(0, 40);
+  }
+}
+
 // A reader moved part way reads on as it would have: the format (by which
 // a pointer is read) and the end mark go with it.
 TEST(Replay, AMovedReaderReadsOnAsBefore) {

@@ -100,7 +100,8 @@ ends_with 0 "Backspace in a kept game"
 kept=$(ls "$KEPT")
 [ "$(echo "$kept" | wc -l)" -eq 1 ] && [[ $kept == 20*.replay ]] || fail "kept games: '$kept'"
 (cd "$ROOT" && timeout "$LIMIT" "$GAME" --replays) >"$WORK/list.out" 2>&1 || fail "--replays: $(cat "$WORK/list.out")"
-grep -q "  [0-9]*  *1  $kept\$" "$WORK/list.out" || fail "--replays does not show the game's score and speed: $(cat "$WORK/list.out")"
+grep -Eq "  [0-9]+\*? +1\*?( +[0-9]+\*?){4}  $kept\$" "$WORK/list.out" ||
+  fail "--replays does not show the game's score, speed and figures: $(cat "$WORK/list.out")"
 # The viewer holds at the end, before the last frame, which ends the game,
 # until a key plays it.
 # (The trace has a line for each frame that changed something.)
@@ -248,4 +249,39 @@ press BackSpace
 ends_with 0 "a kept game on a full disk"
 [ "$(grep -c "keeping this game: recording stopped: File too large" "$WORK/kept-full.err")" -eq 1 ] ||
   fail "full disk while keeping: $(cat "$WORK/kept-full.err")"
+# t in the viewer takes the game over at the frame on show (here paused part
+# way): it goes on live, is kept as a game of its own that says where it came
+# from, replays from its own file frame for frame as it was played, and is
+# no day's game to a check.
+rm -rf "$KEPT"
+start_game "$WORK/on.trace" --replay "$ROOT/tests/replays/long.replay"
+wait_for "$LIMIT" "the replay's first frame" traced "$WORK/on.trace"
+press Right
+sleep 0.5
+press space
+sleep 0.3
+press t
+wait_for "$LIMIT" "the replay to be taken over" grep -q '^took over$' "$WORK/on.trace"
+raise_until_asked "$WORK/on.trace" $(($(grep -c '^ask' "$WORK/on.trace") + 1))
+press n
+ends_with 0 "No in the game played on"
+on_file=$(ls "$KEPT"/*.replay)
+[ "$(echo "$on_file" | wc -l)" -eq 1 ] || fail "played on, kept: $(ls "$KEPT")"
+sed -n 2p "$on_file" | grep -Eq '^g on [0-9]+ [0-9]+ long\.replay @[0-9a-f]+$' ||
+  fail "the game played on says: $(sed -n 2p "$on_file" | cut -c1-60)"
+start_game "$WORK/on-replay.trace" --play-through "$on_file"
+ends_with 0 "the game played on, replayed"
+# The trace says each frame that differs from the one before: both go on
+# from the frame on show when it was taken over.
+shown=$(sed '/^took over$/q' "$WORK/on.trace" | grep '^cursor' | tail -n1)
+live=$( (echo "$shown"; sed -n '/^took over$/,$p' "$WORK/on.trace" | grep '^cursor') | uniq)
+again=$( (echo "$shown"; grep '^cursor' "$WORK/on-replay.trace") | uniq)
+[ "$(echo "$live" | wc -l)" -gt 5 ] && [ "$live" = "$again" ] ||
+  fail "the game played on replays otherwise: $(diff <(echo "$live") <(echo "$again") | head -3)"
+(cd "$ROOT" && timeout "$LIMIT" "$GAME" --replays) >"$WORK/on.list" 2>&1
+grep -q "(played on from long.replay at [0-9]*:[0-9][0-9])" "$WORK/on.list" || fail "the list says: $(cat "$WORK/on.list")"
+(cd "$ROOT" && env -u DISPLAY SDL_VIDEODRIVER=offscreen timeout "$LIMIT" "$GAME" --check "$on_file") >"$WORK/on.check" 2>&1
+[ $? -eq 1 ] && grep -q '"followed": true, "fair": false' "$WORK/on.check" &&
+  grep -q 'a game played on from long.replay at pass [0-9]*, not dealt in it' "$WORK/on.check" ||
+  fail "a check of the game played on: $(cat "$WORK/on.check")"
 echo "replay: ok"

@@ -49,6 +49,11 @@ void PrintFigures(const char* shown) {
   std::fflush(stdout);
 }
 
+void PrintTakeOver() {
+  std::printf("took over\n");
+  std::fflush(stdout);
+}
+
 sdl::Observer Tracer() {
   sdl::Observer o;
   o.beforePresent = PrintState;
@@ -56,6 +61,7 @@ sdl::Observer Tracer() {
   o.answered = PrintAnswer;
   o.help = PrintHelp;
   o.figures = PrintFigures;
+  o.tookOver = PrintTakeOver;
   return o;
 }
 
