@@ -119,7 +119,12 @@ async function playByTouch(browser, url, plainUrl) {
       p[0] += offset * scale / kPanelSize;
       n = log.trace.length;
       await drag(page, p, [p[0] + travel * scale / kPanelSize, p[1]], 4);
+      // The frames the drag makes: on a busy machine they may come late, so a
+      // panel carried is waited for (a while); one that stays, a moment.
+      const carried = () => log.trace.slice(n).map(parse).some((t) => t && t.rows[row - 1] === want);
       await sleep(200);
+      for (const end = Date.now() + 3000; places > 0 && !carried() && !roseSince(log, seenFrom) && Date.now() < end;)
+        await sleep(50);
       const after = log.trace.slice(n).map(parse).filter((t) => t);
       if (places > 0 && after.some((t) => t.rows[row - 1] === want)) seen = `${places} places`;
       // A new row came up since the board was read (on a slow machine, between
