@@ -191,6 +191,25 @@ async function playByKeys(browser, url, downloads) {
     `the desktop recording replays otherwise (frame ${at}: ${desktop[at]} instead of ${expected[at]})`);
   await page.screenshot({ path: path.join(out, 'web-replayed.png') });
 
+  // Play on from here: the button takes a replay over part way; the game goes
+  // on live (the page a game's again), ends, and is kept, listed as played on.
+  log.trace.length = 0;
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }),
+    (await page.$('#open')).uploadFile(path.join(fixtures, 'desktop.replay'))]);
+  await until('the replay plays', () => log.trace.length > 30, 20000);
+  check(await page.$eval('#playon', (b) => b.offsetParent !== null), 'no Play on button while a replay plays');
+  await page.click('#playon');
+  await until('the replay is taken over', () =>
+    page.evaluate(() => !document.documentElement.classList.contains('replaying')), 10000);
+  const askedOn = () => log.trace.some((l) => l.startsWith('ask '));
+  for (const end = Date.now() + 60000; !askedOn() && Date.now() < end;) await press(page, 'q');
+  await until('the game played on tops out', askedOn);
+  await sleep(600);
+  await press(page, 'n');
+  await until('No ends the game played on', () => page.$eval('#ended', (e) => !e.hidden));
+  await until('the game played on is kept, and listed as played on', () => page.$eval('#kept', (s) =>
+    [...s.options].some((o) => / · played on from dropped\.replay at \d+:\d\d/.test(o.textContent))), 10000);
+
   // A file that is not a replay: the reader's message, on the page.
   const broken = path.join(out, 'broken.replay');
   fs.writeFileSync(broken, 'kururira-replay 1 1.0.0\nt16,0 +9\nnot a frame\n');

@@ -33,7 +33,9 @@
   }
 
   // Games compare with those of their kind: the day's, or begun at one speed.
-  function kind(game) { return game.day ? 'of the day\'s games' : 'from speed ' + (game.speed || 1); }
+  function kind(game) {
+    return game.playedOn ? 'played on' : game.day ? 'of the day\'s games' : 'from speed ' + (game.speed || 1);
+  }
 
   function describe(game, best, bestOfKind) {
     var s = Math.floor(game.ms / 1000);
@@ -46,7 +48,9 @@
         ' · ' + (minutes > 0 ? Math.round(game.swaps / minutes) : 0) + ' swaps a minute' : '') +
       (bestOfKind ? ' · the best score ' + kind(game) : '') +
       (game.day ? ' · the day\'s game ' + game.day + (best ? ', the day\'s best' : '') : '') +
-      (game.speed > 1 ? ' · from speed ' + game.speed : '');
+      (game.playedOn ? ' · played on from ' + game.playedOn.from + ' at ' + Math.floor(game.playedOn.ms / 60000) + ':' +
+        String(Math.floor(game.playedOn.ms / 1000) % 60).padStart(2, '0')
+        : game.speed > 1 ? ' · from speed ' + game.speed : '');
   }
 
   // The newest first; the oldest beyond the count or the size removed.

@@ -158,7 +158,15 @@
   page.playTheDay = playTheDay;
   page.playAgain = playAgain;
   page.recordingFile = recordingFile;
-  page.recordingBegan = recordingAt;
+  // A recording that begins while a replay plays is the game the player took
+  // over (Play on from here): the page is a game's again.
+  page.recordingBegan = function (path) {
+    recordingAt(path);
+    var root = document.documentElement;
+    if (!root.classList.contains('replaying')) return;
+    root.classList.remove('replaying', 'replay-end');
+    say('Playing on from here: this game is kept as one of its own.');
+  };
   page.recordingAt = recordingAt;
   page.recordingFile = recordingFile;
   page.bytesToString = bytesToString;
