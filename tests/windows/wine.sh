@@ -222,6 +222,25 @@ GAME_PID=$!
 WINDOW=$(window_of $GAME_PID) || fail "no game window for the Linux viewer"
 viewer_seeks linux
 
+# Play on from here under wine: t in the viewer takes the Linux game over;
+# the game played on ends with its figures above the question, is kept in
+# the player's application data, and replays on Linux to its end.
+start_wine "$OUT/wine-on.trace" --replay "$WORK/linux.replay"
+sleep 1
+press t
+wait_for "$LIMIT" "the replay under wine to be taken over" grep -q '^took over' "$OUT/wine-on.trace"
+raise_until_asked "$OUT/wine-on.trace" $(($(grep -c '^ask' "$OUT/wine-on.trace") + 1))
+grep -q '^end PLAYED ON|SCORE [0-9]* ' "$OUT/wine-on.trace" ||
+  fail "the end of the game played on under wine: $(grep '^end' "$OUT/wine-on.trace")"
+sleep 0.5
+press n
+wait_game || fail "the game played on under wine ended with $?"
+played_on=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/kururira/replays/*.replay 2>/dev/null | tail -n1)
+[ -n "$played_on" ] && sed -n 2p "$played_on" | grep -q '^g on [0-9]* [0-9]* linux\.replay @' ||
+  fail "the game played on under wine was kept as: $(sed -n 2p "$played_on" 2>/dev/null | cut -c1-50)"
+(cd "$ROOT" && exec timeout "$LIMIT" "$LINUX" --play-through "$played_on") >/dev/null 2>"$WORK/on-linux.err" ||
+  fail "the game played on under wine replays on Linux with $?: $(cat "$WORK/on-linux.err")"
+
 # The same frame on both systems, pixel for pixel: both decode the pictures
 # with SDL_image's own decoders and set the letters by the font's advances (the
 # Linux program as the test command builds it, with its own SDL2_image and
