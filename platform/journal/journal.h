@@ -512,9 +512,13 @@ class Session {
   }
   // The day's game next, at the next pump: the game in progress ends, and
   // the state the program started in is put back (the platform's clock must
-  // then read on from StartClock). false where a run is one recording, or
-  // in a replay.
+  // then read on from StartClock: a game line without a state begins as the
+  // program does). false where a run is one recording, or in a replay.
   bool AskTheDay(const std::string& day);
+  // The same for a game begun at speed level `level` (the how-to-play card's
+  // choice), from the program's start as the day's is; the run's games after
+  // it begin there too. false where a run is one recording, or in a replay.
+  bool AskTheSpeed(int level);
   // Whether AskTheDay can be: each game is one recording, and none plays back.
   bool OffersTheDay() const { return next_ && !player_.Active(); }
   // Play on from here, between a pump's NextFrame and its Input: the replay
@@ -602,6 +606,7 @@ class Session {
   bool started_ = false;              // the first pump has come
   bool yes_ = false;                  // a live Yes: a new game follows
   std::optional<std::string> day_;    // AskTheDay's
+  std::optional<int> speed_;          // AskTheSpeed's
   GameLine game_;                     // the game in progress
   int runSpeed_ = 1;                  // SetRunSpeed's
   std::optional<GameFigures> figures_;  // the game's, after the last pass

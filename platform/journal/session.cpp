@@ -344,13 +344,15 @@ void Session::NextFrame() {
     if (doors.save != nullptr) doors.save(startState_);
   }
   clockRead_ = false;
-  if (!player_.Active() && (yes_ || day_)) {
+  if (!player_.Active() && (yes_ || day_ || speed_)) {
     GameLine line;
+    if (speed_) runSpeed_ = *speed_;
     if (day_) line.day = day_;
-    else if (doors.save != nullptr) doors.save(line.state);
+    else if (!speed_ && doors.save != nullptr) doors.save(line.state);
     if (!day_) line.speed = runSpeed_;
     yes_ = false;
     day_.reset();
+    speed_.reset();
     if (next_) BetweenGames(line);
     else BeginGame(line);  // one recording for the run: the game goes on in it
   }
@@ -361,9 +363,10 @@ void Session::BetweenGames(const GameLine& next) {
   const GameEnd ended = Ending();
   recorder_.SetResult(ended.result);
   recorder_.Finish();
-  // The day's game begins as the program does, whatever came before.
+  // The day's game (and one begun at a chosen speed) begins as the program
+  // does, whatever came before.
   const GameStateDoors& doors = viewer_.Doors();
-  if (next.day && doors.restore != nullptr && !startState_.empty()) doors.restore(startState_);
+  if (next.state.empty() && doors.restore != nullptr && !startState_.empty()) doors.restore(startState_);
   BeginGame(next);
   result_.reset();
   next_(ended, next);
@@ -398,6 +401,12 @@ bool Session::TakeOver(const std::string& source, const std::function<void(const
 bool Session::AskTheDay(const std::string& day) {
   if (!next_ || player_.Active()) return false;
   day_ = day;
+  return true;
+}
+
+bool Session::AskTheSpeed(int level) {
+  if (!next_ || player_.Active() || level < 1 || level > kHighestStartSpeed) return false;
+  speed_ = level;
   return true;
 }
 

@@ -81,13 +81,26 @@ void SetHelp(bool on) {
   loop.help = on;
   if (CurrentObserver().help != nullptr) CurrentObserver().help(on);
   Hold(on);
+  if (on) ChooseSpeedFrom(Journal().StartingSpeed());
   if (on) ShowHelp();
+}
+
+// Put away with another speed chosen: a game at that level begins.
+void BeginChosenSpeed() {
+  const int level = ChosenSpeed();
+  if (level == Journal().StartingSpeed() || Journal().Replaying()) return;
+  if (!PlayAtSpeedNow(level)) ShowNotice("This run is recorded whole into its file: begin faster with --speed N");
 }
 
 void HelpEvent(const SDL_Event& e) {
   if (PadPlugged(e)) return;
+  if (ChoosesSpeed(e)) {
+    ShowHelp();
+    return;
+  }
   if (DismissesHelp(e)) {
     SetHelp(false);
+    BeginChosenSpeed();
     loop.swallowText = e.type == SDL_KEYDOWN;
     if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) InputEvent(e);
   }

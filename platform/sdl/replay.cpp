@@ -132,7 +132,7 @@ void GameKept(const journal::Session::GameEnd& ended) {
 // game begins as the program does, its clock too.
 void NextGame(const journal::Session::GameEnd& ended, const journal::GameLine& next) {
   GameKept(ended);
-  if (next.day) ReadClockOnFrom(Journal().StartClock());
+  if (next.state.empty()) ReadClockOnFrom(Journal().StartClock());
   if (keepAsked && PlayerSettings().keepReplays) StartKeeping(next, false);
 }
 
@@ -233,6 +233,8 @@ bool TakeOverReplay() {
     if (PlayerSettings().keepReplays) StartKeeping(line, false);
   });
 }
+
+bool PlayAtSpeedNow(int level) { return Journal().AskTheSpeed(level); }
 
 bool PlayTheDayNow() {
   const long long now = static_cast<long long>(std::time(nullptr));

@@ -35,6 +35,9 @@ bool PlayTheDayNow();
 // the pass on show, kept as a game of its own that says where it came from.
 // false where it cannot (a check or a replay played through, a seek going on).
 bool TakeOverReplay();
+// The how-to-play card's speed: a game begun at that level next, as the
+// program begins (the run's later games too). false where it cannot.
+bool PlayAtSpeedNow(int level);
 // The play-again question is up: the game has ended (a day's game says how).
 void GameOver();
 // S at that question: a day's game goes to the table once it is kept.

@@ -69,7 +69,7 @@ void RecordEachGame(Games& run, const std::string& stem, const journal::GameLine
   session.OnNextGame([&run, stem](const journal::Session::GameEnd& ended, const journal::GameLine& next) {
     journal::Session& s = script::state().session;
     run.ends.push_back(ended);
-    if (next.day) script::state().now = s.StartClock();  // as the real clock reads on from the start
+    if (next.state.empty()) script::state().now = s.StartClock();  // as the real clock reads on from the start
     run.files.push_back(TempPath(stem + "-" + std::to_string(run.files.size() + 1) + ".replay"));
     std::string why;
     EXPECT_TRUE(s.RecordNext(run.files.back(), "test", why, next)) << why;
@@ -291,6 +291,54 @@ TEST(OneGameOneRecording, TheDaysGameBegunLaterIsTheDaysGameFromTheStart) {
   EXPECT_EQ(Play(later.files[1]), "");
   ASSERT_EQ(faster.files.size(), 2u);
   EXPECT_EQ(Slurp(faster.files[1]), fromTheStart) << "the day's game begun in a run begun faster";
+}
+
+// A speed chosen on the how-to-play card part way through a run: the game
+// in progress ends, and a game at that level begins as the program does,
+// byte for byte the game a run begun there (--speed) deals first; the games
+// after it begin there too.
+TEST(OneGameOneRecording, AGameAtAChosenSpeedBeginsAsTheProgramDoes) {
+  const auto play = [](int offset, bool ask) {
+    return [offset, ask](int frame) {
+      script::State& s = script::state();
+      s.msPerFrame = (frame - offset + 3000) % 3 == 2 ? 16 : 17;
+      s.chars.clear();
+      if (frame >= offset) bot::Play(frame - offset, false, kTopOutRow + 2);
+      if (ask && frame == offset - 1) {
+        for (bool& down : s.keyDown) down = false;
+        EXPECT_TRUE(s.session.AskTheSpeed(50));
+      }
+      s.closed = frame == offset + 3000;
+    };
+  };
+  fixture::FreshProgram();
+  script::state().calendar = 1765800000;
+  script::state().answers = {true, false};
+  Games later;
+  RecordEachGame(later, "chosen");
+  script::state().onFrame = play(250, true);
+  RunGame();
+  ASSERT_GE(later.files.size(), 2u);
+  EXPECT_EQ(later.ends[0].game.speed, 1) << "the game before it";
+
+  fixture::FreshProgram();
+  script::state().calendar = 1765800000;
+  script::state().answers = {true, false};
+  StartAtSpeed(50);
+  Games fresh;
+  RecordEachGame(fresh, "at-fifty");
+  script::state().onFrame = play(0, false);
+  RunGame();
+  const std::string chosen = Slurp(later.files[1]);
+  EXPECT_EQ(Line(chosen, 1), "g speed 50");
+  EXPECT_EQ(chosen, Slurp(fresh.files[0])) << "nothing carried over from the game before, its clocks neither";
+  EXPECT_EQ(Play(later.files[1]), "");
+  // Played again after its question: at 50 too.
+  ASSERT_EQ(later.files.size(), 3u);
+  EXPECT_EQ(Line(Slurp(later.files[2]), 1).rfind("g speed 50 @", 0), 0u);
+  // Nowhere to begin one where a run is one recording.
+  fixture::FreshProgram();
+  EXPECT_FALSE(script::state().session.AskTheSpeed(50));
 }
 
 TEST(OneGameOneRecording, ARunRecordedWholeStaysOneFile) {

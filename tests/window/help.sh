@@ -67,4 +67,22 @@ ends_with 0 "the first start's game, replayed,"
 cmp -s <(grep '^cursor' "$LOG") <(grep '^cursor' "$OUT/replayed.trace") || fail "the replay differs from the game"
 [ ! -e "$XDG_CONFIG_HOME/kururira/settings" ] || ! grep -q help_seen=keys "$XDG_CONFIG_HOME/kururira/settings" ||
   fail "a replay showed the card"
+# The card's speed, on a first start's card (the replay above kept no
+# settings): ] twice and a key that puts the card away begin a game at speed
+# 3, as the program begins, kept as begun there; the game before is kept as
+# it stood.
+kept=$XDG_DATA_HOME/kururira/replays
+rm -rf "$kept"
+start_game "$OUT/speed.trace"
+wait_for "$LIMIT" "the first start's card" grep -q '^help up' "$OUT/speed.trace"
+press bracketright
+press bracketright
+screenshot help-speed
+press space
+wait_for "$LIMIT" "a game at speed 3" grep -q ' level 3 state 100 ' "$OUT/speed.trace"
+press BackSpace
+ends_with 0 "Backspace in the game begun at the card's speed"
+[ "$(ls "$kept"/*.replay | wc -l)" -eq 2 ] || fail "kept: $(ls "$kept")"
+[ "$(grep -l '^g speed 3$' "$kept"/*.replay | wc -l)" -eq 1 ] && [ "$(grep -l '^g normal$' "$kept"/*.replay | wc -l)" -eq 1 ] ||
+  fail "the games kept say: $(sed -n 2p "$kept"/*.replay | cut -c1-40)"
 echo "help: ok"

@@ -70,8 +70,8 @@ void CatchDisplayLoss(void (*beforeExit)()) {
 
 bool PageScalesWindow() { return false; }
 const char* KeptGamesWord() {
-  return "Every game is kept: kururira --replay watches the newest again (F1 there shows the viewer's keys), "
-         "--replays lists them.";
+  return "Every game is kept: --replay watches the newest again (F1 there: the viewer's keys), --replays "
+         "lists them.";
 }
 bool PlaysByTouch() { return false; }
 void TellPaused(bool) {}

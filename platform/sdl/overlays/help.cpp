@@ -8,6 +8,7 @@
 #include "gamepad.h"
 #include "overlays/pause.h"
 #include "overlays/shapes.h"
+#include "platform/journal/journal.h"
 #include "platform/os/os.h"
 #include "replay.h"
 #include "scaling.h"
@@ -27,7 +28,7 @@ const char* const kViewerKeys[][2] = {
 #include "viewer_keys.inc"
 };
 
-constexpr int kTitleSize = 28, kTextSize = 16, kTableSize = 15, kLine = 21, kTableLine = 20;
+constexpr int kTitleSize = 28, kTextSize = 16, kTableSize = 15, kLine = 21, kTableLine = 19;
 constexpr int kMargin = 20;
 const SDL_Color kWhite{255, 255, 255, 255}, kSoft{200, 206, 230, 255}, kGold{255, 214, 120, 255};
 
@@ -69,6 +70,10 @@ const char* const kTouch[] = {
 
 // For the process: the kind of device the player last used.
 unsigned device = kHelpKeys;
+int chosenSpeed = 1;  // the card's speed choice
+
+// The choice is a game's card's, by keys.
+bool SpeedOffered() { return !Journal().Replaying() && device == kHelpKeys; }
 
 int Paragraph(int x, int y, int width, const char* text, SDL_Color colour) {
   for (const std::string& line : WrapText(text, width)) {
@@ -103,6 +108,20 @@ bool AsksForHelp(const SDL_Event& e) {
          (e.type == SDL_TEXTINPUT && e.text.text[0] == '?' && e.text.text[1] == '\0');
 }
 
+void ChooseSpeedFrom(int level) { chosenSpeed = level; }
+int ChosenSpeed() { return chosenSpeed; }
+
+bool ChoosesSpeed(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || !SpeedOffered()) return false;
+  const SDL_Scancode code = e.key.keysym.scancode;
+  // The viewer's speed keys: any other key still puts the card away.
+  if (code != SDL_SCANCODE_LEFTBRACKET && code != SDL_SCANCODE_RIGHTBRACKET) return false;
+  const int step = (e.key.keysym.mod & KMOD_SHIFT) != 0 ? 10 : 1;
+  chosenSpeed = std::clamp(chosenSpeed + (code == SDL_SCANCODE_RIGHTBRACKET ? step : -step), 1,
+                           journal::kHighestStartSpeed);
+  return true;
+}
+
 bool DismissesHelp(const SDL_Event& e) {
   return (e.type == SDL_KEYDOWN && e.key.repeat == 0) || e.type == SDL_MOUSEBUTTONDOWN ||
          e.type == SDL_CONTROLLERBUTTONDOWN;
@@ -132,6 +151,12 @@ void ShowHelp() {
   AddText(card.x + (card.w - TextWidth(title)) / 2, card.y + 16, title, kGold, true);
   SetFontSizeRaw(kTextSize);
   SetBold(false);
+  // The speed to begin at, beside the title: [ and ] (with Shift, by ten).
+  if (SpeedOffered()) {
+    const std::string speed = "[ ]  speed " + std::to_string(chosenSpeed);
+    const int right = card.x + card.w - kMargin;
+    AddText(right - TextWidth(speed.c_str()), card.y + 16 + (kTitleSize - kTextSize) / 2, speed.c_str(), kSoft, true);
+  }
   int y = card.y + 16 + kTitleSize + 14;
   if (replay) {
     y = Paragraph(x, y, width, kViewerBar, kWhite) + 12;
@@ -175,8 +200,8 @@ void ShowHelp() {
     list(kTouch);
   }
   SetFontSizeRaw(kTextSize);
-  // Where the games are kept, where the card has room for it above its last line.
   const int goY = card.y + card.h - kLine - 14;
+  // Where the games are kept, where the card has room for it above its last line.
   const int keptLines = static_cast<int>(WrapText(os::KeptGamesWord(), width).size());
   if (!replay && y + 6 + keptLines * kLine <= goY - 6) Paragraph(x, y + 6, width, os::KeptGamesWord(), kSoft);
 
