@@ -132,7 +132,12 @@ async function playByTouch(browser, url, plainUrl) {
       else if (roseSince(log, seenFrom)) continue;
       else if (places === 0) seen = after.some((t) => t.rows[row - 1] === moved) ? 'swapped' : 'stayed';
       else if (after.some((t) => /\*/.test(t.rows.join('')))) continue;  // a line cleared meanwhile: again
-      else seen = `not as wanted (the row became ${after.length > 0 ? after[after.length - 1].rows[row - 1] : 'nothing new'})`;
+      // The press puts the cursor on the finger's row (the cursor's row r
+      // frames board row r + 1): elsewhere, the stack had risen under the
+      // finger since the board was read: again.
+      else if (after.length > 0 && after[after.length - 1].row !== row - 1) continue;
+      else seen = `not as wanted (the row became ${after.length > 0 ? after[after.length - 1].rows[row - 1] : 'nothing new'}` +
+        `, the cursor at ${after.length > 0 ? after[after.length - 1].column + ',' + after[after.length - 1].row : '?'})`;
     }
     const wanted = places === 0 ? 'stayed' : `${places} places`;
     check(seen === wanted, `a ${travel} px slide from ${offset} px off a panel's middle (${was}, column ${start}): ${seen}, not ${wanted}`);
