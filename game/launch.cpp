@@ -247,6 +247,11 @@ int FinishLaunch(int status) {
   // Said on stderr when it happened; the game played on.
   if (RecordingProblem()[0] != '\0' && status == 0) status = 1;
   const std::string problem = ReplayProblem();
+  if (problem.empty() && status == 0 && GameToWatch()[0] != '\0') {
+    std::string why;
+    os::WatchAtOnce(GameToWatch(), why);
+    if (!why.empty()) std::fprintf(stderr, "%s: cannot watch the game at once: %s\n", kProgramName, why.c_str());
+  }
   if (problem.empty()) return status;
   std::fprintf(stderr, "%s: replay %s: %s\n", kProgramName, replayPath.c_str(), problem.c_str());
   return 1;

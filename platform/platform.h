@@ -384,6 +384,11 @@ void KeepResult(int score, int speedLevel);
 // its end, else where and how the game stopped following it.
 const char* ReplayProblem();
 
+// After ClosePlatform: the kept game the player asked to watch at once (W
+// at the play-again question), "" for none; the program then starts again
+// on its replay (os::WatchAtOnce).
+const char* GameToWatch();
+
 // After ClosePlatform: "" when no recording ran or it was kept whole, else
 // what went wrong with it (already said on stderr when it happened; the frames
 // recorded before it are kept and replay).

@@ -221,3 +221,5 @@ const char* ReplayProblem() {
   return (!h.checker.Problem().empty() ? h.checker.Problem() : h.session.ReplayProblem()).c_str();
 }
 const char* RecordingProblem() { return ""; }
+
+const char* GameToWatch() { return ""; }  // nothing is watched here

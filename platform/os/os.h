@@ -269,6 +269,12 @@ void TellGameKept(const std::string& kept, const std::string& summary);
 // The day's game ended so: the page offers to copy the line, or share it.
 void TellDayResult(const std::string& line);
 
+// At the program's end, the kept game the player asked to watch at once
+// (W at the play-again question): the program starts again on its replay.
+// Returns when it could not (the reason in `why`), and in the page, which
+// plays it once the program has ended.
+void WatchAtOnce(const std::string& kept, std::string& why);
+
 // An HTTP POST of `body` (application/octet-stream) to `url` (http or
 // https, no redirect followed), with these "Name: value" headers, in at most
 // `seconds`: true with the answer's status and body (at most 1 MiB), false

@@ -332,3 +332,5 @@ void KeepResult(int score, int speedLevel) { state().session.SetResult({score, s
 const char* ReplayProblem() { return state().session.ReplayProblem().c_str(); }
 
 const char* RecordingProblem() { return state().session.RecordingProblem().c_str(); }
+
+const char* GameToWatch() { return ""; }  // a test watches what it records itself

@@ -114,10 +114,14 @@ void KeepTheDay(const journal::Session::GameEnd& ended, const std::string& kept)
   if (!journal::KeepResultLine(kept, line, why)) Say("the day's result is not kept beside the game: " + why);
 }
 
+bool watchAsked = false;   // W at the question: the game that ended, watched at once
+std::string gameToWatch;  // and where it was kept
+
 // The game that ended is kept (put in place, the oldest rotated out).
 void GameKept(const journal::Session::GameEnd& ended) {
   RecordingWritten();
   const std::string kept = keptPath.empty() || !Journal().RecordingProblem().empty() ? "" : Journal().RecordedPath();
+  if (watchAsked) gameToWatch = kept;
   KeepTheDay(ended, kept);
   if (keptPath.empty()) return;
   // What was recorded, whole or (a write failed) as far as it went.
@@ -178,6 +182,12 @@ void FinishJournal(bool stoppedByViewer) {
   else RecordingWritten();
 }
 
+bool WatchWhenKept() {
+  if (keptPath.empty() || Journal().Replaying()) return false;
+  watchAsked = true;
+  return true;
+}
+
 void OfferToSend() {
   if (dayResult.empty() || !TableOffered() || SendAsked()) return;
   AskToSend();
@@ -207,8 +217,9 @@ void TellTheEnd(const journal::Session::GameEnd& ended) {
   game.speed = ended.game.speed;
   std::string heading = journal::KindOf(game);
   for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const bool another = Journal().OffersTheDay();
-  ShowEndFigures(heading, journal::EndFigures(game, *earlier), another ? "D: TODAY'S GAME NEXT" : "");
+  std::string hint = keptPath.empty() ? "" : "W: WATCH IT";
+  if (Journal().OffersTheDay()) hint += std::string(hint.empty() ? "" : "   ") + "D: TODAY'S GAME NEXT";
+  ShowEndFigures(heading, journal::EndFigures(game, *earlier), hint);
   earlier->push_back(game);
 }
 
@@ -307,3 +318,5 @@ const char* ReplayProblem() {
 }
 
 const char* RecordingProblem() { return recordProblem.c_str(); }
+
+const char* GameToWatch() { return gameToWatch.c_str(); }

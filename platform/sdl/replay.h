@@ -40,6 +40,9 @@ bool TakeOverReplay();
 bool PlayAtSpeedNow(int level);
 // The play-again question is up: the game has ended (a day's game says how).
 void GameOver();
+// W at that question: the game ends, and once it is kept the program starts
+// again on its replay (GameToWatch). false when it is not being kept.
+bool WatchWhenKept();
 // S at that question: a day's game goes to the table once it is kept.
 void OfferToSend();
 journal::Checker& Checks();

@@ -74,4 +74,20 @@ asked 1
 press BackSpace
 ends_with 0 "Backspace at the question"
 grep -q '^answer no$' "$LOG" || fail "Backspace at the question did not end the game"
+# W at the question: the game ends, and the program starts again on its
+# replay (the same process), which shows the game as it was played.
+LOG="$OUT/gameover-watch.trace"
+start_game "$LOG"
+asked 1
+press w
+wait_for "$LIMIT" "W to end the game" grep -q '^answer no$' "$LOG"
+played=$(sed '/^answer no$/q' "$LOG" | grep '^cursor')
+replayed() { sed -n '/^answer no$/,$p' "$LOG" | grep '^cursor'; }
+enough() { [ "$(replayed | wc -l)" -ge 20 ]; }
+wait_for "$LIMIT" "the game's replay to play" enough
+[ "$(replayed | head -n 20)" = "$(echo "$played" | head -n 20)" ] ||
+  fail "the game watched at once differs: $(diff <(replayed | head -n 20) <(echo "$played" | head -n 20) | head -3)"
+WINDOW=$(window_of "$GAME_PID") || fail "no window for the replay"
+press BackSpace
+ends_with 0 "Backspace in the game watched at once"
 echo "gameover: ok"

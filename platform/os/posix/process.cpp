@@ -40,6 +40,18 @@ std::string ProgramPath() {
   return buf;
 }
 
+void WatchAtOnce(const std::string& kept, std::string& why) {
+  // The same program, its descriptors as they are (the lock's close on exec).
+  const std::string self = ProgramPath();
+  const char* argv[] = {kProgramName, "--replay", kept.c_str(), nullptr};
+  if (self.empty()) {
+    why = "the program's own path is not known";
+    return;
+  }
+  execv(self.c_str(), const_cast<char* const*>(argv));
+  why = std::strerror(errno);
+}
+
 LockResult TakeInstanceLock(const std::string& folder, std::string& why) {
   static int lockFd = -1;
   if (lockFd >= 0) return LockResult::Held;  // this process already holds it

@@ -94,6 +94,7 @@ void TellGameKept(const std::string& kept, const std::string& summary) {
   kururira_tell_kept(kept.c_str(), summary.c_str());
 }
 void TellDayResult(const std::string& line) { kururira_tell_page("dayResult", line.c_str()); }
+void WatchAtOnce(const std::string& kept, std::string&) { kururira_tell_page("watchGame", kept.c_str()); }
 
 bool HttpPost(const std::string&, const std::vector<std::string>&, const std::string&, int, int&, std::string&,
               std::string& why) {

@@ -6,6 +6,7 @@
 #include <io.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,28 @@ std::string ProgramPath() {
   }
 }
 
+namespace {
+HANDLE lock = INVALID_HANDLE_VALUE;  // the instance lock, once taken
+}  // namespace
+
+void WatchAtOnce(const std::string& kept, std::string& why) {
+  // A new process on the replay, which takes the lock this one lets go of;
+  // this one then ends as it was going to.
+  std::wstring line = L"\"" + Wide(ProgramPath()) + L"\" --replay \"" + Wide(kept) + L"\"";
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION child{};
+  if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+  lock = INVALID_HANDLE_VALUE;
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &child)) {
+    why = "cannot start the replay (error " + std::to_string(GetLastError()) + ")";
+    return;
+  }
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  std::exit(0);
+}
+
 std::string WorkingFolder() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return "";
@@ -51,7 +74,6 @@ bool EnterFolder(const std::string& folder, std::string& why) {
 }
 
 LockResult TakeInstanceLock(const std::string& folder, std::string& why) {
-  static HANDLE lock = INVALID_HANDLE_VALUE;
   if (lock != INVALID_HANDLE_VALUE) return LockResult::Held;  // this process already holds it
   const std::string path = folder + "\\" + kProgramName + ".lock";
   // Shared with nobody while this process lives; the system lets go of it

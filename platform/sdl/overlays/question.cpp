@@ -122,6 +122,9 @@ bool AnswerKey(const SDL_Event& e) {
     case SDLK_SPACE: asking.answer = asking.yesFocused ? kYes : kNo; break;
     case SDLK_y: asking.answer = kYes; break;
     case SDLK_s: OfferToSend(); break;  // a day's game, to the table
+    case SDLK_w:  // the game that ended, watched at once, where it is kept
+      if (WatchWhenKept()) asking.answer = kNo;
+      break;
     case SDLK_d:  // today's game next, where a run can begin it
       if (PlayTheDayNow()) asking.answer = kYes;
       break;

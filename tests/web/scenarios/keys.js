@@ -209,6 +209,13 @@ async function playByKeys(browser, url, downloads) {
   await until('No ends the game played on', () => page.$eval('#ended', (e) => !e.hidden));
   await until('the game played on is kept, and listed as played on', () => page.$eval('#kept', (s) =>
     [...s.options].some((o) => / · played on from dropped\.replay at \d+:\d\d/.test(o.textContent))), 10000);
+  // Watch it: the game that ended plays back, from the state it was taken over at.
+  log.trace.length = 0;
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#watch')]);
+  check(await page.evaluate(() => document.documentElement.classList.contains('replaying')), 'Watch it plays no replay');
+  await replayEnds(page, 'the game played on, watched, plays to its end', 60000);
+  check(!(await page.$eval('#status', (e) => /status|differs/.test(e.textContent))),
+    `the game played on replays badly: ${await page.$eval('#status', (e) => e.textContent)}`);
 
   // A file that is not a replay: the reader's message, on the page.
   const broken = path.join(out, 'broken.replay');

@@ -63,6 +63,14 @@
     });
   }
 
+  // The game that ended last, watched (after a reload).
+  function watchNewest() {
+    list(function (db, games) {
+      if (games.length === 0) return say('No game is kept in this browser yet.');
+      page.playReplay(new File([page.stringToBytes(games[0].text)], games[0].name));
+    });
+  }
+
   function showList() {
     list(function (db, games) {
       var select = $('kept');
@@ -155,6 +163,7 @@
   }
 
   page.keepGame = keepGame;
+  page.watchNewest = watchNewest;
   page.showKeptGames = showList;
   page.playKept = playKept;
 })(kururiraPage);

@@ -151,7 +151,19 @@
     navigator.share({ text: dayLine }).catch(function () {});  // the player closed the sheet
   }
 
+  // W at the question: the game that ended, played back after a reload.
+  function watchGame(path) {
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (e) {
+      return say('The game that ended is not here to watch: ' + e);
+    }
+    playReplay(new File([bytes], path.slice(path.lastIndexOf('/') + 1)));
+  }
+
   page.dayResult = dayResult;
+  page.watchGame = watchGame;
   page.copyResult = copyResult;
   page.shareResult = shareResult;
   page.downloadRecording = downloadRecording;

@@ -36,7 +36,7 @@
     speed.addEventListener('change', function () { page.playAtSpeed(speed.value); });
     [['help', function () { page.typeKey('F1', 'F1'); }], ['mute', function () { page.typeKey('m', 'KeyM'); }],
       ['save', page.downloadRecording], ['endreplay', function () { page.typeKey('Backspace', 'Backspace'); }],
-      ['playon', function () { page.typeKey('t', 'KeyT'); }],
+      ['playon', function () { page.typeKey('t', 'KeyT'); }], ['watch', page.watchNewest],
       ['daily', page.playTheDay], ['copy', page.copyResult], ['share', page.shareResult],
       ['send', page.sendDayGame], ['table', page.showTableForm], ['result-table', page.showTableForm],
       ['table-save', page.saveTableForm]
