@@ -78,7 +78,8 @@ mkdir -p "$games"
 for v in 0 1 2 3 4 5 6 7; do "$record" "$today" "$v" $((400 + 150 * v)) "$games/g$v.replay" >/dev/null; done
 "$record" "$(day_of 3)" 0 400 "$games/late.replay" >/dev/null
 sed 's/ r\([0-9]*\)5 / r\16 /' "$games/g1.replay" >"$games/drawn.replay"  # a draw chosen by hand
-head -c 3000 "$games/g1.replay" >"$games/cut.replay"
+# Cut after a whole line, wherever the day's game puts byte 3000.
+head -c 3000 "$games/g1.replay" | head -n -1 >"$games/cut.replay"
 sed "2s/.*/g day $(day_of 1)/" "$games/g1.replay" >"$games/renamed.replay"   # said to be another day's
 cmp -s "$games/g1.replay" "$games/drawn.replay" && fail "the altered draw changed nothing"
 
