@@ -253,14 +253,25 @@ async function playByTouch(browser, url, plainUrl) {
   check(!(await heldAtEnd()), 'the replay is at its end before the tap');
   // What it says fits beside the game: a finger's line, not the keys'.
   const said = await page.$eval('#status', (e) => e.textContent);
-  check(said === 'Playing back the replay: a tap on its bar seeks there, End replay ends it.', `a replay on the phone says "${said}"`);
+  check(said === 'Replay: the pad pauses, speeds and skips chains; a tap on the bar seeks.', `a replay on the phone says "${said}"`);
   const replayPanel = (await panelAt(page, last(log), 1, 1))[0] - (await panelAt(page, last(log), 0, 1))[0];
   check(replayPanel >= 28, `panels ${replayPanel.toFixed(1)} CSS pixels wide in a replay on the phone (28 wanted)`);
-  check(await page.evaluate(() => {
-    const b = document.getElementById('pause').getBoundingClientRect();
+  // The viewer's pad in place of Raise and Pause, uncovered, a fingertip each.
+  check(await page.evaluate(() => ['vpause', 'vslower', 'vfaster', 'vprev', 'vnext'].every((id) => {
+    const b = document.getElementById(id).getBoundingClientRect();
     const at = document.elementFromPoint(b.x + b.width / 2, b.y + b.height / 2);
-    return at !== null && at.closest('#pause') !== null;
-  }), 'the game covers the pad in a replay on the phone');
+    return b.width >= 44 && b.height >= 44 && at !== null && at.closest('#' + id) !== null;
+  }) && document.getElementById('raise').getBoundingClientRect().height === 0),
+  'the viewer\'s pad is not there in place of Raise and Pause, a fingertip each and uncovered, in a replay on the phone');
+  await touchTargets(page, 'a replay on the phone');
+  // Its pause holds the replay, and plays it on.
+  await tap(page, await centre(page, '#vpause'));
+  await sleep(300);
+  const heldAt = log.trace.length;
+  await sleep(1000);
+  check(log.trace.length === heldAt, 'the viewer\'s pause button did not hold the replay');
+  await tap(page, await centre(page, '#vpause'));
+  await until('the replay plays on after the pause button', () => log.trace.length > heldAt, 5000);
   await tap(page, await viewerTrackAt(page, 1));
   await until('a tap on the end of the bar seeks to the end', heldAtEnd, 10000);
   await page.screenshot({ path: path.join(out, 'web-phone-replay-end.png') });

@@ -17,7 +17,7 @@
   // finger's page, where they would push the game aside, says what a
   // finger does instead.
   var kReplayLine = document.getElementById('replay-keys').textContent.replace(/\s+/g, ' ').trim();
-  var kReplayTouchLine = 'Playing back the replay: a tap on its bar seeks there, End replay ends it.';
+  var kReplayTouchLine = 'Replay: the pad pauses, speeds and skips chains; a tap on the bar seeks.';
   function replayLine() { return page.touch ? kReplayTouchLine : kReplayLine; }
 
   // Bytes to a string of one character per byte and back: the session

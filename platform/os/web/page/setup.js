@@ -24,6 +24,11 @@
     $('stage').addEventListener('click', function () { if (page.ended && page.touch) page.playAgain(); });
     page.padButton('raise', function () { page.rightButton('mousedown'); }, function () { page.rightButton('mouseup'); });
     page.padButton('pause', page.pauseKey);
+    // The viewer's, by its keys: pause, the speed, from chain to chain.
+    [['vpause', ' ', 'Space'], ['vslower', '[', 'BracketLeft'], ['vfaster', ']', 'BracketRight'],
+      ['vprev', 'PageUp', 'PageUp'], ['vnext', 'PageDown', 'PageDown']].forEach(function (b) {
+      page.padButton(b[0], function () { page.typeKey(b[1], b[2]); });
+    });
     // How to play (F1's card), the mute, the game so far, the end of a
     // replay: each a key's, for a finger.
     // The speed choice shows the game's own, and a new one deals the next.
