@@ -215,6 +215,7 @@ void TellTheEnd(const journal::Session::GameEnd& ended) {
   game.result = ended.result;
   game.day = ended.game.day;
   game.speed = ended.game.speed;
+  game.playedOn = ended.game.playedOn;
   std::string heading = journal::KindOf(game);
   for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string hint = keptPath.empty() ? "" : "W: WATCH IT";

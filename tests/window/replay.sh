@@ -263,6 +263,7 @@ sleep 0.3
 press t
 wait_for "$LIMIT" "the replay to be taken over" grep -q '^took over$' "$WORK/on.trace"
 raise_until_asked "$WORK/on.trace" $(($(grep -c '^ask' "$WORK/on.trace") + 1))
+grep -q '^end PLAYED ON|' "$WORK/on.trace" || fail "the end of the game played on: $(grep '^end' "$WORK/on.trace")"
 press n
 ends_with 0 "No in the game played on"
 on_file=$(ls "$KEPT"/*.replay)
