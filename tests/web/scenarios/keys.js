@@ -212,7 +212,8 @@ async function playByKeys(browser, url, downloads) {
   // Watch it: the game that ended plays back, from the state it was taken over at.
   log.trace.length = 0;
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#watch')]);
-  check(await page.evaluate(() => document.documentElement.classList.contains('replaying')), 'Watch it plays no replay');
+  await until('Watch it plays the game back', () =>
+    page.evaluate(() => document.documentElement.classList.contains('replaying')), 10000);
   await replayEnds(page, 'the game played on, watched, plays to its end', 60000);
   check(!(await page.$eval('#status', (e) => /status|differs/.test(e.textContent))),
     `the game played on replays badly: ${await page.$eval('#status', (e) => e.textContent)}`);
