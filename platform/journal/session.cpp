@@ -417,7 +417,9 @@ Session::GameEnd Session::Ending() const {
   const GameStateDoors& doors = viewer_.Doors();
   if (result_) end.result = *result_;
   else if (doors.result != nullptr) doors.result(end.result.score, end.result.speedLevel);
-  if (!end.result.figures) end.result.figures = figures_;
+  // Asked at the question too, before the pass that topped out is
+  // checkpointed: the figures as the game stands (the door is idempotent).
+  if (!end.result.figures) end.result.figures = doors.figures != nullptr ? doors.figures() : figures_;
   return end;
 }
 
