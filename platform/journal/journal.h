@@ -527,8 +527,8 @@ class Session {
   // the file it came from) and the replay's last clock reading, which the
   // live clock must read on from; it starts the recording (RecordNext) and
   // sets OnNextGame for the games that follow. false (nothing changed) when
-  // no replay can be taken over now: none plays, it cannot be sought, or a
-  // seek is under way.
+  // no replay can be taken over now: none plays, it cannot be sought, a
+  // seek is under way, or no game is in play at the pass on show.
   bool TakeOver(const std::string& source, const std::function<void(const GameLine&, long long)>& begin);
   // The last clock reading the program's start made, before its first pump.
   long long StartClock() const { return start_.clock.empty() ? 0 : start_.clock.back(); }

@@ -382,7 +382,11 @@ void Session::BeginGame(const GameLine& game) {
 
 bool Session::TakeOver(const std::string& source, const std::function<void(const GameLine&, long long)>& begin) {
   const GameStateDoors& doors = viewer_.Doors();
-  if (!player_.Active() || !viewer_.Seekable() || !viewer_.BackToShown(player_)) return false;
+  if (!player_.Active() || !viewer_.Seekable() || doors.broken == nullptr || !viewer_.BackToShown(player_))
+    return false;
+  // Only a game in play goes on: not before the first deal, nor between a
+  // Yes and the next game's deal (a recording of a whole run).
+  if (viewer_.Shown() < 1 || !doors.broken(true).empty()) return false;
   GameLine line;
   line.speed = player_.Game().speed;
   line.playedOn = PlayedOn{SourceLabel(source), viewer_.Shown(), player_.PlayedMs()};

@@ -314,6 +314,25 @@ TEST(PlayOn, FromAnyMomentTheGamePlayedOnIsKeptAndReplays) {
     EXPECT_TRUE(there == began) << "the game played on begins where the source stood";
   }
 
+  // No game in play to go on with: before the first deal, and between the
+  // Yes of a run recorded whole and its next deal.
+  for (const int pump : {0, -1}) {
+    FreshProgram();
+    ASSERT_TRUE(ReplayFrom((kDir + "/topout-yes-no.replay").c_str()));
+    bool asked = false, refused = false;
+    script::state().onFrame = [&](int frame) {
+      script::State& s = script::state();
+      const bool between = pump < 0 && gameState == kStateNewGame && frame > 1;
+      if (!asked && (frame == pump || between)) {
+        asked = true;
+        refused = !s.session.TakeOver("x", [](const journal::GameLine&, long long) {});
+      }
+    };
+    RunGame();
+    EXPECT_TRUE(asked && refused) << (pump == 0 ? "before the first deal" : "between two games");
+    EXPECT_EQ(ReplayProblem(), std::string()) << "the replay went on as recorded";
+  }
+
   // A played-on line that says no moment, no game or no state is refused by
   // its line; a state that is no game in play, at the first pass.
   const std::string out = std::string(::testing::TempDir()) + "/played-on.replay";
